@@ -1,0 +1,141 @@
+// The linear symbol record and the entry points of the linear encoders.
+//
+// A BarSymbol is one plain, pointer-free block: allocate it zero-filled, SizeSymbol, EncodeSymbol,
+// then read it. Encoders only append to it; layout and drawing only read it.
+#pragma once
+
+#include <cstdint>
+
+namespace qm {
+
+constexpr double POINTS_PER_MM = 2.83463;
+
+constexpr int kMaxBars = 1236;
+constexpr int kMaxGlyphs = 256;
+constexpr int kMaxTextLines = 4;
+constexpr int kTextLineBytes = 80;
+
+enum SymbologyType : int16_t {
+  Jan13 = 0,
+  Jan8 = 1,
+  JanPublication = 2,
+  UpcA = 3,
+  UpcE = 4,
+  AddOn5 = 5,
+  Industrial2of5 = 6,
+  Iata2of5Fixed17 = 7,
+  Iata2of5 = 8,
+  Matrix2of5 = 9,
+  Itf = 10,
+  Weighted2of5 = 11,
+  ItfLogistics = 12,
+  Nw7 = 13,
+  Code39 = 14,
+  Code11 = 15,
+  Code93 = 16,
+  Code128 = 17,
+  Gs1_128 = 18,
+  JapanPostCustomer = 19,
+  DataBarOmni = 20,
+  DataBarLimited = 21,
+  DataBarExpanded = 22,
+  DataBarTruncated = 23,
+  DataBarStacked = 24,
+  DataBarStackedOmni = 25,
+};
+constexpr int kSymbologyCount = 26;
+
+struct BarRect {
+  float x, y, width, height;
+};
+
+struct TextGlyph {
+  float x, y, width, height;
+  char ch[2];  // one Shift-JIS character; ch[1] counts only after a lead byte
+};
+
+struct TextLine {
+  float x, y, font_size, line_height;
+  char text[kTextLineBytes];
+};
+
+struct FrameRect {
+  float top, left, right, bottom, line_width;
+};
+
+struct BarSymbol {
+  float cursor_x;
+  float min_height_ratio;
+  float quiet_zone_modules;
+  float min_char_gap;
+  float char_gap_ratio;
+  int16_t fuse_ocr_text;
+  int16_t fuse_check_digit;
+  int16_t fuse_trunc_height;
+  float el_trunc_height;
+  float el_size_ratio;
+  float el_width_ratio1, el_width_ratio2, el_width_ratio3;
+  int16_t segment_width;
+  float ocrtext_position;
+  float ocrtext_height;
+  int16_t ocrtext_align;
+  float ocrtext_tracking;
+  double quiet_zones[4];  // top, left, right, bottom, in modules
+  int16_t frame_kind;     // 0 none, 1 box, 2 box with rounded outer corners
+  FrameRect frame;
+  FrameRect addon_frame;
+  float module_width;
+  float element_width[3];
+  float bar_height;
+  float char_gap;
+  float quiet_zone;
+  float text_height_modules;
+  int16_t glyph_count;
+  TextGlyph glyphs[kMaxGlyphs];
+  int16_t bar_count;
+  BarRect bars[kMaxBars];
+  int16_t line_count;
+  TextLine lines[kMaxTextLines];
+  // Set when an encoder tried to append past a capacity; EncodeSymbol then empties the symbol,
+  // because a cut-off barcode would scan as other data.
+  int16_t overflowed;
+};
+
+// Appends one dark rectangle / one human-readable character. At capacity nothing is written,
+// `overflowed` is set and false is returned.
+bool AppendBar(BarSymbol& symbol, float x, float y, float width, float height);
+bool AppendGlyph(BarSymbol& symbol, float x, float y, float width, float height, char c0, char c1 = 0);
+
+// Resets the lists and the running position, as every encoder does first.
+void BeginEncoding(BarSymbol& symbol);
+
+int SizeSymbol(int type, BarSymbol& symbol, double el_size_ratio, double el_trunc_height,
+               int fuse_ocr_text, int fuse_check_digit, int fuse_trunc_height,
+               const double width_ratios[3], double char_gap_ratio, int segment_width,
+               double ocrtext_position, double ocrtext_height, int ocrtext_align,
+               double ocrtext_tracking, const double quiet_zones[4]);
+
+// option_text may be null. barcode_toji is the binding direction handed to the option-text layout.
+int EncodeSymbol(const char* data_text, const char* option_text, int type, int barcode_toji,
+                 BarSymbol& symbol);
+
+// True for a Shift-JIS lead byte (0x81..0x9F, 0xE0..0xFC).
+inline bool IsSjisLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Per-family encoders, one file each. Each starts with BeginEncoding and appends.
+void EncodeJanUpc(const char* text, int type, BarSymbol& symbol);        // types 0..5   jan_upc.cpp
+void EncodeTwoOfFive(const char* text, int type, BarSymbol& symbol);     // types 6..11  two_of_five.cpp
+void EncodeItfLogistics(const char* text, BarSymbol& symbol);            // type 12      itf_logistics.cpp
+void EncodeNw7(const char* text, BarSymbol& symbol);                     // type 13      nw7.cpp
+void EncodeCode39(const char* text, BarSymbol& symbol);                  // type 14      code39.cpp
+void EncodeCode11(const char* text, BarSymbol& symbol);                  // type 15      code11.cpp
+void EncodeCode93(const char* text, BarSymbol& symbol);                  // type 16      code93.cpp
+void EncodeCode128(const char* text, int type, BarSymbol& symbol);       // types 17, 18 code128.cpp
+void EncodeJapanPost(const char* text, BarSymbol& symbol);               // type 19      japan_post.cpp
+void EncodeDataBar(const char* text, int type, BarSymbol& symbol);       // types 20..25 databar.cpp
+
+// Lays out the decoded option text into `lines` (and moves glyphs where the type asks for it).
+// Defined by the linear layout; the encoder calls it as the last step of EncodeSymbol.
+void LayoutOptionText(const char* decoded_option_text, int type, int barcode_toji, BarSymbol& symbol);
+
+}  // namespace qm

@@ -1,0 +1,8 @@
+#include "linear/encode/bar_symbol.h"
+
+namespace qm {
+
+// Not encoded yet: nothing to draw.
+void EncodeNw7(const char*, BarSymbol& symbol) { BeginEncoding(symbol); }
+
+}  // namespace qm

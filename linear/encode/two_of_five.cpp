@@ -1,0 +1,8 @@
+#include "linear/encode/bar_symbol.h"
+
+namespace qm {
+
+// Not encoded yet: nothing to draw.
+void EncodeTwoOfFive(const char*, int, BarSymbol& symbol) { BeginEncoding(symbol); }
+
+}  // namespace qm
