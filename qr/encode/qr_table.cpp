@@ -1,0 +1,215 @@
+#include "qr/encode/qr_table.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace qm {
+namespace {
+
+constexpr size_t kIndexBytes = 8192;
+constexpr size_t kMaxIndexLine = 255;
+constexpr int kWindowSize = 4096;
+constexpr int kWindowStart = 4078;  // 4096 - 18: the look-ahead of the compressor
+constexpr size_t kOutputStep = 8192;
+constexpr int kMaxBlocks = 127;
+
+// The single decompression window shared by every expansion.
+uint8_t g_window[kWindowSize];
+
+// Codeword capacity of versions 1-40 and their remainder bits (table of codeword capacities).
+constexpr uint16_t kTotalCodewords[40] = {
+    26,   44,   70,   100,  134,  172,  196,  242,  292,  346,  404,  466,  532,  581,
+    655,  733,  815,  901,  991,  1085, 1156, 1258, 1364, 1474, 1588, 1706, 1828, 1921,
+    2051, 2185, 2323, 2465, 2611, 2761, 2876, 3034, 3196, 3362, 3532, 3706};
+constexpr uint8_t kRemainderBits[40] = {0, 7, 7, 7, 7, 7, 0, 0, 0, 0, 0, 0, 0, 3, 3, 3, 3, 3, 3, 3,
+                                        4, 4, 4, 4, 4, 4, 4, 3, 3, 3, 3, 3, 3, 3, 0, 0, 0, 0, 0, 0};
+
+// Error-correction codewords per block and number of blocks, levels in the order "LMQH".
+constexpr uint8_t kEccPerBlock[4][40] = {
+    {7,  10, 15, 20, 26, 18, 20, 24, 30, 18, 20, 24, 26, 30, 22, 24, 28, 30, 28, 28,
+     28, 28, 30, 30, 26, 28, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30},
+    {10, 16, 26, 18, 24, 16, 18, 22, 22, 26, 30, 22, 22, 24, 24, 28, 28, 26, 26, 26,
+     26, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28},
+    {13, 22, 18, 26, 18, 24, 18, 22, 20, 24, 28, 26, 24, 20, 30, 24, 28, 28, 26, 30,
+     28, 30, 30, 30, 30, 28, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30},
+    {17, 28, 22, 16, 22, 28, 26, 26, 24, 28, 24, 28, 22, 24, 24, 30, 28, 28, 26, 28,
+     30, 24, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30}};
+constexpr uint8_t kBlockCount[4][40] = {
+    {1, 1, 1, 1, 1, 2, 2, 2, 2, 4, 4, 4, 4, 4, 6, 6, 6, 6, 7, 8,
+     8, 9, 9, 10, 12, 12, 12, 13, 14, 15, 16, 17, 18, 19, 19, 20, 21, 22, 24, 25},
+    {1, 1, 1, 2, 2, 4, 4, 4, 5, 5, 5, 8, 9, 9, 10, 10, 11, 13, 14, 16,
+     17, 17, 18, 20, 21, 23, 25, 26, 28, 29, 31, 33, 35, 37, 38, 40, 43, 45, 47, 49},
+    {1, 1, 2, 2, 4, 4, 6, 6, 8, 8, 8, 10, 12, 16, 12, 17, 16, 18, 21, 20,
+     23, 23, 25, 27, 29, 34, 34, 35, 38, 40, 43, 45, 48, 51, 53, 56, 59, 62, 65, 68},
+    {1, 1, 2, 4, 4, 4, 5, 6, 8, 8, 11, 11, 16, 16, 18, 16, 19, 21, 25, 25,
+     25, 34, 30, 32, 35, 37, 40, 42, 45, 48, 51, 54, 57, 60, 63, 66, 70, 74, 77, 81}};
+
+int HexDigit(uint8_t c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;  // lower-case digits are not accepted
+}
+
+bool ParseHex8(const uint8_t* p, uint32_t* value) {
+  uint32_t v = 0;
+  for (int i = 0; i < 8; ++i) {
+    int d = HexDigit(p[i]);
+    if (d < 0) return false;
+    v = v * 16 + uint32_t(d);
+  }
+  *value = v;
+  return true;
+}
+
+// One index line (without its CR or LF): "OOOOOOOO:LLLLLLLL:name".
+bool MatchIndexLine(const uint8_t* line, size_t size, const char* name, uint32_t* offset, uint32_t* length) {
+  if (size < 19 || line[8] != ':' || line[17] != ':') return false;
+  uint32_t o = 0, l = 0;
+  if (!ParseHex8(line, &o) || !ParseHex8(line + 9, &l)) return false;
+  size_t name_size = std::strlen(name);
+  if (size - 18 != name_size || std::memcmp(line + 18, name, name_size) != 0) return false;
+  *offset = o;
+  *length = l;
+  return true;
+}
+
+// Version (1-40) and level index of a placement section name "QRA_Svvl", or false.
+bool ParsePlacementName(const char* name, int* version, int* level) {
+  if (std::strlen(name) != 8 || std::strncmp(name, "QRA_S", 5) != 0) return false;
+  if (name[5] < '0' || name[5] > '9' || name[6] < '0' || name[6] > '9') return false;
+  const char* letter = std::strchr("LMQH", name[7]);
+  int v = (name[5] - '0') * 10 + (name[6] - '0');
+  if (letter == nullptr || name[7] == '\0' || v < 1 || v > 40) return false;
+  *version = v;
+  *level = int(letter - "LMQH");
+  return true;
+}
+
+// A placement section is only handed out when every index the encoder derives from it stays in
+// its tables: all modules inside the symbol, the standard's n and number of blocks, a
+// terminated block list whose lengths exceed n and add up to the version's codewords.
+bool PlacementSectionIsSound(const uint8_t* data, size_t size, int version, int level) {
+  const int modules = 4 * version + 17;
+  const size_t entries = size_t(8) * kTotalCodewords[version - 1] + kRemainderBits[version - 1];
+  const size_t n_at = 3 * entries + 30;
+  if (size <= n_at + 1) return false;
+  for (size_t i = 0; i < 2 * entries; ++i)
+    if (data[i] >= modules) return false;
+  for (size_t i = 3 * entries; i < n_at; ++i)
+    if (data[i] >= modules) return false;
+  const int n = data[n_at];
+  if (n != kEccPerBlock[level][version - 1]) return false;
+  int blocks = 0, sum = 0;
+  size_t i = n_at + 1;
+  for (; i < size && data[i] != 0; ++i) {
+    if (++blocks > kMaxBlocks || data[i] <= n) return false;
+    sum += data[i];
+  }
+  return i < size && blocks == kBlockCount[level][version - 1] && sum == kTotalCodewords[version - 1];
+}
+
+uint8_t* NotFound(int* length) {
+  *length = 0;
+  return nullptr;
+}
+
+}  // namespace
+
+void FreeQrTable(uint8_t* buffer) { std::free(buffer); }
+
+uint8_t* LzssExpand(const uint8_t* compressed, size_t count, int* length) {
+  std::memset(g_window, 0, kWindowStart);
+  int r = kWindowStart;
+  uint8_t* out = nullptr;
+  size_t capacity = 0, used = 0;
+  auto emit = [&](uint8_t c) -> bool {
+    if (used == capacity) {
+      // A section is at most a few hundred kilobytes; an int length bounds any stream.
+      if (capacity + kOutputStep > size_t(INT32_MAX)) return false;
+      auto* grown = static_cast<uint8_t*>(std::realloc(out, capacity + kOutputStep));
+      if (grown == nullptr) return false;
+      out = grown;
+      capacity += kOutputStep;
+    }
+    out[used++] = c;
+    g_window[r] = c;
+    r = (r + 1) & (kWindowSize - 1);
+    return true;
+  };
+  size_t in = 0;
+  bool ok = true;
+  while (ok && in < count) {
+    unsigned flags = compressed[in++];
+    for (int bit = 0; ok && bit < 8 && in < count; ++bit, flags >>= 1) {
+      if (flags & 1) {
+        ok = emit(compressed[in++]);
+      } else {
+        if (count - in < 2) {  // the stream ends inside a reference
+          in = count;
+          break;
+        }
+        unsigned b0 = compressed[in], b1 = compressed[in + 1];
+        in += 2;
+        unsigned source = b0 | ((b1 & 0xF0u) << 4);
+        unsigned run = (b1 & 0x0Fu) + 3;
+        // Byte by byte, so that a source overlapping the write position repeats the bytes just
+        // written.
+        for (unsigned k = 0; ok && k < run; ++k) ok = emit(g_window[(source + k) & (kWindowSize - 1)]);
+      }
+    }
+  }
+  if (!ok || used == 0) {
+    std::free(out);
+    return NotFound(length);
+  }
+  *length = int(used);
+  return out;
+}
+
+bool FindQrSection(const uint8_t* index, size_t count, const char* section_name, uint32_t* offset,
+                   uint32_t* length) {
+  if (count > kIndexBytes) count = kIndexBytes;
+  uint8_t line[kMaxIndexLine];
+  size_t size = 0;
+  bool overlong = false;
+  for (size_t i = 0; i < count; ++i) {
+    uint8_t c = index[i];
+    if (c == 0) return false;
+    if (c == '\r' || c == '\n') {
+      if (!overlong && MatchIndexLine(line, size, section_name, offset, length)) return true;
+      size = 0;
+      overlong = false;
+    } else if (size < kMaxIndexLine) {
+      line[size++] = c;
+    } else {
+      overlong = true;  // longer than an index line may be: never matches
+    }
+  }
+  return false;
+}
+
+namespace {
+
+uint8_t* ExpandSection(const char* section_name, const uint8_t* compressed, size_t count, int* length) {
+  uint8_t* data = LzssExpand(compressed, count, length);
+  int version = 0, level = 0;
+  if (data != nullptr && ParsePlacementName(section_name, &version, &level) &&
+      !PlacementSectionIsSound(data, size_t(*length), version, level)) {
+    std::free(data);
+    return NotFound(length);
+  }
+  return data;
+}
+
+}  // namespace
+
+uint8_t* ReadQrTableFromImage(const uint8_t* file, size_t file_size, const char* section_name, int* length) {
+  uint32_t offset = 0, size = 0;
+  if (file == nullptr || section_name == nullptr ||
+      !FindQrSection(file, file_size, section_name, &offset, &size) || offset == 0 || size == 0 ||
+      offset > file_size || size > file_size - offset)
+    return NotFound(length);
+  return ExpandSection(section_name, file + offset, size, length);
+}
+
+}  // namespace qm

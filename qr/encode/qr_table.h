@@ -1,0 +1,43 @@
+// The QR table file "MOIR_QR.DAT": an index of named sections and their LZSS-compressed data,
+// installed in the preferences folder under "\Prefs\Moirette-LT\".
+//
+// Sections (size = 4 * version + 17, M = 8 * total codewords + remainder bits of the version):
+//   "QRA_Svvl" (version vv, level l of "LMQH"): M module columns x, M module rows y, M mask bytes
+//              (bit m set where data mask m inverts the module), 15 columns then 15 rows of the
+//              second format-information copy (most significant bit first), n (error-correction
+//              codewords per block), the block lengths (data + error correction, shorter blocks
+//              first) and a 0 byte. Entry 8k + j is bit j (0 = most significant) of codeword k of
+//              "all data codewords, then the error-correction codewords block after block".
+//   "QRB_Svv":  size lines of size characters plus one separator byte; '1' marks a dark function
+//              module (finders, separators, timing, alignment, version information, dark module).
+//   "QRC_Snn":  256 rows of n bytes; row t is t times the generator polynomial of degree n, from
+//              the coefficient of x^(n-1) down to the constant, the leading 1 left out.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qm {
+
+// The decompressed section, or nullptr with *length 0 when it is not found (no file, no such
+// name, malformed index line, offset or length 0 or beyond the file, an inconsistent placement
+// section). The caller releases a found buffer with FreeQrTable. Uses the process-wide window of
+// LzssExpand: not for concurrent use.
+uint8_t* ReadQrTable(const char* section_name, int* length);
+void FreeQrTable(uint8_t* buffer);
+
+// Expands an LZSS stream (4096-byte window, 18-byte look-ahead, 2-byte references); stops where
+// the input ends, also inside a flag group or a reference. nullptr and *length 0 when nothing
+// comes out. Release with FreeQrTable.
+uint8_t* LzssExpand(const uint8_t* compressed, size_t count, int* length);
+
+// The index scan on the first bytes of the file (at most 8192 are looked at): offset and length
+// of the first well-formed line naming the section, false when there is none before a NUL byte or
+// the end of the bytes.
+bool FindQrSection(const uint8_t* index, size_t count, const char* section_name, uint32_t* offset,
+                   uint32_t* length);
+
+// ReadQrTable on a file image held in memory.
+uint8_t* ReadQrTableFromImage(const uint8_t* file, size_t file_size, const char* section_name, int* length);
+
+}  // namespace qm
