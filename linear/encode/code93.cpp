@@ -1,8 +1,108 @@
+// Code 93: 47 characters of nine modules (three bars, three spaces), always with the two
+// modulus-47 check characters C and K.
+#include "linear/encode/bar_elements.h"
 #include "linear/encode/bar_symbol.h"
 
 namespace qm {
 
-// Not encoded yet: nothing to draw.
-void EncodeCode93(const char*, BarSymbol& symbol) { BeginEncoding(symbol); }
+namespace {
+
+struct Code93Char {
+  char ch;
+  const char* modules;  // nine modules, '1' dark
+};
+
+// The shift characters ($), (%), (/), (+) of full-ASCII Code 93, written in the data text as
+// the control codes 0x11 to 0x14.
+constexpr char kShiftDollar = 0x11;
+constexpr char kShiftPercent = 0x12;
+constexpr char kShiftSlash = 0x13;
+constexpr char kShiftPlus = 0x14;
+
+// The Code 93 table in value order 0..46.
+constexpr Code93Char kCode93Table[] = {
+    {'0', "100010100"}, {'1', "101001000"}, {'2', "101000100"}, {'3', "101000010"},
+    {'4', "100101000"}, {'5', "100100100"}, {'6', "100100010"}, {'7', "101010000"},
+    {'8', "100010010"}, {'9', "100001010"},
+    {'A', "110101000"}, {'B', "110100100"}, {'C', "110100010"}, {'D', "110010100"},
+    {'E', "110010010"}, {'F', "110001010"}, {'G', "101101000"}, {'H', "101100100"},
+    {'I', "101100010"}, {'J', "100110100"}, {'K', "100011010"}, {'L', "101011000"},
+    {'M', "101001100"}, {'N', "101000110"}, {'O', "100101100"}, {'P', "100010110"},
+    {'Q', "110110100"}, {'R', "110110010"}, {'S', "110101100"}, {'T', "110100110"},
+    {'U', "110010110"}, {'V', "110011010"}, {'W', "101101100"}, {'X', "101100110"},
+    {'Y', "100110110"}, {'Z', "100111010"},
+    {'-', "100101110"}, {'.', "111010100"}, {' ', "111010010"}, {'$', "111001010"},
+    {'/', "101101110"}, {'+', "101110110"}, {'%', "110101110"},
+    {kShiftDollar, "100100110"}, {kShiftPercent, "111011010"}, {kShiftSlash, "111010110"},
+    {kShiftPlus, "100110010"},
+};
+constexpr int kCode93Values = 47;
+
+constexpr const char* kStartModules = "101011110";
+// The stop character with the termination bar after it.
+constexpr const char* kStopModules = "1010111101";
+
+// C weighs the data 1, 2, ... from the right, starting again after 20; K weighs the data and C
+// 1, 2, ... from the right, starting again after 15.
+constexpr int kCWeightCycle = 20;
+constexpr int kKWeightCycle = 15;
+
+int CharacterValue(char ch) {
+  for (int value = 0; value < kCode93Values; ++value) {
+    if (kCode93Table[value].ch == ch) return value;
+  }
+  return -1;
+}
+
+// Draws one dark rectangle per dark module and advances cursor_x past all of them.
+float AppendModules(BarSymbol& symbol, const char* modules) {
+  const float start = symbol.cursor_x;
+  for (int i = 0; modules[i] != '\0'; ++i) {
+    if (modules[i] == '1') AppendBar(symbol, symbol.cursor_x, 0, symbol.module_width, symbol.bar_height);
+    symbol.cursor_x += symbol.module_width;
+  }
+  return symbol.cursor_x - start;
+}
+
+void EncodeCode93Value(int value, BarSymbol& symbol) {
+  const Code93Char& entry = kCode93Table[value];
+  const float x = symbol.cursor_x;
+  const float width = AppendModules(symbol, entry.modules);
+  // The shift characters and the space print nothing.
+  if (symbol.fuse_ocr_text && static_cast<unsigned char>(entry.ch) > ' ') {
+    AppendCharacterGlyph(symbol, x, width, entry.ch);
+  }
+}
+
+int WeightedSum(const int* values, int count, int weight_cycle) {
+  int sum = 0;
+  for (int i = 0; i < count; ++i) sum += (i % weight_cycle + 1) * values[count - 1 - i];
+  return sum;
+}
+
+}  // namespace
+
+void EncodeCode93(const char* text, BarSymbol& symbol) {
+  BeginEncoding(symbol);
+  char chars[kMaxDataTextBytes + 1];
+  SingleByteCharacters(text, chars);
+  // One value per data character, then C (for K's sum).
+  int values[kMaxDataTextBytes + 1];
+  int count = 0;
+  for (int i = 0; chars[i] != '\0'; ++i) {
+    const int value = CharacterValue(chars[i]);
+    if (value >= 0) values[count++] = value;
+  }
+  if (count == 0) return;  // no data: nothing to draw
+
+  AppendModules(symbol, kStartModules);
+  for (int i = 0; i < count; ++i) EncodeCode93Value(values[i], symbol);
+  const int check_c = WeightedSum(values, count, kCWeightCycle) % kCode93Values;
+  values[count] = check_c;
+  const int check_k = WeightedSum(values, count + 1, kKWeightCycle) % kCode93Values;
+  EncodeCode93Value(check_c, symbol);
+  EncodeCode93Value(check_k, symbol);
+  AppendModules(symbol, kStopModules);
+}
 
 }  // namespace qm
