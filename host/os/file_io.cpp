@@ -1,0 +1,225 @@
+#include "host/os/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "host/os/code_page.h"
+
+namespace {
+
+thread_local DWORD t_last_error = ERROR_SUCCESS;
+
+DWORD ErrorFromErrno(int error) {
+  switch (error) {
+    case ENOENT: return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS: return ERROR_ACCESS_DENIED;
+    case EEXIST: return ERROR_ALREADY_EXISTS;
+    case EBADF: return ERROR_INVALID_HANDLE;
+    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+    case ENOSPC:
+    case EDQUOT: return ERROR_DISK_FULL;
+    case ENAMETOOLONG: return ERROR_INVALID_NAME;
+    case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
+    default: return ERROR_INVALID_PARAMETER;
+  }
+}
+
+void SetErrorFromErrno() { SetLastError(ErrorFromErrno(errno)); }
+
+// Native path of a system path, or false with ERROR_INVALID_NAME set.
+bool NativePath(LPCSTR path, std::string& native) {
+  if (path == nullptr || !pm::NativePathFromSystemPath(path, native) || native.empty()) {
+    SetLastError(ERROR_INVALID_NAME);
+    return false;
+  }
+  return true;
+}
+
+std::string ParentFolder(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool SyncPath(const std::string& path, int flags) {
+  const int fd = open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = fsync(fd) == 0;
+  close(fd);
+  return ok;
+}
+
+}  // namespace
+
+DWORD GetLastError() { return t_last_error; }
+void SetLastError(DWORD code) { t_last_error = code; }
+
+namespace pm {
+
+bool NativePathFromSystemPath(const char* system_path, std::string& native_path) {
+  int invalid = 0;
+  std::u32string text = DecodeCodePage932(system_path, &invalid);
+  if (invalid > 0) return false;
+  for (char32_t& c : text) {
+    if (c == U'\\') c = U'/';
+  }
+  native_path = EncodeUtf8(text);
+  return true;
+}
+
+}  // namespace pm
+
+HFILE _lopen(LPCSTR path, int mode) {
+  std::string native;
+  if (!NativePath(path, native)) return HFILE_ERROR;
+  int flags = O_RDONLY;
+  if ((mode & 3) == OF_WRITE) flags = O_WRONLY;
+  if ((mode & 3) == OF_READWRITE) flags = O_RDWR;
+  const int fd = open(native.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) {
+    SetErrorFromErrno();
+    return HFILE_ERROR;
+  }
+  struct stat info;
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(fd);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return HFILE_ERROR;
+  }
+  return fd;
+}
+
+HFILE _lcreat(LPCSTR path, int attribute) {
+  std::string native;
+  if (!NativePath(path, native)) return HFILE_ERROR;
+  const mode_t permissions = (attribute & 1) ? 0444 : 0666;
+  const int fd = open(native.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, permissions);
+  if (fd < 0) {
+    SetErrorFromErrno();
+    return HFILE_ERROR;
+  }
+  return fd;
+}
+
+LONG _llseek(HFILE file, LONG offset, int origin) {
+  int whence;
+  switch (origin) {
+    case FILE_BEGIN: whence = SEEK_SET; break;
+    case FILE_CURRENT: whence = SEEK_CUR; break;
+    case FILE_END: whence = SEEK_END; break;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return HFILE_ERROR;
+  }
+  const off_t position = lseek(file, offset, whence);
+  if (position < 0) {
+    SetErrorFromErrno();
+    return HFILE_ERROR;
+  }
+  if (position > 0x7FFFFFFF) {  // beyond what a LONG result can report
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return HFILE_ERROR;
+  }
+  return static_cast<LONG>(position);
+}
+
+UINT _lread(HFILE file, LPVOID buffer, UINT count) {
+  auto* out = static_cast<char*>(buffer);
+  UINT done = 0;
+  while (done < count) {
+    const ssize_t n = read(file, out + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      SetErrorFromErrno();
+      return static_cast<UINT>(HFILE_ERROR);
+    }
+    if (n == 0) break;
+    done += static_cast<UINT>(n);
+  }
+  return done;
+}
+
+UINT _lwrite(HFILE file, LPCCH buffer, UINT count) {
+  if (count == 0) {
+    const off_t position = lseek(file, 0, SEEK_CUR);
+    if (position < 0 || ftruncate(file, position) != 0) {
+      SetErrorFromErrno();
+      return static_cast<UINT>(HFILE_ERROR);
+    }
+    return 0;
+  }
+  UINT done = 0;
+  while (done < count) {
+    const ssize_t n = write(file, buffer + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      SetErrorFromErrno();
+      return static_cast<UINT>(HFILE_ERROR);
+    }
+    done += static_cast<UINT>(n);
+  }
+  return done;
+}
+
+HFILE _lclose(HFILE file) {
+  if (close(file) != 0) {
+    SetErrorFromErrno();
+    return HFILE_ERROR;
+  }
+  return 0;
+}
+
+BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES) {
+  std::string native;
+  if (!NativePath(path, native)) return FALSE;
+  if (mkdir(native.c_str(), 0777) != 0) {
+    SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL DeleteFileA(LPCSTR path) {
+  std::string native;
+  if (!NativePath(path, native)) return FALSE;
+  if (unlink(native.c_str()) != 0) {
+    SetErrorFromErrno();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL MoveFileExA(LPCSTR existing_path, LPCSTR new_path, DWORD flags) {
+  std::string from;
+  std::string to;
+  if (!NativePath(existing_path, from) || !NativePath(new_path, to)) return FALSE;
+  if (flags & MOVEFILE_WRITE_THROUGH) {
+    // The contents first: after a crash the new name must never point at unwritten data.
+    if (!SyncPath(from, O_RDONLY)) {
+      SetErrorFromErrno();
+      return FALSE;
+    }
+  }
+  int result;
+  if (flags & MOVEFILE_REPLACE_EXISTING) {
+    result = rename(from.c_str(), to.c_str());
+  } else {
+    result = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  }
+  if (result != 0) {
+    SetErrorFromErrno();
+    return FALSE;
+  }
+  if (flags & MOVEFILE_WRITE_THROUGH) {
+    SyncPath(ParentFolder(to), O_RDONLY | O_DIRECTORY);
+  }
+  return TRUE;
+}

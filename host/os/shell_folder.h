@@ -1,0 +1,51 @@
+// The user's documents folder: a setting of the host, and the shell lookup through which the
+// system's code asks for it.
+#pragma once
+
+#include <string>
+
+#include "host/os/win_types.h"
+
+// Special folders the lookup knows. CSIDL_PERSONAL and CSIDL_MYDOCUMENTS are the same folder.
+constexpr int CSIDL_PERSONAL = 0x0005;
+constexpr int CSIDL_MYDOCUMENTS = CSIDL_PERSONAL;
+
+// An item identifier list as the shell hands it out: allocated by the shell's allocator, freed by
+// the caller through SHGetMalloc. Its contents are the shell's business.
+struct ITEMIDLIST {
+  char path[MAX_PATH];  // code page 932, backslash-separated, no trailing backslash
+};
+using LPITEMIDLIST = ITEMIDLIST*;
+using PIDLIST_ABSOLUTE = ITEMIDLIST*;
+using PCIDLIST_ABSOLUTE = const ITEMIDLIST*;
+
+// The shell's task allocator.
+struct IMalloc {
+  virtual ULONG AddRef() = 0;
+  virtual ULONG Release() = 0;
+  virtual void* Alloc(SIZE_T size) = 0;
+  virtual void* Realloc(void* block, SIZE_T size) = 0;
+  virtual void Free(void* block) = 0;
+  virtual SIZE_T GetSize(void* block) = 0;
+
+ protected:
+  ~IMalloc() = default;
+};
+using LPMALLOC = IMalloc*;
+
+// S_OK and a new list for the documents folder; E_INVALIDARG for other folders; E_FAIL when the
+// folder's name cannot be written in code page 932 (a path with '?' in it would be another folder)
+// or does not fit MAX_PATH.
+HRESULT SHGetSpecialFolderLocation(HWND owner, int folder, LPITEMIDLIST* list);
+// Copies the folder's path (at most MAX_PATH bytes with the NUL) into `path`.
+BOOL SHGetPathFromIDListA(PCIDLIST_ABSOLUTE list, LPSTR path);
+HRESULT SHGetMalloc(LPMALLOC* allocator);
+
+namespace pm {
+
+// The folder the shell reports as the user's documents folder, as a UTF-8 file-system path.
+// Default: $HOME/Documents.
+void SetDocumentsFolder(std::string folder);
+std::string GetDocumentsFolder();
+
+}  // namespace pm
