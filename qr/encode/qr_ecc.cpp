@@ -1,0 +1,38 @@
+// Reed-Solomon error correction of the QR encoder, driven by the generator product tables of the
+// table file: row t of the table is t times the generator polynomial, so one division step is
+// one row XOR instead of field arithmetic.
+#include <algorithm>
+
+#include "qr/encode/qr_steps.h"
+
+namespace qm {
+
+std::vector<uint8_t> ComputeQrEcc(const std::vector<uint8_t>& data, int ecc_length,
+                                  const std::vector<int>& block_lengths, const uint8_t* products) {
+  std::vector<uint8_t> sequence(data);
+  if (ecc_length <= 0 || !products) return sequence;
+  const size_t n = size_t(ecc_length);
+  size_t next = 0;  // first data codeword of the current block
+  std::vector<uint8_t> reg;
+  for (int length : block_lengths) {
+    size_t k = length > ecc_length ? size_t(length - ecc_length) : 0;
+    // The register starts as the block's data; codewords beyond the data (a table that does not
+    // match the capacity) count as zero.
+    reg.assign(std::max(k, n), 0);
+    for (size_t i = 0; i < k && next + i < data.size(); ++i) reg[i] = data[next + i];
+    next += k;
+    for (size_t step = 0; step < k; ++step) {
+      uint8_t t = reg[0];
+      reg.erase(reg.begin());
+      if (reg.size() < n) reg.resize(n, 0);
+      if (t != 0) {
+        const uint8_t* row = products + size_t(t) * n;
+        for (size_t i = 0; i < n; ++i) reg[i] ^= row[i];
+      }
+    }
+    sequence.insert(sequence.end(), reg.begin(), reg.begin() + std::ptrdiff_t(n));
+  }
+  return sequence;
+}
+
+}  // namespace qm

@@ -1,0 +1,119 @@
+// The steps of the QR encoder, one function per step of ISO/IEC 18004 in the order they run:
+// input filter -> bit items -> version -> terminator and padding -> error correction ->
+// placement -> mask choice -> format information and output.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "qr/encode/qr_matrix.h"
+
+namespace qm {
+
+constexpr int kQrMaxCodewords = 3706;  // total codewords of version 40
+
+// ---- Standard tables ----
+
+// Two-bit error-correction indicator of the format information: M 0, L 1, H 2, Q 3; any other
+// letter counts as M.
+int QrLevelIndex(char level);
+// Data capacity in bits of (version 1..40, level indicator); 0 outside.
+int QrCapacityBits(int version, int level_index);
+int QrTotalCodewords(int version);
+int QrRemainderBits(int version);
+// Growth of a character-count field over its version 1-9 width at the version: numeric,
+// alphanumeric and Kanji +0/+2/+4, byte +0/+8/+8 for versions 1-9/10-26/27-40.
+int QrCountIncrement(char field_mode, int version);
+// Format-information string of (level indicator, mask) as 15 characters '0'/'1', MSB first.
+const char* QrFormatString(int level_index, int mask);
+
+// ---- Text ----
+
+// Shift-JIS lead byte: 0x81-0x9F or 0xE0-0xFC.
+bool IsQrLeadByte(uint8_t c);
+// A double-byte character that has a 13-bit Kanji value (0x8140-0x9FFC, 0xE040-0xEBBF with a
+// trail byte 0x40-0xFC other than 0x7F).
+bool IsQrKanji(uint8_t lead, uint8_t trail);
+int QrKanjiValue(uint8_t lead, uint8_t trail);
+// Alphanumeric value 0..44 of a character of the alphanumeric set (a-z as A-Z), else -1.
+int QrAlnumValue(uint8_t c);
+// The bytes that the mode keeps.
+std::vector<uint8_t> FilterQrText(const char* text, int length, char mode);
+
+// ---- Bit stream ----
+
+struct QrBitItem {
+  uint32_t value;
+  uint8_t width;
+};
+
+struct QrBitStream {
+  std::vector<QrBitItem> items;
+  // Item positions of the character-count fields: those of the stream's own mode (or the Kanji
+  // runs of mixed mode), and the byte runs of mixed mode.
+  std::vector<int> count_fields;
+  std::vector<int> byte_count_fields;
+  char mode = 0;
+};
+
+// Structured Append header (total >= 2) and the segments of the filtered text, count fields at
+// their version 1-9 widths.
+QrBitStream BuildQrBits(const std::vector<uint8_t>& text, char mode, int position, int total,
+                        int parity);
+int QrStreamBits(const QrBitStream& stream);
+// Bits the count fields grow by at the version.
+int QrCountGrowth(const QrBitStream& stream, int version);
+// Fixed version (1..40) as it is, automatic (0) the smallest that holds the stream; 0 when none.
+int ChooseQrVersion(const QrBitStream& stream, int level_index, int version);
+void WidenQrCountFields(QrBitStream* stream, int version);
+// Whether every character count fits its (widened) field.
+bool QrCountsFit(const QrBitStream& stream);
+// Appends the terminator for a capacity of capacity_bits; false when the stream is longer.
+bool AppendQrTerminator(QrBitStream* stream, int capacity_bits);
+// Writes the items MSB first into bytes, zero-fills the last byte and pads with 0xEC, 0x11 up to
+// data_codewords. Returns the codewords.
+std::vector<uint8_t> PackQrBits(const std::vector<QrBitItem>& items, int data_codewords);
+
+// ---- Error correction ----
+
+// Reed-Solomon over the blocks: data codewords dealt to the blocks in order (block length minus
+// ecc_length each), each block's remainder computed with the product table (256 rows of
+// ecc_length bytes). Returns all data codewords, then the error-correction codewords block after
+// block.
+std::vector<uint8_t> ComputeQrEcc(const std::vector<uint8_t>& data, int ecc_length,
+                                  const std::vector<int>& block_lengths, const uint8_t* products);
+
+// ---- Placement and masks ----
+
+// A placement section split into its tables (all zero where the section is short).
+struct QrPlacement {
+  int entries = 0;  // 8 * total codewords + remainder bits
+  std::vector<uint8_t> x, y, mask;
+  uint8_t format_x[15] = {};
+  uint8_t format_y[15] = {};
+  int ecc_length = 0;
+  std::vector<int> block_lengths;
+};
+QrPlacement ParseQrPlacement(const uint8_t* section, int length, int version);
+
+// The working matrix: each module holds the eight mask bits of its value (bit m = dark under m).
+struct QrWorkMatrix {
+  int size = 0;
+  uint8_t cells[kQrMaxSize][kQrMaxSize] = {};    // [x][y]
+  uint8_t pattern[kQrMaxSize][kQrMaxSize] = {};  // [x][y]: 1 where the function image is dark
+};
+
+// Fills the working matrix from the codeword sequence (cells outside the lists stay 0).
+void PlaceQrCodewords(const std::vector<uint8_t>& sequence, const QrPlacement& placement,
+                      QrWorkMatrix* work);
+// Writes both copies of the format information for (level, mask): every mask bit set for '1'.
+void WriteQrFormat(const QrPlacement& placement, int level_index, int mask, QrWorkMatrix* work);
+// Penalty of a finished matrix (dark[x][y] 0/1) after this system's four rules.
+int ScoreQrMask(const uint8_t dark[kQrMaxSize][kQrMaxSize], int size);
+// forced_mask 1..8 takes mask forced_mask - 1 unscored; otherwise the first lowest-scoring mask.
+int ChooseQrMask(const QrPlacement& placement, int level_index, int forced_mask,
+                 QrWorkMatrix* work);
+// The finished modules under mask into dark[x][y].
+void ApplyQrMask(const QrWorkMatrix& work, int mask, uint8_t dark[kQrMaxSize][kQrMaxSize]);
+
+}  // namespace qm

@@ -1,0 +1,161 @@
+// Text side of the QR encoder: escape resolution, automatic mode choice and the input filter.
+#include <cstring>
+
+#include "qr/encode/qr_matrix.h"
+#include "qr/encode/qr_steps.h"
+
+namespace qm {
+namespace {
+
+constexpr char kLevelLetters[] = "LMQH";
+constexpr char kModeLetters[] = "*NABKM";
+constexpr int kMaxTextBytes = kQrTextBufferSize - 1;
+
+bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+
+// The nine specials of the alphanumeric set in the order of their values 36..44.
+constexpr char kAlnumSpecials[] = " $%*+-./:";
+
+}  // namespace
+
+char QrLevelLetter(int ecclevel_index) {
+  return ecclevel_index >= 0 && ecclevel_index < 4 ? kLevelLetters[ecclevel_index] : '?';
+}
+
+char QrModeLetter(int encodemode_index) {
+  return encodemode_index >= 0 && encodemode_index < 6 ? kModeLetters[encodemode_index] : '?';
+}
+
+bool IsQrLeadByte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+bool IsQrKanji(uint8_t lead, uint8_t trail) {
+  if (trail < 0x40 || trail > 0xFC || trail == 0x7F) return false;
+  if (lead >= 0x81 && lead <= 0x9F) return true;
+  // The second Kanji range ends at 0xEBBF: beyond it the 13-bit value would overflow.
+  if (lead >= 0xE0 && lead <= 0xEA) return true;
+  return lead == 0xEB && trail <= 0xBF;
+}
+
+int QrKanjiValue(uint8_t lead, uint8_t trail) {
+  int code = lead << 8 | trail;
+  int diff = code - (lead <= 0x9F ? 0x8140 : 0xC140);
+  return (diff >> 8) * 0xC0 + (diff & 0xFF);
+}
+
+int QrAlnumValue(uint8_t c) {
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+  if (c == 0) return -1;
+  const char* special = std::strchr(kAlnumSpecials, c);
+  return special ? int(special - kAlnumSpecials) + 36 : -1;
+}
+
+std::unique_ptr<char[]> UnescapeQrText(const char* text, int* length) {
+  auto out = std::make_unique<char[]>(kQrTextBufferSize);
+  int n = 0;
+  const auto* in = reinterpret_cast<const uint8_t*>(text ? text : "");
+  for (size_t i = 0; in[i] != 0 && n < kMaxTextBytes;) {
+    uint8_t c = in[i];
+    if (IsQrLeadByte(c) && in[i + 1] != 0) {
+      // A double-byte character stays whole (its trail byte may be 0x5C, never a backslash here);
+      // one that would not fit completely is cut.
+      if (n + 2 > kMaxTextBytes) break;
+      out[n++] = char(c);
+      out[n++] = char(in[i + 1]);
+      i += 2;
+      continue;
+    }
+    if (c == '\\') {
+      uint8_t next = in[i + 1];
+      char control = next == 't' ? '\t' : next == 'r' ? '\r' : next == 'n' ? '\n' : 0;
+      if (control) {
+        out[n++] = control;
+        i += 2;
+        continue;
+      }
+    }
+    out[n++] = char(c);
+    ++i;
+  }
+  out[n] = 0;
+  if (length) *length = n;
+  return out;
+}
+
+char DetectQrMode(const char* text, int length) {
+  const auto* s = reinterpret_cast<const uint8_t*>(text);
+  bool numeric = true;
+  bool alnum = true;
+  for (int i = 0; i < length; ++i) {
+    uint8_t c = s[i];
+    if (!IsDigit(c)) numeric = false;
+    bool upper_alnum = IsDigit(c) || (c >= 'A' && c <= 'Z') || (c != 0 && std::strchr(kAlnumSpecials, c));
+    if (!upper_alnum) alnum = false;
+  }
+  if (numeric) return 'N';
+  if (alnum) return 'A';
+
+  // Kanji only when the whole text is double-byte characters that have a Kanji value.
+  bool kanji = true;
+  bool any_lead = false;
+  for (int i = 0; i < length;) {
+    if (IsQrLeadByte(s[i])) any_lead = true;
+    if (i + 1 < length && IsQrLeadByte(s[i]) && IsQrKanji(s[i], s[i + 1])) {
+      i += 2;
+    } else {
+      kanji = false;
+      ++i;
+    }
+  }
+  if (kanji) return 'K';
+  if (any_lead) return 'M';
+  return 'B';
+}
+
+char DetectQrMode(const char* text) {
+  return DetectQrMode(text ? text : "", text ? int(std::strlen(text)) : 0);
+}
+
+std::vector<uint8_t> FilterQrText(const char* text, int length, char mode) {
+  const auto* s = reinterpret_cast<const uint8_t*>(text);
+  std::vector<uint8_t> kept;
+  kept.reserve(size_t(length > 0 ? length : 0));
+  for (int i = 0; i < length; ++i) {
+    uint8_t c = s[i];
+    if ((mode == 'N' || mode == 'A') && IsQrLeadByte(c) && i + 1 < length) {
+      // A double-byte character is dropped whole: its trail byte may look like a letter or a
+      // digit (0x8341 ends in "A") but is not one.
+      ++i;
+      continue;
+    }
+    switch (mode) {
+      case 'N':
+        if (IsDigit(c)) kept.push_back(c);
+        break;
+      case 'A':
+        if (QrAlnumValue(c) >= 0) kept.push_back(c);
+        break;
+      case 'K':
+        // Double-byte characters only; one without a Kanji value is dropped whole, since no
+        // Kanji segment can carry it.
+        if (IsQrLeadByte(c) && i + 1 < length) {
+          if (IsQrKanji(c, s[i + 1])) {
+            kept.push_back(c);
+            kept.push_back(s[i + 1]);
+          }
+          ++i;
+        }
+        break;
+      case 'B':
+      case 'M':
+        kept.push_back(c);
+        break;
+      default:
+        break;  // an unknown mode keeps nothing
+    }
+  }
+  return kept;
+}
+
+}  // namespace qm
