@@ -46,4 +46,29 @@ int FirstPartLength(const char* text, const char** next) {
   return i;
 }
 
+int DecodeOptionText(const char* text, char* out, int out_size) {
+  if (out_size <= 0) return 0;
+  int n = 0;
+  for (int i = 0; text != nullptr && text[i] != '\0';) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (IsSjisLead(c)) {
+      if (text[i + 1] == '\0' || n + 2 > out_size - 1) break;
+      out[n++] = text[i];
+      out[n++] = text[i + 1];
+      i += 2;
+      continue;
+    }
+    if (n + 1 > out_size - 1) break;
+    const char next = text[i + 1];
+    if (c == '\\' && (next == 'r' || next == 'n' || next == 't')) {
+      out[n++] = next == 'r' ? '\r' : next == 'n' ? '\n' : '\t';
+      i += 2;
+      continue;
+    }
+    out[n++] = text[i++];
+  }
+  out[n] = '\0';
+  return n;
+}
+
 }  // namespace qm

@@ -1,5 +1,5 @@
 // Small helpers shared by the linear encoders: digit filtering, the GS1 modulo-10 check digit,
-// and the split of a data text into its parts at a tab.
+// the split of a data text into its parts at a tab, and the unescaping of an option text.
 #pragma once
 
 namespace qm {
@@ -19,5 +19,12 @@ int Gs1Mod10CheckDigit(const char* digits, int count);
 // taken for a backslash. `*next` becomes the start of the following part, or null when the text
 // has no further part. A null text is empty.
 int FirstPartLength(const char* text, const char** next);
+
+// Option text as the layout reads it: backslash-r, -n and -t become CR, LF and tab; any other
+// backslash stays. A Shift-JIS pair is copied whole without looking at its trail byte (which may
+// be 0x5C); a lead byte at the very end has no partner and ends the text. At most out_size - 1
+// bytes are kept (a pair that no longer fits is left off) and `out` is terminated. A null text
+// gives an empty one. Returns the decoded length.
+int DecodeOptionText(const char* text, char* out, int out_size);
 
 }  // namespace qm
