@@ -1,2 +1,18 @@
-// Plug-in entry. The host loads the library and asks GetPlugIn for the plug-in object.
-extern "C" __attribute__((visibility("default"))) void* GetPlugIn() { return nullptr; }
+// Plug-in entry of Moirette-LT. The host loads the library, asks GetPlugIn for the plug-in object and
+// lets it register its implementations; nothing else runs at load time.
+#include "host/sdk/plugin.h"
+
+namespace {
+
+class MoirettePlugIn : public IPlugIn {
+ public:
+  const char* GetPlugInName() const override { return "Moirette-LT"; }
+  void RegisterImplementations(IImplementationRegistry* registry) override { (void)registry; }
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) IPlugIn* GetPlugIn() {
+  static MoirettePlugIn plugin;
+  return &plugin;
+}

@@ -1,0 +1,323 @@
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_ADVANCES_H
+
+#include <algorithm>
+#include <boost/make_shared.hpp>
+#include <deque>
+#include <map>
+#include <tuple>
+
+#include "host/sdk/fonts.h"
+
+namespace {
+
+std::string FcString(FcPattern* p, const char* object, int index) {
+  FcChar8* s = nullptr;
+  if (FcPatternGetString(p, object, index, &s) != FcResultMatch || !s) return {};
+  return reinterpret_cast<const char*>(s);
+}
+
+int FcInt(FcPattern* p, const char* object, int fallback) {
+  int v = 0;
+  return FcPatternGetInteger(p, object, 0, &v) == FcResultMatch ? v : fallback;
+}
+
+// Style names that fontconfig and font vendors use for the upright face of normal weight.
+bool IsRegularStyleName(const std::string& s) {
+  return s == "Regular" || s == "Book" || s == "Roman" || s == "Normal" || s == "Medium" || s == "Standard";
+}
+
+}  // namespace
+
+// FreeType faces are opened on first use and kept until the manager goes away.
+struct IFontMgr::Library {
+  FT_Library ft = nullptr;
+  std::map<const IPMFont*, FT_Face> faces;
+  FT_Face Face(const IPMFont* font) {
+    if (!ft || !font) return nullptr;
+    auto it = faces.find(font);
+    if (it != faces.end()) return it->second;
+    FT_Face face = nullptr;
+    if (FT_New_Face(ft, font->GetFilePath().c_str(), font->GetFaceIndex(), &face) != 0 || !face->units_per_EM) {
+      if (face) FT_Done_Face(face);
+      face = nullptr;
+    }
+    faces[font] = face;
+    return face;
+  }
+  ~Library() {
+    for (auto& [font, face] : faces)
+      if (face) FT_Done_Face(face);
+    if (ft) FT_Done_FreeType(ft);
+  }
+};
+
+namespace {
+
+class FreeTypeInstance : public IFontInstance {
+ public:
+  FreeTypeInstance(const IPMFont* font, FT_Face face, PMReal size)
+      : font_(font), face_(face), size_(size), unit_(size / face->units_per_EM) {}
+  const IPMFont* GetFont() const override { return font_; }
+  PMReal GetSize() const override { return size_; }
+  PMReal GetAscent() const override { return face_->ascender * unit_; }
+  PMReal GetDescent() const override { return -face_->descender * unit_; }
+  PMReal GetAdvanceWidth(const WideString& text) const override {
+    PMReal w = 0;
+    for (char32_t cp : pm::CodePoints(text.Units())) w += GetGlyphAdvance(GetGlyphIndex(cp));
+    return w;
+  }
+  uint32_t GetGlyphIndex(char32_t cp) const override { return FT_Get_Char_Index(face_, cp); }
+  PMReal GetGlyphAdvance(uint32_t glyph) const override {
+    FT_Fixed advance = 0;
+    if (FT_Get_Advance(face_, glyph, FT_LOAD_NO_SCALE, &advance) != 0) return 0;
+    return PMReal(advance) * unit_;
+  }
+  std::vector<pm::Contour> GetGlyphOutline(uint32_t glyph) const override;
+
+ private:
+  const IPMFont* font_;
+  FT_Face face_;
+  PMReal size_;
+  PMReal unit_;  // points per font unit
+};
+
+struct OutlineSink {
+  PMReal unit;
+  std::vector<pm::Contour> contours;
+  PMPoint Map(const FT_Vector* v) const { return {v->x * unit, -v->y * unit}; }  // y downwards
+  void Close() {
+    if (contours.empty()) return;
+    PMPathPointList& pts = contours.back().points;
+    // FreeType emits the closing segment; fold its end point into the start point.
+    if (pts.size() > 1 && pts.back().anchor == pts.front().anchor) {
+      pts.front().left = pts.back().left;
+      pts.pop_back();
+    }
+    if (pts.size() < 2) contours.pop_back();
+  }
+};
+
+int MoveTo(const FT_Vector* to, void* user) {
+  auto* s = static_cast<OutlineSink*>(user);
+  s->Close();
+  s->contours.push_back(pm::Contour{{PMPathPoint(s->Map(to))}, true});
+  return 0;
+}
+
+int LineTo(const FT_Vector* to, void* user) {
+  auto* s = static_cast<OutlineSink*>(user);
+  if (!s->contours.empty()) s->contours.back().points.push_back(PMPathPoint(s->Map(to)));
+  return 0;
+}
+
+int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+  auto* s = static_cast<OutlineSink*>(user);
+  if (s->contours.empty()) return 0;
+  PMPathPointList& pts = s->contours.back().points;
+  pts.back().right = s->Map(c1);
+  const PMPoint p = s->Map(to);
+  pts.push_back(PMPathPoint(p, s->Map(c2), p));
+  return 0;
+}
+
+int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+  auto* s = static_cast<OutlineSink*>(user);
+  if (s->contours.empty()) return 0;
+  // A quadratic segment is the cubic whose handles lie 2/3 of the way to the control point.
+  const PMPoint p0 = s->contours.back().points.back().anchor, q = s->Map(control), p1 = s->Map(to);
+  PMPathPointList& pts = s->contours.back().points;
+  pts.back().right = PMPoint(p0.x + 2.0 / 3 * (q.x - p0.x), p0.y + 2.0 / 3 * (q.y - p0.y));
+  pts.push_back(PMPathPoint(p1, PMPoint(p1.x + 2.0 / 3 * (q.x - p1.x), p1.y + 2.0 / 3 * (q.y - p1.y)), p1));
+  return 0;
+}
+
+std::vector<pm::Contour> FreeTypeInstance::GetGlyphOutline(uint32_t glyph) const {
+  if (FT_Load_Glyph(face_, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+      face_->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+    return {};
+  FT_Outline_Funcs funcs{};
+  funcs.move_to = MoveTo;
+  funcs.line_to = LineTo;
+  funcs.conic_to = ConicTo;
+  funcs.cubic_to = CubicTo;
+  OutlineSink sink{unit_, {}};
+  if (FT_Outline_Decompose(&face_->glyph->outline, &funcs, &sink) != 0) return {};
+  sink.Close();
+  return std::move(sink.contours);
+}
+
+}  // namespace
+
+IFontMgr::IFontMgr() : library_(std::make_unique<Library>()) {
+  FT_Init_FreeType(&library_->ft);
+  FcInit();
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_POSTSCRIPT_NAME, FC_FILE, FC_INDEX,
+                                          FC_WEIGHT, FC_SLANT, nullptr);
+  FcFontSet* set = FcFontList(nullptr, pattern, objects);
+  std::vector<std::unique_ptr<IPMFont>> found;
+  for (int i = 0; set && i < set->nfont; ++i) {
+    FcPattern* p = set->fonts[i];
+    auto f = std::make_unique<IPMFont>();
+    f->postscript_name_ = FcString(p, FC_POSTSCRIPT_NAME, 0);
+    f->family_[0] = FcString(p, FC_FAMILY, 0);
+    f->family_[1] = FcString(p, FC_FAMILY, 1);
+    f->style_[0] = FcString(p, FC_STYLE, 0);
+    f->style_[1] = FcString(p, FC_STYLE, 1);
+    f->full_name_ = FcString(p, FC_FULLNAME, 0);
+    f->file_ = FcString(p, FC_FILE, 0);
+    f->face_index_ = FcInt(p, FC_INDEX, 0);
+    f->weight_ = FcInt(p, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    f->slant_ = FcInt(p, FC_SLANT, FC_SLANT_ROMAN);
+    // Named instances of variable fonts carry the instance in the upper bits of the index; this
+    // host sets only plain faces.
+    if (f->postscript_name_.empty() || f->family_[0].empty() || f->file_.empty() || (f->face_index_ >> 16) != 0)
+      continue;
+    if (f->family_[1].empty()) f->family_[1] = f->family_[0];
+    if (f->style_[0].empty()) f->style_[0] = "Regular";
+    if (f->style_[1].empty()) f->style_[1] = f->style_[0];
+    if (f->full_name_.empty()) f->full_name_ = f->family_[0] + " " + f->style_[0];
+    found.push_back(std::move(f));
+  }
+  if (set) FcFontSetDestroy(set);
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+
+  // One face per PostScript name (the same file may be installed under two paths).
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return std::tie(a->postscript_name_, a->file_) < std::tie(b->postscript_name_, b->file_);
+  });
+  for (auto& f : found)
+    if (fonts_.empty() || fonts_.back()->postscript_name_ != f->postscript_name_) fonts_.push_back(std::move(f));
+  std::sort(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
+    return std::tie(a->family_[0], a->weight_, a->slant_, a->style_[0], a->postscript_name_) <
+           std::tie(b->family_[0], b->weight_, b->slant_, b->style_[0], b->postscript_name_);
+  });
+  for (auto& f : fonts_) {
+    if (families_.empty() || families_.back()->name_[0] != f->family_[0]) {
+      families_.push_back(std::make_unique<IFontFamily>());
+      families_.back()->name_[0] = f->family_[0];
+      families_.back()->name_[1] = f->family_[1];
+    }
+    families_.back()->faces_.push_back(f.get());
+  }
+
+  // The default font: what fontconfig gives for sans-serif, else the first face.
+  FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+  FcConfigSubstitute(nullptr, want, FcMatchPattern);
+  FcDefaultSubstitute(want);
+  FcResult result;
+  if (FcPattern* match = FcFontMatch(nullptr, want, &result)) {
+    default_font_ = QueryFontNoAlias(FcString(match, FC_POSTSCRIPT_NAME, 0));
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(want);
+  if (!default_font_ && !fonts_.empty()) default_font_ = fonts_.front().get();
+}
+
+IFontMgr::~IFontMgr() = default;
+
+const IPMFont* IFontMgr::QueryFontNoAlias(const std::string& name) const {
+  if (name.empty()) return nullptr;
+  for (const auto& f : fonts_)
+    if (f->postscript_name_ == name) return f.get();
+  for (const auto& f : fonts_)
+    if (f->full_name_ == name) return f.get();
+  for (const auto& fam : families_) {
+    if (fam->name_[0] != name && fam->name_[1] != name) continue;
+    // The family's regular face: an upright face with a regular style name, else the upright face
+    // nearest to regular weight, else the first face.
+    for (const IPMFont* f : fam->faces_)
+      if (f->slant_ == FC_SLANT_ROMAN && IsRegularStyleName(f->style_[0])) return f;
+    const IPMFont* best = nullptr;
+    for (const IPMFont* f : fam->faces_)
+      if (f->slant_ == FC_SLANT_ROMAN &&
+          (!best || std::abs(f->weight_ - FC_WEIGHT_REGULAR) < std::abs(best->weight_ - FC_WEIGHT_REGULAR)))
+        best = f;
+    return best ? best : fam->faces_.front();
+  }
+  return nullptr;
+}
+
+const IPMFont* IFontMgr::QueryFont(const std::string& name) const {
+  if (const IPMFont* f = QueryFontNoAlias(name)) return f;
+  for (const pm::FontAlias& a : pm::FontAliases())
+    if (name == a.name) return QueryFontNoAlias(a.target);
+  return nullptr;
+}
+
+const IPMFont* IFontMgr::QueryFace(const std::string& family, const std::string& style) const {
+  for (const auto& f : fonts_)
+    if ((f->family_[0] == family || f->family_[1] == family) && (f->style_[0] == style || f->style_[1] == style))
+      return f.get();
+  return nullptr;
+}
+
+const std::string& IFontMgr::GetDefaultFontName() const {
+  static const std::string none;
+  return default_font_ ? default_font_->GetFontName() : none;
+}
+
+IFontInstancePtr IFontMgr::QueryFontInstance(const IPMFont* font, PMReal size) const {
+  if (!font || !(size > 0)) return {};
+  FT_Face face = library_->Face(font);
+  if (!face) return {};
+  return boost::make_shared<FreeTypeInstance>(font, face, size);
+}
+
+IFontMgr* GetFontMgr() {
+  static IFontMgr manager;
+  return &manager;
+}
+
+namespace pm {
+
+namespace {
+std::vector<FontAlias>& AliasTable() {
+  // OCR-B and MS Gothic of the Windows machines, set here in the Debian packages fonts-ocr-b and
+  // fonts-ipafont-gothic.
+  static std::vector<FontAlias> table = {
+      {"OCRBBU", "OCR B"},
+      {"MS-Gothic", "IPAGothic"},
+  };
+  return table;
+}
+std::deque<std::string>& AliasStrings() {
+  static std::deque<std::string> strings;  // stable addresses for the table's pointers
+  return strings;
+}
+}  // namespace
+
+const std::vector<FontAlias>& FontAliases() { return AliasTable(); }
+
+void SetFontAlias(const std::string& name, const std::string& target) {
+  auto& strings = AliasStrings();
+  auto keep = [&](const std::string& s) {
+    for (const std::string& k : strings)
+      if (k == s) return k.c_str();
+    strings.push_back(s);
+    return strings.back().c_str();
+  };
+  const char* n = keep(name);
+  const char* t = keep(target);
+  for (FontAlias& a : AliasTable())
+    if (name == a.name) {
+      a.target = t;
+      return;
+    }
+  AliasTable().push_back(FontAlias{n, t});
+}
+
+const IPMFont* ResolveFace(const std::string& family, const std::string& style) {
+  IFontMgr* mgr = GetFontMgr();
+  if (const IPMFont* f = mgr->QueryFace(family, style)) return f;
+  if (const IPMFont* f = mgr->QueryFont(family)) return f;
+  return mgr->GetDefaultFont();
+}
+
+}  // namespace pm

@@ -1,0 +1,595 @@
+#include "host/sdk/commands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <boost/make_shared.hpp>
+#include <set>
+
+#include "host/model/sequences.h"
+#include "host/sdk/fonts.h"
+#include "host/sdk/text_layout.h"
+
+// ---------------------------------------------------------------------------------------------
+// Attribute lists
+
+void AttributeBossList::ApplyAttribute(const Attribute& attribute) {
+  for (Attribute& a : attributes_)
+    if (a.class_id == attribute.class_id) {
+      a = attribute;
+      return;
+    }
+  attributes_.push_back(attribute);
+}
+
+void AttributeBossList::ApplyReal(ClassID id, PMReal value) {
+  Attribute a;
+  a.class_id = id;
+  a.real = value;
+  ApplyAttribute(a);
+}
+
+void AttributeBossList::ApplyInteger(ClassID id, int32_t value) {
+  Attribute a;
+  a.class_id = id;
+  a.integer = value;
+  a.real = value;
+  ApplyAttribute(a);
+}
+
+void AttributeBossList::ApplyUID(ClassID id, UID value) {
+  Attribute a;
+  a.class_id = id;
+  a.uid = value;
+  ApplyAttribute(a);
+}
+
+void AttributeBossList::ApplyText(ClassID id, const std::string& value) {
+  Attribute a;
+  a.class_id = id;
+  a.text = value;
+  ApplyAttribute(a);
+}
+
+const Attribute* AttributeBossList::QueryByClassID(ClassID id) const {
+  for (const Attribute& a : attributes_)
+    if (a.class_id == id) return &a;
+  return nullptr;
+}
+
+IDataBase* ICommand::GetTargetDataBase() const {
+  return parent_.GetDataBase() ? parent_.GetDataBase() : items_.GetDataBase();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The commands
+
+namespace {
+
+using pm::ItemKind;
+using pm::ObjectData;
+
+bool CanHoldItems(const UIDRef& parent) {
+  const ItemKind k = pm::KindOf(parent);
+  return k == ItemKind::kLayer || k == ItemKind::kGroup;
+}
+
+bool AllItemsAre(const UIDList& items, bool (*pred)(const UIDRef&)) {
+  if (items.IsEmpty() || !items.GetDataBase()) return false;
+  for (int32_t i = 0; i < items.Length(); ++i)
+    if (!pred(items.GetRef(i))) return false;
+  return true;
+}
+
+bool IsTextFrame(const UIDRef& r) { return pm::KindOf(r) == ItemKind::kTextFrame; }
+
+bool ValidPoint(const PMPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+class NewSplineCmd : public ICommand {
+ public:
+  using ICommand::ICommand;
+  ErrorCode Do() override {
+    const UIDRef parent = GetParent();
+    if (!CanHoldItems(parent)) return kFailure;
+    std::vector<pm::Contour> contours;
+    for (const pm::Contour& c : GetContours()) {
+      if (c.points.empty()) continue;
+      for (const PMPathPoint& p : c.points)
+        if (!ValidPoint(p.anchor) || !ValidPoint(p.left) || !ValidPoint(p.right)) return kFailure;
+      contours.push_back(c);
+    }
+    if (contours.empty()) return kFailure;
+    IDataBase* db = parent.GetDataBase();
+    ObjectData d;
+    d.kind = ItemKind::kSpline;
+    d.parent = parent.GetUID();
+    d.contours = std::move(contours);
+    d.graphic.stroke_weight = 1.0;
+    d.graphic.stroke_swatch = db->GetDocument()->GetBlackSwatch().GetUID();
+    d.graphic.fill_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
+    const UID uid = db->Create(std::move(d));
+    Items() = UIDList(UIDRef(db, uid));
+    return kSuccess;
+  }
+};
+
+bool IsSwatch(IDataBase* db, UID uid) {
+  const ObjectData* d = db->Get(uid);
+  return d && d->kind == ItemKind::kSwatch;
+}
+
+class ApplyAttributesCmd : public ICommand {
+ public:
+  using ICommand::ICommand;
+  ErrorCode Do() override {
+    const UIDList& items = *GetItemList();
+    const AttributeBossListPtr& attrs = GetAttributes();
+    if (!attrs || !AllItemsAre(items, pm::IsPageItem)) return kFailure;
+    IDataBase* db = items.GetDataBase();
+    const Attribute* weight = attrs->QueryByClassID(kGraphicStyleStrokeWeightAttrBoss);
+    const Attribute* stroke = attrs->QueryByClassID(kGraphicStyleStrokeRenderingAttrBoss);
+    const Attribute* fill = attrs->QueryByClassID(kGraphicStyleFillRenderingAttrBoss);
+    if (weight && (!std::isfinite(weight->real) || weight->real < 0)) return kFailure;
+    if (stroke && !IsSwatch(db, stroke->uid)) return kFailure;
+    if (fill && !IsSwatch(db, fill->uid)) return kFailure;
+    for (UID uid : items.UIDs()) Apply(db, uid, weight, stroke, fill);
+    return kSuccess;
+  }
+
+ private:
+  // Graphic attributes of a group go to its members, as when a group is painted in a layout.
+  static void Apply(IDataBase* db, UID uid, const Attribute* weight, const Attribute* stroke, const Attribute* fill) {
+    const ObjectData* d = db->Get(uid);
+    if (d->kind == ItemKind::kGroup) {
+      for (UID c : std::vector<UID>(d->children)) Apply(db, c, weight, stroke, fill);
+      return;
+    }
+    ObjectData* m = db->Modify(uid);
+    if (m->kind == ItemKind::kTextFrame) {
+      if (fill)
+        for (pm::CharAttributes& a : m->story.attributes) a.fill_swatch = fill->uid;
+      return;
+    }
+    if (weight) m->graphic.stroke_weight = weight->real;
+    if (stroke) m->graphic.stroke_swatch = stroke->uid;
+    if (fill) m->graphic.fill_swatch = fill->uid;
+  }
+};
+
+class GroupCmd : public ICommand {
+ public:
+  using ICommand::ICommand;
+  ErrorCode Do() override {
+    const UIDList& items = *GetItemList();
+    if (!AllItemsAre(items, pm::IsPageItem)) return kFailure;
+    IDataBase* db = items.GetDataBase();
+    const UID parent = db->Get(items[0])->parent;
+    std::set<UID> seen;
+    for (UID uid : items.UIDs())
+      if (db->Get(uid)->parent != parent || !seen.insert(uid).second) return kFailure;
+    // The group takes the place of its front-most member; members keep their stacking order.
+    const std::vector<UID> siblings = db->Get(parent)->children;
+    std::vector<UID> members;
+    size_t front = 0;
+    for (size_t i = 0; i < siblings.size(); ++i)
+      if (seen.count(siblings[i])) members.push_back(siblings[i]), front = i;
+    ObjectData g;
+    g.kind = ItemKind::kGroup;
+    g.parent = parent;
+    const UID group = db->Create(std::move(g));
+    ObjectData* p = db->Modify(parent);
+    std::vector<UID> order;
+    for (size_t i = 0; i < siblings.size(); ++i) {
+      if (i == front) order.push_back(group);
+      if (!seen.count(siblings[i])) order.push_back(siblings[i]);
+    }
+    p->children = order;
+    db->Modify(group)->children = members;
+    for (UID m : members) db->Modify(m)->parent = group;
+    Items() = UIDList(UIDRef(db, group));
+    return kSuccess;
+  }
+};
+
+class ScaleItemsCmd : public ICommand {
+ public:
+  using ICommand::ICommand;
+  ErrorCode Do() override {
+    const UIDList& items = *GetItemList();
+    const PMReal sx = GetXFactor(), sy = GetYFactor();
+    if (!AllItemsAre(items, pm::IsPageItem) || !std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0 ||
+        !ValidPoint(GetReferencePoint()))
+      return kFailure;
+    IDataBase* db = items.GetDataBase();
+    const PMMatrix scale = PMMatrix::ScalingAbout(GetReferencePoint(), sx, sy);
+    for (UID uid : items.UIDs()) {
+      ObjectData* d = db->Modify(uid);
+      d->inner_to_parent = d->inner_to_parent.Then(scale);
+    }
+    return kSuccess;
+  }
+};
+
+class NewTextFrameCmd : public ICommand {
+ public:
+  using ICommand::ICommand;
+  ErrorCode Do() override {
+    const UIDRef parent = GetParent();
+    if (!CanHoldItems(parent) || !ValidPoint(GetCornerA()) || !ValidPoint(GetCornerB())) return kFailure;
+    PMPoint a = GetCornerA(), b = GetCornerB();
+    TransformPasteboardPointToParent(parent, &a);
+    TransformPasteboardPointToParent(parent, &b);
+    IDataBase* db = parent.GetDataBase();
+    ObjectData d;
+    d.kind = ItemKind::kTextFrame;
+    d.parent = parent.GetUID();
+    d.bounds = PMRect(a, b);
+    d.graphic.stroke_weight = 0;
+    d.graphic.stroke_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
+    d.graphic.fill_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
+    const UID uid = db->Create(std::move(d));
+    Items() = UIDList(UIDRef(db, uid));
+    return kSuccess;
+  }
+};
+
+class InsertTextCmd : public ICommand {
+ public:
+  using ICommand::ICommand;
+  ErrorCode Do() override {
+    const UIDList& items = *GetItemList();
+    if (items.Length() != 1 || !IsTextFrame(items.GetRef(0)) || !GetText()) return kFailure;
+    IDataBase* db = items.GetDataBase();
+    const ObjectData* cur = db->Get(items[0]);
+    const int32_t pos = GetTextPosition();
+    if (pos < 0 || pos > cur->story.text.Length()) return kFailure;
+    ObjectData* d = db->Modify(items[0]);
+    pm::Story& s = d->story;
+    // Inserted text takes the attributes of the character before it (or after it at the start).
+    pm::CharAttributes attrs;
+    if (!s.attributes.empty()) attrs = s.attributes[size_t(pos > 0 ? pos - 1 : 0)];
+    s.text.Insert(*GetText(), pos);
+    s.attributes.insert(s.attributes.begin() + pos, size_t(GetText()->Length()), attrs);
+    return kSuccess;
+  }
+};
+
+class ApplyTextAttributesCmd : public ICommand {
+ public:
+  using ICommand::ICommand;
+  ErrorCode Do() override {
+    const UIDList& items = *GetItemList();
+    const AttributeBossListPtr& attrs = GetAttributes();
+    if (!attrs || !AllItemsAre(items, IsTextFrame)) return kFailure;
+    IDataBase* db = items.GetDataBase();
+    for (int32_t i = 0; i < attrs->CountBosses(); ++i) {
+      const Attribute& a = attrs->GetBoss(i);
+      if (a.class_id == kTextAttrPointSizeBoss && !(a.real > 0 && a.real < 100000)) return kFailure;
+      if (a.class_id == kTextAttrXGlyphScaleBoss && !(a.real > 0 && a.real < 1000)) return kFailure;
+      if (a.class_id == kTextAttrTrackKernBoss && !std::isfinite(a.real)) return kFailure;
+      if (a.class_id == kTextAttrAlignmentBoss && (a.integer < 0 || a.integer > 2)) return kFailure;
+      if (a.class_id == kTextAttrFillColorBoss && !IsSwatch(db, a.uid)) return kFailure;
+    }
+    for (UID uid : items.UIDs()) {
+      ObjectData* d = db->Modify(uid);
+      pm::Story& s = d->story;
+      const int32_t n = s.text.Length();
+      int32_t start = GetRangeStart(), end = GetRangeEnd();
+      if (start < 0 && end < 0) start = 0, end = n;
+      start = std::clamp(start, 0, n);
+      end = std::clamp(end, start, n);
+      for (int32_t k = start; k < end; ++k) ApplyChar(*attrs, &s.attributes[size_t(k)]);
+      ApplyParagraph(*attrs, &s);
+    }
+    return kSuccess;
+  }
+
+ private:
+  static void ApplyChar(const AttributeBossList& attrs, pm::CharAttributes* c) {
+    for (int32_t i = 0; i < attrs.CountBosses(); ++i) {
+      const Attribute& a = attrs.GetBoss(i);
+      switch (a.class_id) {
+        case kTextAttrFontFamilyBoss: c->font_family = a.text; break;
+        case kTextAttrFontStyleBoss: c->font_style = a.text; break;
+        case kTextAttrPointSizeBoss: c->point_size = a.real; break;
+        case kTextAttrXGlyphScaleBoss: c->x_scale = a.real; break;
+        case kTextAttrTrackKernBoss: c->tracking = a.real; break;
+        case kTextAttrFillColorBoss: c->fill_swatch = a.uid; break;
+        default: break;
+      }
+    }
+  }
+  static void ApplyParagraph(const AttributeBossList& attrs, pm::Story* s) {
+    for (int32_t i = 0; i < attrs.CountBosses(); ++i) {
+      const Attribute& a = attrs.GetBoss(i);
+      if (a.class_id == kTextAttrAlignmentBoss)
+        s->alignment = pm::ParagraphAlignment(a.integer);
+      else if (a.class_id == kTextAttrParagraphSettingBoss)
+        s->paragraph_settings[a.class_id] = a.real;
+    }
+  }
+};
+
+class CreateOutlinesCmd : public ICommand {
+ public:
+  using ICommand::ICommand;
+  ErrorCode Do() override {
+    const UIDList& items = *GetItemList();
+    if (items.Length() != 1 || !IsTextFrame(items.GetRef(0))) return kFailure;
+    IDataBase* db = items.GetDataBase();
+    const ObjectData frame = *db->Get(items[0]);
+    IDocument* doc = db->GetDocument();
+    UIDList made(db);
+    for (const pm::PlacedLine& line : pm::LayoutFrameText(frame)) {
+      for (const pm::PlacedGlyph& g : line.glyphs) {
+        IFontInstancePtr inst = GetFontMgr()->QueryFontInstance(g.font, g.size);
+        if (!inst) continue;
+        std::vector<pm::Contour> contours = inst->GetGlyphOutline(g.glyph);
+        if (contours.empty()) continue;
+        // Glyph space -> frame space -> parent space.
+        const PMMatrix m =
+            PMMatrix(g.x_scale, 0, 0, 1, g.origin.x, g.origin.y).Then(frame.inner_to_parent);
+        for (pm::Contour& c : contours)
+          for (PMPathPoint& p : c.points) {
+            m.TransformPoint(&p.anchor);
+            m.TransformPoint(&p.left);
+            m.TransformPoint(&p.right);
+          }
+        ObjectData d;
+        d.kind = ItemKind::kSpline;
+        d.parent = frame.parent;
+        d.contours = std::move(contours);
+        d.fill_rule = pm::FillRule::kNonZero;
+        d.graphic.stroke_weight = 0;
+        d.graphic.stroke_swatch = doc->GetNoneSwatch().GetUID();
+        d.graphic.fill_swatch = g.fill_swatch != kInvalidUID ? g.fill_swatch : doc->GetBlackSwatch().GetUID();
+        d.outline_of = pm::CodePointToUTF8(g.code_point);
+        made.Append(db->Create(std::move(d)));
+      }
+    }
+    // The outlines take the frame's place in the stacking order.
+    ObjectData* parent = db->Modify(frame.parent);
+    auto& ch = parent->children;
+    std::vector<UID> order;
+    for (UID c : ch) {
+      if (made.Contains(c)) continue;
+      if (c == frame.uid) {
+        for (UID m : made.UIDs()) order.push_back(m);
+        continue;
+      }
+      order.push_back(c);
+    }
+    ch = order;
+    db->Delete(frame.uid);
+    Items() = made;
+    return kSuccess;
+  }
+};
+
+class DeleteCmd : public ICommand {
+ public:
+  using ICommand::ICommand;
+  ErrorCode Do() override {
+    const UIDList& items = *GetItemList();
+    if (!AllItemsAre(items, pm::IsPageItem)) return kFailure;
+    IDataBase* db = items.GetDataBase();
+    for (UID uid : items.UIDs()) db->Delete(uid);
+    Items() = UIDList(db);
+    return kSuccess;
+  }
+};
+
+const char* CommandName(ClassID id) {
+  switch (id) {
+    case kNewSplineCmdBoss: return "New Path";
+    case kApplyAttributesCmdBoss: return "Apply Attributes";
+    case kGroupCmdBoss: return "Group";
+    case kScaleItemsCmdBoss: return "Scale";
+    case kNewTextFrameCmdBoss: return "New Text Frame";
+    case kInsertTextCmdBoss: return "Insert Text";
+    case kApplyTextAttributesCmdBoss: return "Apply Text Attributes";
+    case kCreateOutlinesCmdBoss: return "Create Outlines";
+    case kDeleteCmdBoss: return "Delete";
+    default: return "";
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sequences
+
+struct OpenSequence {
+  ICommandSequence* sequence;
+  std::vector<IDataBase*> databases;
+};
+std::vector<OpenSequence>& Sequences() {
+  static std::vector<OpenSequence> open;
+  return open;
+}
+
+}  // namespace
+
+namespace pm {
+
+bool JoinOpenSequence(IDataBase* db) {
+  auto& open = Sequences();
+  if (open.empty()) return false;
+  auto& dbs = open.front().databases;
+  if (std::find(dbs.begin(), dbs.end(), db) == dbs.end()) {
+    db->BeginTransaction(open.front().sequence->GetName());
+    dbs.push_back(db);
+  }
+  return true;
+}
+
+void ForgetDataBase(IDataBase* db) {
+  for (OpenSequence& s : Sequences())
+    s.databases.erase(std::remove(s.databases.begin(), s.databases.end(), db), s.databases.end());
+}
+
+}  // namespace pm
+
+namespace CmdUtils {
+
+ICommandPtr CreateCommand(ClassID id) {
+  switch (id) {
+    case kNewSplineCmdBoss: return boost::make_shared<NewSplineCmd>(id);
+    case kApplyAttributesCmdBoss: return boost::make_shared<ApplyAttributesCmd>(id);
+    case kGroupCmdBoss: return boost::make_shared<GroupCmd>(id);
+    case kScaleItemsCmdBoss: return boost::make_shared<ScaleItemsCmd>(id);
+    case kNewTextFrameCmdBoss: return boost::make_shared<NewTextFrameCmd>(id);
+    case kInsertTextCmdBoss: return boost::make_shared<InsertTextCmd>(id);
+    case kApplyTextAttributesCmdBoss: return boost::make_shared<ApplyTextAttributesCmd>(id);
+    case kCreateOutlinesCmdBoss: return boost::make_shared<CreateOutlinesCmd>(id);
+    case kDeleteCmdBoss: return boost::make_shared<DeleteCmd>(id);
+    default: return {};
+  }
+}
+
+ErrorCode ProcessCommand(ICommand* command) {
+  if (!command) return kFailure;
+  IDataBase* db = command->GetTargetDataBase();
+  if (!db) return kFailure;
+  if (pm::JoinOpenSequence(db)) return command->Do();
+  db->BeginTransaction(command->GetName().empty() ? CommandName(command->GetClassID()) : command->GetName());
+  const ErrorCode status = command->Do();
+  if (status == kSuccess)
+    db->EndTransaction();
+  else
+    db->AbortTransaction();
+  return status;
+}
+
+ErrorCode ProcessCommand(const ICommandPtr& command) { return ProcessCommand(command.get()); }
+
+ICommandSequence* BeginCommandSequence() {
+  auto* seq = new ICommandSequence;
+  Sequences().push_back(OpenSequence{seq, {}});
+  return seq;
+}
+
+namespace {
+ErrorCode CloseSequence(ICommandSequence* seq, bool abort) {
+  auto& open = Sequences();
+  auto it = std::find_if(open.begin(), open.end(), [&](const OpenSequence& s) { return s.sequence == seq; });
+  if (!seq || it == open.end()) return kFailure;
+  // Sequences close innermost first; closing an outer one closes the inner ones with it.
+  const bool outermost = it == open.begin();
+  std::vector<IDataBase*> dbs = open.front().databases;
+  const std::string name = open.front().sequence->GetName();
+  for (auto k = it; k != open.end(); ++k) delete k->sequence;
+  open.erase(it, open.end());
+  if (outermost) {
+    for (IDataBase* db : dbs) {
+      if (abort) {
+        db->AbortTransaction();
+      } else {
+        db->SetTransactionName(name);
+        db->EndTransaction();
+      }
+    }
+  } else if (abort) {
+    // An inner sequence cannot be undone on its own: aborting it aborts the whole run.
+    for (IDataBase* db : dbs) db->AbortTransaction();
+    for (auto& s : open) delete s.sequence;
+    open.clear();
+  }
+  return kSuccess;
+}
+}  // namespace
+
+ErrorCode EndCommandSequence(ICommandSequence* seq) { return CloseSequence(seq, false); }
+ErrorCode AbortCommandSequence(ICommandSequence* seq) { return CloseSequence(seq, true); }
+
+}  // namespace CmdUtils
+
+// ---------------------------------------------------------------------------------------------
+// One-call forms
+
+namespace pm {
+
+namespace {
+UIDRef FirstResult(const ICommandPtr& cmd) {
+  if (CmdUtils::ProcessCommand(cmd) != kSuccess || cmd->GetItemList()->IsEmpty()) return UIDRef::gNull;
+  return cmd->GetItemList()->GetRef(0);
+}
+}  // namespace
+
+UIDRef NewSpline(const UIDRef& parent, const std::vector<Contour>& contours) {
+  ICommandPtr cmd = CmdUtils::CreateCommand(kNewSplineCmdBoss);
+  cmd->SetParent(parent);
+  cmd->SetContours(contours);
+  return FirstResult(cmd);
+}
+
+UIDRef NewPath(const UIDRef& parent, const PMPathPointList& points, bool closed) {
+  return NewSpline(parent, {Contour{points, closed}});
+}
+
+UIDRef NewRectangle(const UIDRef& parent, const PMRect& r) {
+  return NewPath(parent,
+                 {PMPathPoint(PMPoint(r.left, r.top)), PMPathPoint(PMPoint(r.right, r.top)),
+                  PMPathPoint(PMPoint(r.right, r.bottom)), PMPathPoint(PMPoint(r.left, r.bottom))},
+                 true);
+}
+
+ErrorCode ApplyPaint(const UIDRef& item, PMReal stroke_weight, const UIDRef& stroke_swatch, const UIDRef& fill_swatch) {
+  auto attrs = boost::make_shared<AttributeBossList>();
+  attrs->ApplyReal(kGraphicStyleStrokeWeightAttrBoss, stroke_weight);
+  attrs->ApplyUID(kGraphicStyleStrokeRenderingAttrBoss, stroke_swatch.GetUID());
+  attrs->ApplyUID(kGraphicStyleFillRenderingAttrBoss, fill_swatch.GetUID());
+  ICommandPtr cmd = CmdUtils::CreateCommand(kApplyAttributesCmdBoss);
+  cmd->SetItemList(UIDList(item));
+  cmd->SetAttributes(attrs);
+  return CmdUtils::ProcessCommand(cmd);
+}
+
+UIDRef Group(const UIDList& items) {
+  ICommandPtr cmd = CmdUtils::CreateCommand(kGroupCmdBoss);
+  cmd->SetItemList(items);
+  return FirstResult(cmd);
+}
+
+ErrorCode Scale(const UIDRef& item, const PMPoint& about, PMReal x_factor, PMReal y_factor) {
+  ICommandPtr cmd = CmdUtils::CreateCommand(kScaleItemsCmdBoss);
+  cmd->SetItemList(UIDList(item));
+  cmd->SetScale(about, x_factor, y_factor);
+  return CmdUtils::ProcessCommand(cmd);
+}
+
+UIDRef NewTextFrame(const UIDRef& parent, const PMPoint& a, const PMPoint& b) {
+  PMPoint pa = a, pb = b;
+  TransformParentPointToPasteboard(parent, &pa);
+  TransformParentPointToPasteboard(parent, &pb);
+  ICommandPtr cmd = CmdUtils::CreateCommand(kNewTextFrameCmdBoss);
+  cmd->SetParent(parent);
+  cmd->SetCorners(pa, pb);
+  return FirstResult(cmd);
+}
+
+ErrorCode InsertText(const UIDRef& frame, int32_t position, const WideString& text) {
+  ICommandPtr cmd = CmdUtils::CreateCommand(kInsertTextCmdBoss);
+  cmd->SetItemList(UIDList(frame));
+  cmd->SetText(boost::make_shared<WideString>(text), position);
+  return CmdUtils::ProcessCommand(cmd);
+}
+
+ErrorCode ApplyTextAttributes(const UIDRef& frame, const AttributeBossListPtr& attributes) {
+  ICommandPtr cmd = CmdUtils::CreateCommand(kApplyTextAttributesCmdBoss);
+  cmd->SetItemList(UIDList(frame));
+  cmd->SetAttributes(attributes);
+  return CmdUtils::ProcessCommand(cmd);
+}
+
+UIDList CreateOutlines(const UIDRef& frame) {
+  ICommandPtr cmd = CmdUtils::CreateCommand(kCreateOutlinesCmdBoss);
+  cmd->SetItemList(UIDList(frame));
+  if (CmdUtils::ProcessCommand(cmd) != kSuccess) return UIDList(frame.GetDataBase());
+  return *cmd->GetItemList();
+}
+
+ErrorCode DeleteItems(const UIDList& items) {
+  ICommandPtr cmd = CmdUtils::CreateCommand(kDeleteCmdBoss);
+  cmd->SetItemList(items);
+  return CmdUtils::ProcessCommand(cmd);
+}
+
+}  // namespace pm

@@ -1,0 +1,101 @@
+#include <algorithm>
+
+#include "host/sdk/page_model.h"
+
+namespace {
+
+// Pages lie one below the other on the pasteboard with this gap between them.
+constexpr PMReal kPageGap = 36.0;
+
+UID CreateSwatch(IDataBase* db, const std::string& name, bool is_none, PMReal grey) {
+  pm::ObjectData s;
+  s.kind = pm::ItemKind::kSwatch;
+  s.parent = db->GetRootUID();
+  s.name = name;
+  s.swatch = pm::Swatch{name, is_none, grey};
+  return db->Create(std::move(s));
+}
+
+}  // namespace
+
+IDataBase* GetDataBase(const IDocument* document) { return document ? document->GetDataBase() : nullptr; }
+
+IDocument::IDocument(const std::string& name, PMReal page_width, PMReal page_height, int page_count)
+    : name_(name), page_width_(page_width), page_height_(page_height), db_(std::make_unique<IDataBase>(this)) {
+  IDataBase* db = db_.get();
+  none_ = CreateSwatch(db, "None", true, 1);
+  paper_ = CreateSwatch(db, "Paper", false, 1);
+  black_ = CreateSwatch(db, "Black", false, 0);
+  for (int i = 0; i < std::max(1, page_count); ++i) {
+    pm::ObjectData page;
+    page.kind = pm::ItemKind::kPage;
+    page.parent = db->GetRootUID();
+    page.name = std::to_string(i + 1);
+    page.bounds = PMRect(0, 0, page_width, page_height);
+    page.inner_to_parent = PMMatrix::Translation(0, i * (page_height + kPageGap));
+    pages_.push_back(db->Create(std::move(page)));
+  }
+  pm::ObjectData layer;
+  layer.kind = pm::ItemKind::kLayer;
+  layer.parent = db->GetRootUID();
+  layer.name = "Layer 1";
+  layers_.push_back(db->Create(std::move(layer)));
+  active_layer_ = layers_.front();
+  selection_ = UIDList(db);
+}
+
+IDocument::~IDocument() = default;
+
+UIDRef IDocument::GetPage(int32_t index) const {
+  if (index < 0 || index >= PageCount()) return UIDRef::gNull;
+  return UIDRef(db_.get(), pages_[size_t(index)]);
+}
+
+PMRect IDocument::PageBoundsOnPasteboard(int32_t index) const {
+  const UIDRef page = GetPage(index);
+  if (page.IsNull()) return {};
+  const pm::ObjectData* d = db_->Get(page.GetUID());
+  return d->inner_to_parent.Transform(d->bounds);
+}
+
+UIDRef IDocument::GetLayer(int32_t index) const {
+  if (index < 0 || index >= LayerCount()) return UIDRef::gNull;
+  return UIDRef(db_.get(), layers_[size_t(index)]);
+}
+
+UIDRef IDocument::GetBlackSwatch() const { return UIDRef(db_.get(), black_); }
+UIDRef IDocument::GetNoneSwatch() const { return UIDRef(db_.get(), none_); }
+UIDRef IDocument::GetPaperSwatch() const { return UIDRef(db_.get(), paper_); }
+
+UIDRef IDocument::FindSwatch(const std::string& name) const {
+  for (UID uid : {none_, paper_, black_})
+    if (db_->Get(uid)->name == name) return UIDRef(db_.get(), uid);
+  return UIDRef::gNull;
+}
+
+UIDRef IDocument::GetActiveLayer() const { return UIDRef(db_.get(), active_layer_); }
+
+void IDocument::SetActiveLayer(const UIDRef& layer) {
+  if (layer.GetDataBase() == db_.get() && pm::KindOf(layer) == pm::ItemKind::kLayer) active_layer_ = layer.GetUID();
+}
+
+void IDocument::SetCurrentPage(int32_t index) {
+  if (index >= 0 && index < PageCount()) current_page_ = index;
+}
+
+UIDList IDocument::GetSelection() const {
+  UIDList alive(db_.get());
+  for (UID uid : selection_.UIDs())
+    if (pm::IsPageItem(UIDRef(db_.get(), uid))) alive.Append(uid);
+  selection_ = alive;
+  return alive;
+}
+
+void IDocument::SetSelection(const UIDList& items) {
+  selection_ = UIDList(db_.get());
+  if (items.GetDataBase() != db_.get()) return;
+  for (UID uid : items.UIDs())
+    if (pm::IsPageItem(UIDRef(db_.get(), uid)) && !selection_.Contains(uid)) selection_.Append(uid);
+}
+
+void IDocument::ClearSelection() { selection_ = UIDList(db_.get()); }

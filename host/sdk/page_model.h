@@ -1,0 +1,236 @@
+// The page model: a document is a database of objects (pages, layers, page items, swatches) named
+// by UID. Page items live on layers; a layer's coordinates are the pasteboard's, on which the pages
+// lie one below the other. Every change goes through a command (commands.h) so that it can be undone.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/sdk/pm_geometry.h"
+#include "host/sdk/uid.h"
+#include "host/sdk/wide_string.h"
+
+using ClassID = uint32_t;
+using ErrorCode = int32_t;
+constexpr ErrorCode kSuccess = 0;
+constexpr ErrorCode kFailure = 1;
+
+class IDocument;
+
+namespace pm {
+
+enum class ItemKind : uint8_t {
+  kNone,
+  kDocument,   // the root object of a database
+  kPage,
+  kLayer,
+  kSpline,     // closed or open path of one or more contours; rectangles are four-corner splines
+  kGroup,
+  kTextFrame,
+  kSwatch,
+};
+
+struct Contour {
+  PMPathPointList points;
+  bool closed = true;
+};
+
+enum class FillRule : uint8_t { kEvenOdd, kNonZero };
+
+struct GraphicAttributes {
+  PMReal stroke_weight = 1.0;
+  UID stroke_swatch = kInvalidUID;  // kInvalidUID draws like the None swatch
+  UID fill_swatch = kInvalidUID;
+};
+
+enum class ParagraphAlignment : uint8_t { kLeft = 0, kCenter = 1, kRight = 2 };
+
+// Character attributes of one UTF-16 unit of a story.
+struct CharAttributes {
+  std::string font_family;  // empty: the host's default font
+  std::string font_style;
+  PMReal point_size = 12.0;
+  PMReal x_scale = 1.0;      // horizontal scale, 1 = 100 %
+  PMReal tracking = 0.0;     // thousandths of an em added after every character
+  UID fill_swatch = kInvalidUID;  // kInvalidUID: Black
+  bool operator==(const CharAttributes&) const = default;
+};
+
+struct Story {
+  WideString text;
+  std::vector<CharAttributes> attributes;  // one per code unit of `text`
+  ParagraphAlignment alignment = ParagraphAlignment::kLeft;
+  std::map<ClassID, PMReal> paragraph_settings;  // further paragraph attributes, kept as given
+};
+
+struct Swatch {
+  std::string name;
+  bool is_none = false;
+  PMReal grey = 0;  // 0 black .. 1 white
+};
+
+// One object of the database. Only the fields of its kind mean anything.
+struct ObjectData {
+  UID uid = kInvalidUID;
+  ItemKind kind = ItemKind::kNone;
+  UID parent = kInvalidUID;
+  std::vector<UID> children;   // front-most last
+  PMMatrix inner_to_parent;
+  std::string name;            // page, layer and swatch names
+  // kPage: bounds in inner coordinates; kTextFrame: the frame in inner coordinates.
+  PMRect bounds;
+  // kSpline
+  std::vector<Contour> contours;
+  FillRule fill_rule = FillRule::kEvenOdd;
+  GraphicAttributes graphic;
+  // kTextFrame
+  Story story;
+  // kSpline made from a text frame's outlines: the text it showed (UTF-8), for readers of the
+  // output that look for it.
+  std::string outline_of;
+  // kSwatch
+  Swatch swatch;
+};
+
+}  // namespace pm
+
+// One document's object store, with its undo history.
+class IDataBase {
+ public:
+  explicit IDataBase(IDocument* document);
+  ~IDataBase();
+  IDataBase(const IDataBase&) = delete;
+  IDataBase& operator=(const IDataBase&) = delete;
+
+  IDocument* GetDocument() const { return document_; }
+  UID GetRootUID() const { return root_; }
+  bool IsValidUID(UID uid) const { return objects_.count(uid) != 0; }
+  // Read access; nullptr for an unknown UID.
+  const pm::ObjectData* Get(UID uid) const;
+  std::vector<UID> AllUIDs() const;
+
+  // --- changes (commands only): every change is journalled into the open transaction ---
+  UID Create(pm::ObjectData data);   // assigns the UID and links it into its parent's children
+  pm::ObjectData* Modify(UID uid);   // nullptr for an unknown UID
+  void Delete(UID uid);              // with its children, unlinked from its parent
+
+  // --- undo history: one step per transaction that changed something ---
+  bool CanUndo() const { return !undo_.empty(); }
+  bool CanRedo() const { return !redo_.empty(); }
+  int32_t UndoStepCount() const { return int32_t(undo_.size()); }
+  std::string UndoStepName() const;  // of the step Undo would revert
+  bool Undo();
+  bool Redo();
+
+  // Transactions nest; only the outermost one becomes an undo step. Abort reverts the outermost
+  // transaction's changes and records nothing.
+  void BeginTransaction(const std::string& name);
+  void SetTransactionName(const std::string& name);
+  void EndTransaction();
+  void AbortTransaction();
+  bool InTransaction() const { return depth_ > 0; }
+
+ private:
+  struct Step {
+    std::string name;
+    std::map<UID, std::optional<pm::ObjectData>> before;
+    std::map<UID, std::optional<pm::ObjectData>> after;
+  };
+  void Journal(UID uid);
+  void Restore(const std::map<UID, std::optional<pm::ObjectData>>& states);
+
+  IDocument* document_;
+  std::map<UID, pm::ObjectData> objects_;
+  UID next_uid_ = 1;
+  UID root_ = kInvalidUID;
+  int depth_ = 0;
+  Step open_;
+  std::vector<Step> undo_;
+  std::vector<Step> redo_;
+};
+
+IDataBase* GetDataBase(const IDocument* document);
+
+// A document: pages of one size stacked on the pasteboard, layers, swatches and a selection.
+class IDocument {
+ public:
+  // Page size in points; `page_count` pages and one layer named "Layer 1".
+  IDocument(const std::string& name, PMReal page_width, PMReal page_height, int page_count = 1);
+  ~IDocument();
+  IDocument(const IDocument&) = delete;
+  IDocument& operator=(const IDocument&) = delete;
+
+  IDataBase* GetDataBase() const { return db_.get(); }
+  const std::string& GetName() const { return name_; }
+  PMReal PageWidth() const { return page_width_; }
+  PMReal PageHeight() const { return page_height_; }
+
+  int32_t PageCount() const { return int32_t(pages_.size()); }
+  UIDRef GetPage(int32_t index) const;
+  // The page's bounds on the pasteboard.
+  PMRect PageBoundsOnPasteboard(int32_t index) const;
+
+  int32_t LayerCount() const { return int32_t(layers_.size()); }
+  UIDRef GetLayer(int32_t index) const;
+
+  // The swatches every document has.
+  UIDRef GetBlackSwatch() const;
+  UIDRef GetNoneSwatch() const;
+  UIDRef GetPaperSwatch() const;
+  UIDRef FindSwatch(const std::string& name) const;
+
+  // Layout view state (not part of the undo history).
+  UIDRef GetActiveLayer() const;
+  void SetActiveLayer(const UIDRef& layer);
+  int32_t GetCurrentPage() const { return current_page_; }
+  void SetCurrentPage(int32_t index);
+  // Selection: page items in selection order. Items that no longer exist are dropped when read.
+  UIDList GetSelection() const;
+  void SetSelection(const UIDList& items);
+  void ClearSelection();
+
+ private:
+  std::string name_;
+  PMReal page_width_, page_height_;
+  std::unique_ptr<IDataBase> db_;
+  std::vector<UID> pages_, layers_;
+  UID black_ = kInvalidUID, none_ = kInvalidUID, paper_ = kInvalidUID;
+  UID active_layer_ = kInvalidUID;
+  int32_t current_page_ = 0;
+  mutable UIDList selection_;
+};
+
+// --- queries on page items ---
+
+// Inner coordinates to the coordinates of the item's parent.
+PMMatrix InnerToParentMatrix(const UIDRef& item);
+// Inner coordinates to pasteboard coordinates (all transforms up to the layer).
+PMMatrix InnerToPasteboardMatrix(const UIDRef& item);
+// Maps a point given in the coordinates of `parent`'s inner space (a layer, group or page item) to
+// pasteboard coordinates.
+void TransformParentPointToPasteboard(const UIDRef& parent, PMPoint* point);
+void TransformPasteboardPointToParent(const UIDRef& parent, PMPoint* point);
+
+namespace pm {
+
+ItemKind KindOf(const UIDRef& ref);
+bool IsPageItem(const UIDRef& ref);  // spline, group or text frame
+// Bounds in the item's inner coordinates: path bounds (anchors and handles) of a spline, the frame
+// of a text frame, the union of the children's bounds mapped into the group, the page's bounds.
+PMRect InnerBounds(const UIDRef& item);
+// Bounds in the parent's coordinates.
+PMRect BoundsInParent(const UIDRef& item);
+PMRect BoundsOnPasteboard(const UIDRef& item);
+UIDRef ParentOf(const UIDRef& item);
+UIDList ChildrenOf(const UIDRef& item);
+// Page items of the document in painting order (back to front), layer by layer, depth first.
+UIDList AllPageItems(const IDocument* document);
+// The layer an item lies on, or gNull.
+UIDRef LayerOf(const UIDRef& item);
+const ObjectData* DataOf(const UIDRef& ref);
+
+}  // namespace pm
