@@ -87,8 +87,10 @@ unsigned char CharacterByte(CodeSet set, unsigned char c) {
   return set == kSetA && c < 0x20 ? static_cast<unsigned char>(c + 0x60) : c;
 }
 
+// A set C digit pair is the byte of its value; the pairs 96..99 share their bytes with FNC3, FNC2,
+// SHIFT and CODE C.
 unsigned char PairByte(unsigned char tens, unsigned char units) {
-  return static_cast<unsigned char>((tens - '0') * 10 + (units - '0') + 32);
+  return Code128SymbolByte((tens - '0') * 10 + (units - '0'));
 }
 
 // Characters 32..127 of text[0, length). A Shift-JIS pair is skipped as a whole, so that its trail
