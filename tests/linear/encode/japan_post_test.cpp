@@ -98,6 +98,9 @@ TEST(JapanPost, BuildsTheTwentyPositionBody) {
 }
 
 TEST(JapanPost, CheckCharacterCompletesTheSumToAMultipleOf19) {
+  // Japan Post's worked example: 東京都千代田区霞が関1丁目3番2号 郵便プラザ503室, postcode
+  // 100-0013, gives 1000013 1-3-2-503 and four CC4: 5 + 44 + 56 = 105 = 5 x 19 + 10, check 9.
+  EXPECT_EQ(CheckValue("10000131-3-2-503"), 9);
   // 2+6+3+0+0+2+3+3 + 10+2+10+1 + 8 x 14 = 154 = 8 x 19 + 2: check 17, CC7.
   EXPECT_EQ(CheckValue("26300233-2-1"), 17);
   // 1830044 1-1 CC1 9 5 and seven CC4: 20 + 12 + 25 + 98 = 155 = 8 x 19 + 3: check 16, CC6.
@@ -136,7 +139,7 @@ TEST(JapanPost, DrawsFourStateBarsAtATwoModulePitch) {
 
 TEST(JapanPost, BarStatesMatchZint) {
   const char* cases[] = {
-      "26300233-2-1",       "26300233-30-8-403",   "18300441-1J5",
+      "26300233-2-1",       "26300233-30-8-403",   "18300441-1J5",       "10000131-3-2-503",
       "0150000-1-2-3ABC",   "999999999999999999Z",  "ABCDEFGHIJ",
       "KLMNOPQRST",         "UVWXYZ1234567-",       "1000000",
       "5300001-10-1-101",   "0000000000000000000-",
