@@ -14,7 +14,8 @@ inline bool IsShiftJisLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F
 // swallow whatever text is put after it).
 inline size_t TextFieldCutLength(const char* src, size_t max_bytes) {
   size_t length = 0;
-  while (src[length] != 0) {
+  // Reads at most src[max_bytes], so an unterminated field of max_bytes + 1 bytes is safe too.
+  while (length < max_bytes && src[length] != 0) {
     const bool pair = IsShiftJisLeadByte(static_cast<unsigned char>(src[length])) && src[length + 1] != 0;
     const size_t next = length + (pair ? 2 : 1);
     if (next > max_bytes) break;

@@ -1,0 +1,208 @@
+#include "linear/settings/quillmark_settings.h"
+
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+#include "common/text_field.h"
+
+namespace qm {
+
+static_assert(sizeof(short) == 2 && sizeof(int) == 4 && sizeof(float) == 4 && sizeof(double) == 8);
+static_assert(std::is_standard_layout_v<QuillmarkSettings> && std::is_trivially_copyable_v<QuillmarkSettings>);
+
+QuillmarkSettings* gSettings = nullptr;
+
+namespace {
+
+// Wide element, second and third wide element and character gap, in module widths, per type.
+struct RatioDefaults {
+  double el_width_ratio1, el_width_ratio2, el_width_ratio3, char_gap_ratio;
+};
+
+constexpr RatioDefaults kRatioDefaults[kSettingsTypeCount] = {
+    {0, 0, 0, 0},        // 0  JAN-13
+    {0, 0, 0, 0},        // 1  JAN-8
+    {0, 0, 0, 0},        // 2  JAN publication (book code)
+    {0, 0, 0, 0},        // 3  UPC-A
+    {0, 0, 0, 0},        // 4  UPC-E
+    {0, 0, 0, 0},        // 5  add-on
+    {2.5, 0, 0, 1.0},    // 6  Industrial 2 of 5
+    {2.5, 0, 0, 1.0},    // 7  IATA 2 of 5, 17 digits
+    {2.5, 0, 0, 1.0},    // 8  IATA 2 of 5
+    {2.5, 0, 0, 1.0},    // 9  Matrix 2 of 5
+    {2.5, 0, 0, 0},      // 10 ITF
+    {2.5, 0, 0, 1.0},    // 11 weighted 2 of 5
+    {2.5, 0, 0, 0},      // 12 ITF logistics
+    {2.5, 0, 0, 3.0},    // 13 NW-7
+    {2.5, 0, 0, 3.0},    // 14 Code 39
+    {2.24, 3.5, 0, 1.0}, // 15 Code 11
+    {0, 0, 0, 0},        // 16 Code 93
+    {2.0, 3.0, 4.0, 0},  // 17 Code 128
+    {2.0, 3.0, 4.0, 0},  // 18 GS1-128
+    {0, 0, 0, 1.0},      // 19 Japan Post customer barcode
+    {0, 0, 0, 0},        // 20 DataBar Omnidirectional
+    {0, 0, 0, 0},        // 21 DataBar Limited
+    {0, 0, 0, 0},        // 22 DataBar Expanded
+    {0, 0, 0, 0},        // 23 DataBar Truncated
+    {0, 0, 0, 0},        // 24 DataBar Stacked
+    {0, 0, 0, 0},        // 25 DataBar Stacked Omnidirectional
+};
+
+void ApplyBlockDefaults(SymbologyParams& p, const RatioDefaults& ratios) {
+  CopyTextField(p.barcode_text, "");
+  CopyTextField(p.option_text, "");
+  p.fuse_ocr_text = 1;
+  p.fuse_check_digit = 1;
+  p.fuse_trunc_height = 0;
+  p.fuse_draw_outline = 1;
+  p.fuse_text_outline = 0;
+  p.el_trunc_height = 5.0;
+  p.el_size_ratio = 1.0;
+  p.el_width_ratio1 = ratios.el_width_ratio1;
+  p.el_width_ratio2 = ratios.el_width_ratio2;
+  p.el_width_ratio3 = ratios.el_width_ratio3;
+  p.char_gap_ratio = ratios.char_gap_ratio;
+  p.segment_width = 0;
+  p.ocrtext_position = 0.0;
+  p.ocrtext_height = 0.0;
+  p.ocrtext_align = -1;
+  p.ocrtext_tracking = 0.0f;
+  for (int k = 0; k < 4; ++k) {
+    p.quiet_zones[k] = 0.0;
+    p.white_margins[k] = 0.0;
+  }
+}
+
+void ApplyWizardDefaults(QuillmarkSettings& s) {
+  s.WIZ_JAN_ISBN_CD_TYPE = 1;
+  s.WIZ_JAN_ISBN_COUNTRY = 4;
+  CopyTextField(s.WIZ_JAN_ISBN_CORP, "12345");
+  CopyTextField(s.WIZ_JAN_ISBN_TITLE_CD, "123");
+  s.WIZ_JAN_ISBN_C_READER = 1;
+  s.WIZ_JAN_ISBN_C_PUBLISH = 0;
+  s.WIZ_JAN_ISBN_C_CLASS = 11;
+  s.WIZ_JAN_ISBN_PRICE = 3000;
+  s.WIZ_JAN_ISBN_TOJI = 0;
+  s.WIZ_JAN_ISBN_TYPE = 0;
+  CopyTextField(s.WIZ_JAN_ISBN_PUBLISHER, "\x82\x70\x82\x6C\x82\x6A");  // ＱＭＫ, full-width
+  s.WIZ_JAN_ISBN_ALIGN = 1;
+
+  s.WIZ_JAN_MAG_CD_TYPE = 0;
+  s.WIZ_JAN_MAG_PUBLISH = 2;
+  CopyTextField(s.WIZ_JAN_MAG_TITLE_CD, "123");
+  CopyTextField(s.WIZ_JAN_MAG_FLAG, "3");
+  CopyTextField(s.WIZ_JAN_MAG_MONTH, "12");
+  CopyTextField(s.WIZ_JAN_MAG_YEAR, "3");
+  CopyTextField(s.WIZ_JAN_MAG_NUMBER, "123");
+  s.WIZ_JAN_MAG_PRICE = 2500;
+  s.WIZ_JAN_MAG_TOJI = 0;
+  s.WIZ_JAN_MAG_ALIGN = 1;
+
+  CopyTextField(s.WIZ_JAN_ART_MAKER, "4501234");
+  CopyTextField(s.WIZ_JAN_ART_ITEMCD, "12345");
+  s.WIZ_JAN_ART_BEARER_TYPE = 0;
+  CopyTextField(s.WIZ_JAN_ART_OPTION, "");
+  s.WIZ_ITF_LOC_PACKAGE = 0;
+  CopyTextField(s.WIZ_ITF_LOC_MAKER, "4501234");
+  CopyTextField(s.WIZ_ITF_LOC_ITEMCD, "12345");
+  CopyTextField(s.WIZ_ITF_LOC_ADDON, "12345");
+  CopyTextField(s.WIZ_ITF_LOC_OPTION, "");
+
+  s.WIZ_EAN_SSCC_PACKAGE = 0;
+  CopyTextField(s.WIZ_EAN_SSCC_MAKER, "4901234");
+  CopyTextField(s.WIZ_EAN_SSCC_CONTAINER, "123456789");
+  CopyTextField(s.WIZ_EAN_SSCC_OPTION, "");
+  s.WIZ_EAN_MEDICAL_PACKAGE = 1;
+  CopyTextField(s.WIZ_EAN_MEDICAL_MAKER, "451234");
+  CopyTextField(s.WIZ_EAN_MEDICAL_ITEMCD, "567890");
+  CopyTextField(s.WIZ_EAN_MEDICAL_VALIDITY, "081001");
+  CopyTextField(s.WIZ_EAN_MEDICAL_PARTS, "200");
+  CopyTextField(s.WIZ_EAN_MEDICAL_LOT, "12345678901234");
+  CopyTextField(s.WIZ_EAN_MEDICAL_SERIAL, "");
+  CopyTextField(s.WIZ_EAN_MEDICAL_OPTION, "");
+
+  s.WIZ_QMK_CODE_TYPE = 0;
+  CopyTextField(s.WIZ_QMK_START, "201234000001");
+  s.WIZ_QMK_STEP = 1;
+  s.WIZ_QMK_COUNT = 10;
+  // シリアル番号, then the two characters backslash and "r" (a line break in option-text form),
+  // then QUILLMARK.
+  CopyTextField(s.WIZ_QMK_OPTION, "\x83\x56\x83\x8A\x83\x41\x83\x8B\x94\xD4\x8D\x86\\rQUILLMARK");
+  s.WIZ_QMK_SERIAL = 0;
+  s.WIZ_QMK_OFFSET_V = 10.0;
+  s.WIZ_QMK_OFFSET_H = 10.0;
+  s.WIZ_QMK_INTERVAL_V = 5.0;
+  s.WIZ_QMK_INTERVAL_H = 5.0;
+
+  s.WIZ_RSS_EAN_GTIN_TYPE = 0;
+  s.WIZ_RSS_EAN_GTIN_PACKAGE = 1;
+  CopyTextField(s.WIZ_RSS_EAN_GTIN_MAKER, "451234");
+  CopyTextField(s.WIZ_RSS_EAN_GTIN_ITEMCD, "567890");
+  CopyTextField(s.WIZ_RSS_EAN_GTIN_OPTION, "");
+  s.WIZ_RSS_EAN_GTIN_PRICE_PACKAGE = 1;
+  CopyTextField(s.WIZ_RSS_EAN_GTIN_PRICE_MAKER, "451234");
+  CopyTextField(s.WIZ_RSS_EAN_GTIN_PRICE_ITEMCD, "567890");
+  CopyTextField(s.WIZ_RSS_EAN_GTIN_PRICE_OPTION, "");
+  s.WIZ_RSS_EAN_GTIN_PRICE_CURRENCY = 0;
+  CopyTextField(s.WIZ_RSS_EAN_GTIN_PRICE_PRICE, "3500");
+  s.WIZ_RSS_EAN_GTIN_PRICE_DECIMALPT = 0;
+  CopyTextField(s.WIZ_RSS_EAN_GTIN_WEIGHT_MAKER, "451234");
+  CopyTextField(s.WIZ_RSS_EAN_GTIN_WEIGHT_ITEMCD, "567890");
+  CopyTextField(s.WIZ_RSS_EAN_GTIN_WEIGHT_OPTION, "");
+  CopyTextField(s.WIZ_RSS_EAN_GTIN_WEIGHT_WEIGHT, "100");
+  s.WIZ_RSS_EAN_GTIN_WEIGHT_WEIGHT_TYPE = 0;
+  CopyTextField(s.WIZ_RSS_EAN_GTIN_WEIGHT_DATE_MAKER, "451234");
+  CopyTextField(s.WIZ_RSS_EAN_GTIN_WEIGHT_DATE_ITEMCD, "567890");
+  CopyTextField(s.WIZ_RSS_EAN_GTIN_WEIGHT_DATE_OPTION, "");
+  CopyTextField(s.WIZ_RSS_EAN_GTIN_WEIGHT_DATE_WEIGHT, "100");
+  s.WIZ_RSS_EAN_GTIN_WEIGHT_DATE_WEIGHT_TYPE = 0;
+  s.WIZ_RSS_EAN_GTIN_WEIGHT_DATE_DECIMALPT = 0;
+  CopyTextField(s.WIZ_RSS_EAN_GTIN_WEIGHT_DATE_DATE, "081001");
+  s.WIZ_RSS_EAN_GTIN_WEIGHT_DATE_TYPE = 0;
+}
+
+}  // namespace
+
+void ApplyDefaultSettings(QuillmarkSettings& s) {
+  std::memset(&s, 0, sizeof s);
+  for (int type = 0; type < kSettingsTypeCount; ++type) ApplyBlockDefaults(s.params[type], kRatioDefaults[type]);
+  s.barcode_type = 0;
+  s.barcode_toji = 0;
+  s.serial_mode = 0;
+  CopyTextField(s.barcode_fontA, "OCRBBU");
+  CopyTextField(s.barcode_fontB, "MS-Gothic");
+  s.barcode_fontA_type = 0;
+  s.bar_width_adjust = 0.0;
+  s.bar_width_adjust_percent = 0;
+  s.preview_symbol = nullptr;
+  s.dialog_result = 0;
+  s.wizard_kind = 0;
+  ApplyWizardDefaults(s);
+}
+
+void CreateDefaultSettings() {
+  ReleaseSettings();
+  auto* settings = new (std::nothrow) QuillmarkSettings;
+  if (settings == nullptr) return;
+  ApplyDefaultSettings(*settings);
+  gSettings = settings;
+}
+
+void ReleaseSettings() {
+  delete gSettings;
+  gSettings = nullptr;
+}
+
+int CurrentType(const QuillmarkSettings& settings) {
+  const int type = settings.barcode_type;
+  return type >= 0 && type < kSettingsTypeCount ? type : 0;
+}
+
+SymbologyParams& CurrentParams(QuillmarkSettings& settings) { return settings.params[CurrentType(settings)]; }
+
+const SymbologyParams& CurrentParams(const QuillmarkSettings& settings) {
+  return settings.params[CurrentType(settings)];
+}
+
+}  // namespace qm
