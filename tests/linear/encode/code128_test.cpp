@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -166,7 +168,22 @@ TEST(Code128, IndependentReadersDecodeTheSymbols) {
       {"[CB]a\\\\b\\]\\[CA]", kCode128, "a\\b][CA]"},
       {"[CB]123[CC]4567[CA]\\v?", kCode128, "1234567\v?"},
   };
-  for (const ReadCase& c : cases) {
+  // Every symbol value once: printable ASCII in set B, the control characters in set A, the
+  // pairs 00..99 in set C.
+  std::string ascii, controls = "[CA]", controls_read, pairs = "[CC]";
+  for (int c = 32; c < 127; ++c) ascii += static_cast<char>(c);
+  for (int c = 0; c < 32; ++c) {
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\x%02X", c);
+    controls += escape;
+    controls_read += static_cast<char>(c);
+  }
+  for (int v = 0; v < 100; ++v) pairs += std::to_string(v / 10) + std::to_string(v % 10);
+  std::vector<ReadCase> all(std::begin(cases), std::end(cases));
+  all.push_back({ascii.c_str(), kCode128, ascii});
+  all.push_back({controls.c_str(), kCode128, controls_read});
+  all.push_back({pairs.c_str(), kCode128, pairs.substr(4)});
+  for (const ReadCase& c : all) {
     auto symbol = SizedCode128(c.type);
     qm::EncodeSymbol(c.text, nullptr, c.type, 0, *symbol);
     ASSERT_GT(symbol->bar_count, 0) << c.text;

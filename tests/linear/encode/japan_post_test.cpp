@@ -30,7 +30,9 @@ std::string BodyText(const char* data) {
   unsigned char body[qm::kJapanPostBodyLength];
   qm::JapanPostBody(data, body);
   std::string out;
-  for (unsigned char b : body) out += b >= 0x11 && b <= 0x18 ? static_cast<char>('a' + b - 0x11) : b;
+  for (unsigned char b : body) {
+    out += b >= 0x11 && b <= 0x18 ? static_cast<char>('a' + b - 0x11) : static_cast<char>(b);
+  }
   return out;
 }
 
