@@ -146,9 +146,10 @@ void AppendGuard(BarSymbol& s, char code, Kind kind) { AppendElement(s, CodeSet:
 // missing digits read as 0; the check digit is the one given, or computed when asked for.
 void ReadDigitsWithCheck(const char* text, int length, int data_digits, bool compute_check,
                          char* out) {
-  char digits[kMaxInputDigits + 13];
+  // Twelve zeros follow the digits given; an empty text also lacks the 13th, which reads as 0 too.
+  char digits[kMaxInputDigits + 14];
   const int n = CollectDigits(text, length, kMaxInputDigits, digits);
-  std::memset(digits + n, '0', 12);
+  std::memset(digits + n, '0', 13);
   std::memcpy(out, digits, data_digits + 1);
   out[data_digits + 1] = '\0';
   if (compute_check) out[data_digits] = static_cast<char>('0' + Gs1Mod10CheckDigit(out, data_digits));
