@@ -1,7 +1,11 @@
 #include "qr/encode/qr_table.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "common/prefs_folder.h"
+#include "host/os/file_io.h"
 
 namespace qm {
 namespace {
@@ -210,6 +214,50 @@ uint8_t* ReadQrTableFromImage(const uint8_t* file, size_t file_size, const char*
       offset > file_size || size > file_size - offset)
     return NotFound(length);
   return ExpandSection(section_name, file + offset, size, length);
+}
+
+namespace {
+
+// Closes the table file on every way out of ReadQrTable.
+struct TableFile {
+  HFILE handle = HFILE_ERROR;
+  ~TableFile() {
+    if (handle != HFILE_ERROR) _lclose(handle);
+  }
+};
+
+}  // namespace
+
+uint8_t* ReadQrTable(const char* section_name, int* length) {
+  *length = 0;
+  if (section_name == nullptr) return nullptr;
+  char base[kPrefsPathSize] = {};
+  if (GetPrefsBaseFolder(base) != 0 || base[0] == '\0') return nullptr;
+  char path[kPrefsPathSize + 64];
+  std::snprintf(path, sizeof path, "%s\\Prefs\\Moirette-LT\\MOIR_QR.DAT", base);
+
+  TableFile file;
+  file.handle = _lopen(path, OF_READ);
+  if (file.handle == HFILE_ERROR) return nullptr;
+  uint8_t index[kIndexBytes];
+  const UINT index_bytes = _lread(file.handle, index, UINT(kIndexBytes));
+  if (index_bytes == UINT(HFILE_ERROR) || index_bytes > kIndexBytes) return nullptr;
+  uint32_t offset = 0, size = 0;
+  if (!FindQrSection(index, index_bytes, section_name, &offset, &size) || offset == 0 || size == 0)
+    return nullptr;
+  // An index entry that reaches past the end of the file is not a section of it.
+  const LONG file_size = _llseek(file.handle, 0, FILE_END);
+  if (file_size == HFILE_ERROR || file_size < 0 || offset > uint32_t(file_size) ||
+      size > uint32_t(file_size) - offset)
+    return nullptr;
+  if (_llseek(file.handle, LONG(offset), FILE_BEGIN) != LONG(offset)) return nullptr;
+  auto* compressed = static_cast<uint8_t*>(std::malloc(size));
+  if (compressed == nullptr) return nullptr;
+  const UINT read = _lread(file.handle, compressed, size);
+  uint8_t* data = nullptr;
+  if (read == size) data = ExpandSection(section_name, compressed, size, length);
+  std::free(compressed);
+  return data;
 }
 
 }  // namespace qm
