@@ -1,0 +1,198 @@
+// The preferences file of the QR plug-in, "\Prefs\Moirette-LT.ini": the QR parameters, the font
+// and option text, and the data text in numbered chunks. The wizard and serial-batch keys are
+// understood when a file holds them but never written.
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/prefs_syntax.h"
+#include "common/text_field.h"
+#include "qr/settings/moirette_settings.h"
+
+namespace qm {
+
+namespace {
+
+constexpr const char* kPrefsFileName = "Moirette-LT.ini";
+constexpr const char* kFactoryFileName = "Moirette-LT.fct";
+constexpr size_t kMoiretteLineChars = 1024;
+constexpr size_t kChunkBytes = 80;  // a chunk is closed once it holds this many bytes (at most 83)
+constexpr const char kChunkKey[] = "barcode_text";  // every key starting so is a data-text chunk
+constexpr const char kIapplParamKey[] = "WIZ_DOCOMO_IAPPL_PARAM";
+constexpr const char kIapplValueKey[] = "WIZ_DOCOMO_IAPPL_VALUE";
+constexpr size_t kIapplKeyLength = 22;
+
+#define QR_FIELD(name, kind) \
+  PrefsField { #name, PrefsFieldKind::kind, offsetof(MoiretteSettings, name), sizeof(MoiretteSettings::name) }
+
+// Written, in this order, and read.
+constexpr PrefsField kSavedFields[] = {
+    QR_FIELD(qr_ecclevel, Int),     QR_FIELD(qr_version, Int),      QR_FIELD(qr_encodemode, Int),
+    QR_FIELD(qr_cellsize, Double),  QR_FIELD(qr_division, Int),     QR_FIELD(qr_correct, Double),
+    QR_FIELD(qr_correct_unit, Int), QR_FIELD(qr_showhrtext, Int),   QR_FIELD(barcode_font, Text),
+    QR_FIELD(barcode_option_text, Text),
+};
+
+// Read only.
+constexpr PrefsField kReadOnlyFields[] = {
+    QR_FIELD(WIZ_DOCOMO_ADDR_NAME1, Text),    QR_FIELD(WIZ_DOCOMO_ADDR_NAME2, Text),
+    QR_FIELD(WIZ_DOCOMO_ADDR_KANA, Text),     QR_FIELD(WIZ_DOCOMO_ADDR_TEL1, Text),
+    QR_FIELD(WIZ_DOCOMO_ADDR_TEL2, Text),     QR_FIELD(WIZ_DOCOMO_ADDR_TEL3, Text),
+    QR_FIELD(WIZ_DOCOMO_ADDR_AVTEL, Text),    QR_FIELD(WIZ_DOCOMO_ADDR_MAIL1, Text),
+    QR_FIELD(WIZ_DOCOMO_ADDR_MAIL2, Text),    QR_FIELD(WIZ_DOCOMO_ADDR_MAIL3, Text),
+    QR_FIELD(WIZ_DOCOMO_ADDR_NOTE, Text),     QR_FIELD(WIZ_DOCOMO_MAIL_TO, Text),
+    QR_FIELD(WIZ_DOCOMO_MAIL_SUB, Text),      QR_FIELD(WIZ_DOCOMO_MAIL_BODY, Text),
+    QR_FIELD(WIZ_DOCOMO_BMARK_SITE, Text),    QR_FIELD(WIZ_DOCOMO_BMARK_URL, Text),
+    QR_FIELD(WIZ_DOCOMO_IAPPL_NAME, Text),    QR_FIELD(WIZ_DOCOMO_IAPPL_COMMAND, Text),
+    QR_FIELD(WIZ_EZWEB_ADDR_MEMORY, Text),    QR_FIELD(WIZ_EZWEB_ADDR_NAME1, Text),
+    QR_FIELD(WIZ_EZWEB_ADDR_NAME2, Text),     QR_FIELD(WIZ_EZWEB_ADDR_MAIL1, Text),
+    QR_FIELD(WIZ_EZWEB_ADDR_MAIL2, Text),     QR_FIELD(WIZ_EZWEB_ADDR_MAIL3, Text),
+    QR_FIELD(WIZ_EZWEB_ADDR_TEL1, Text),      QR_FIELD(WIZ_EZWEB_ADDR_TEL2, Text),
+    QR_FIELD(WIZ_EZWEB_ADDR_TEL3, Text),      QR_FIELD(WIZ_EZWEB_ADDR_NOTE, Text),
+    QR_FIELD(WIZ_EZWEB_EZNAVI_TITLE, Text),   QR_FIELD(WIZ_EZWEB_EZNAVI_ADDR, Text),
+    QR_FIELD(WIZ_EZWEB_EZNAVI_STCITY, Text),  QR_FIELD(WIZ_EZWEB_EZNAVI_LATLON, Text),
+    QR_FIELD(WIZ_EZWEB_MAIL_TO, Text),        QR_FIELD(WIZ_EZWEB_MAIL_SUB, Text),
+    QR_FIELD(WIZ_EZWEB_MAIL_BODY, Text),      QR_FIELD(WIZ_VODAFONE_ADDR_MEMORY, Text),
+    QR_FIELD(WIZ_VODAFONE_ADDR_NAME1, Text),  QR_FIELD(WIZ_VODAFONE_ADDR_NAME2, Text),
+    QR_FIELD(WIZ_VODAFONE_ADDR_MAIL1, Text),  QR_FIELD(WIZ_VODAFONE_ADDR_MAIL2, Text),
+    QR_FIELD(WIZ_VODAFONE_ADDR_MAIL3, Text),  QR_FIELD(WIZ_VODAFONE_ADDR_TEL1, Text),
+    QR_FIELD(WIZ_VODAFONE_ADDR_TEL2, Text),   QR_FIELD(WIZ_VODAFONE_ADDR_TEL3, Text),
+    QR_FIELD(WIZ_VODAFONE_MAIL_TO, Text),     QR_FIELD(WIZ_VODAFONE_MAIL_SUB, Text),
+    QR_FIELD(WIZ_VODAFONE_MAIL_BODY, Text),   QR_FIELD(WIZ_QMK_CODE_TYPE, Short),
+    QR_FIELD(WIZ_QMK_START, Text),            QR_FIELD(WIZ_QMK_STEP, Int),
+    QR_FIELD(WIZ_QMK_COUNT, Int),             QR_FIELD(WIZ_QMK_OPTION, Text),
+    QR_FIELD(WIZ_QMK_SERIAL, Short),          QR_FIELD(WIZ_QMK_OFFSET_V, Double),
+    QR_FIELD(WIZ_QMK_OFFSET_H, Double),       QR_FIELD(WIZ_QMK_INTERVAL_V, Double),
+    QR_FIELD(WIZ_QMK_INTERVAL_H, Double),
+};
+
+#undef QR_FIELD
+
+// Appends the escaped form of the data text to `chunk` byte by byte; the caller closes chunks.
+// A TAB becomes backslash-t; a CR, an LF, or a CR LF or LF CR pair becomes backslash-r backslash-n.
+size_t EscapeDataByte(const char* text, size_t i, std::string& chunk) {
+  const char c = text[i];
+  if (c == '\t') {
+    chunk += "\\t";
+    return i + 1;
+  }
+  if (c == '\r' || c == '\n') {
+    chunk += "\\r\\n";
+    const char partner = c == '\r' ? '\n' : '\r';
+    return text[i + 1] == partner ? i + 2 : i + 1;
+  }
+  chunk += c;
+  return i + 1;
+}
+
+void WriteDataText(PrefsWriter& writer, const char* text) {
+  const size_t length = TextFieldCutLength(text, kQrBarcodeTextSize - 1);
+  const std::string bounded(text, length);
+  std::string chunk;
+  int number = 0;
+  char key[32];
+  for (size_t i = 0; i < length;) {
+    i = EscapeDataByte(bounded.c_str(), i, chunk);
+    if (chunk.size() >= kChunkBytes || i >= length) {
+      std::snprintf(key, sizeof key, "%s%2.2d", kChunkKey, number++);
+      WritePrefsText(writer, key, chunk.c_str());
+      chunk.clear();
+    }
+  }
+}
+
+// Entry index of a WIZ_DOCOMO_IAPPL_PARAM / VALUE key: its 23rd and 24th characters as a number,
+// −1 unless they are two digits naming an entry 00..15.
+int IapplIndex(const char* key) {
+  const char tens = key[kIapplKeyLength];
+  if (tens < '0' || tens > '9') return -1;
+  const char ones = key[kIapplKeyLength + 1];
+  if (ones < '0' || ones > '9') return -1;
+  const int index = (tens - '0') * 10 + (ones - '0');
+  return index < kIapplEntryCount ? index : -1;
+}
+
+// Data-text chunks are appended in file order; the first chunk of the file replaces the text.
+// Once a chunk would take the text past 8191 bytes it and every later chunk are left out, so the
+// text keeps a whole leading part rather than a part with a hole in it.
+struct ChunkState {
+  bool seen = false;
+  bool full = false;
+  size_t length = 0;
+};
+
+void AppendChunk(MoiretteSettings& settings, ChunkState& state, const char* value) {
+  if (!state.seen) {
+    state.seen = true;
+    settings.barcode_text[0] = 0;
+    state.length = 0;
+  }
+  const size_t add = std::strlen(value);
+  if (state.full || state.length + add > kQrBarcodeTextSize - 1) {
+    state.full = true;
+    return;
+  }
+  std::memcpy(settings.barcode_text + state.length, value, add);
+  state.length += add;
+  settings.barcode_text[state.length] = 0;
+}
+
+bool AssignFromTable(const PrefsField* fields, size_t count, MoiretteSettings& settings, const PrefsEntry& entry) {
+  for (size_t k = 0; k < count; ++k) {
+    if (std::strcmp(fields[k].key, entry.key) == 0) {
+      AssignPrefsField(fields[k], &settings, entry.value);
+      return true;
+    }
+  }
+  return false;
+}
+
+void AssignEntry(MoiretteSettings& settings, ChunkState& chunks, const PrefsEntry& entry) {
+  if (std::strncmp(entry.key, kChunkKey, sizeof kChunkKey - 1) == 0) {
+    AppendChunk(settings, chunks, entry.value);
+    return;
+  }
+  if (std::strncmp(entry.key, kIapplParamKey, kIapplKeyLength) == 0) {
+    if (const int index = IapplIndex(entry.key); index >= 0) {
+      CopyTextField(settings.WIZ_DOCOMO_IAPPL_PARAM[index], entry.value);
+    }
+    return;
+  }
+  if (std::strncmp(entry.key, kIapplValueKey, kIapplKeyLength) == 0) {
+    if (const int index = IapplIndex(entry.key); index >= 0) {
+      CopyTextField(settings.WIZ_DOCOMO_IAPPL_VALUE[index], entry.value);
+    }
+    return;
+  }
+  if (AssignFromTable(kSavedFields, std::size(kSavedFields), settings, entry)) return;
+  AssignFromTable(kReadOnlyFields, std::size(kReadOnlyFields), settings, entry);
+}
+
+}  // namespace
+
+void SaveMoiretteSettings() {
+  if (gMoiretteSettings == nullptr) return;
+  const MoiretteSettings& settings = *gMoiretteSettings;
+  PrefsWriter writer;
+  if (!BeginPrefsWrite(writer, kPrefsFileName)) return;
+  for (const PrefsField& field : kSavedFields) WritePrefsField(writer, field.key, field, &settings);
+  WriteDataText(writer, settings.barcode_text);
+  EndPrefsWrite(writer);
+}
+
+void LoadMoiretteSettings() {
+  if (gMoiretteSettings == nullptr) return;
+  std::vector<char> text;
+  if (!ReadPrefsFile(kPrefsFileName, text)) return;
+  PrefsReader reader = BeginPrefsRead(text.data(), kMoiretteLineChars);
+  PrefsEntry entry;
+  ChunkState chunks;
+  while (NextPrefsEntry(reader, entry)) AssignEntry(*gMoiretteSettings, chunks, entry);
+}
+
+bool RestoreMoiretteFactoryFile() { return CopyPrefsFile(kFactoryFileName, kPrefsFileName); }
+
+}  // namespace qm
