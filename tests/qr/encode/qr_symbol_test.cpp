@@ -1,0 +1,309 @@
+// Whole symbols and sets, read back by zxing-cpp: every version at every level, every mode,
+// forced masks, structured-append sets, and the division cases.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <vector>
+#include <string>
+
+#include "qr/encode/qr_matrix.h"
+#include "qr/encode/qr_steps.h"
+#include "tests/qr/encode/qr_encode_support.h"
+#include "tests/support/qr_table_fixture.h"
+
+namespace {
+
+using qmtest::DecodeQr;
+using qmtest::QrSetResult;
+using qmtest::QrVersionOf;
+
+class QrSymbolTest : public qmtest::QrTableFixture {};
+
+std::string LevelName(char level) { return std::string(1, level); }
+
+TEST_F(QrSymbolTest, EveryVersionAtEveryLevelDecodesWithTheChosenVersionAndLevel) {
+  std::mt19937 rng(18004);
+  const std::string pools[3] = {
+      qmtest::RandomText(rng, qmtest::kDigits, 8000),
+      qmtest::RandomText(rng, qmtest::kAlnumUpper, 8000),
+      qmtest::RandomText(rng, "abcdefghijklmnopqrstuvwxyz{|}~!\"#&'()<=>?@[]^_`\x01\x7f\xa1\xdf", 8000)};
+  const char modes[3] = {'N', 'A', 'B'};
+  for (int v = 1; v <= qm::kQrMaxVersion; ++v) {
+    for (char level : {'L', 'M', 'Q', 'H'}) {
+      const int which = (v + level) % 3;
+      const std::string& pool = pools[which];
+      // The longest text the estimate puts into this version: automatic choice must land on it.
+      int n = qm::FitQrText(level, pool.data(), int(pool.size()), modes[which], v, false);
+      std::string text = pool.substr(0, size_t(n));
+      QrSetResult r(text, level, '*', 0, 0);
+      ASSERT_EQ(r.count, 1) << v << level;
+      ASSERT_EQ(QrVersionOf(r[0]), v) << level << " mode " << modes[which];
+      qmtest::Decoded d = DecodeQr(r[0]);
+      ASSERT_TRUE(d.ok) << "version " << v << level << " mode " << modes[which];
+      EXPECT_EQ(d.bytes, text) << v << level;
+      EXPECT_EQ(d.ec_level, LevelName(level)) << v << level;
+      EXPECT_EQ(d.sequence_size, -1);
+    }
+  }
+}
+
+TEST_F(QrSymbolTest, EveryForcedMaskDecodesAndCarriesItsNumber) {
+  const std::string text = "MASK 0123456";
+  for (int mask = 1; mask <= 8; ++mask) {
+    for (int version : {1, 7}) {  // 7: with version information
+      QrSetResult r(text, 'Q', '*', version, 0, mask);
+      ASSERT_EQ(r.count, 1);
+      ASSERT_EQ(QrVersionOf(r[0]), version);
+      // First format copy: characters 0 to 14 at (0,8) ... (5,8), (7,8), (8,8), (8,7), (8,5) ... (8,0).
+      static constexpr int kCopy1[15][2] = {{0, 8}, {1, 8}, {2, 8}, {3, 8}, {4, 8}, {5, 8}, {7, 8}, {8, 8},
+                                            {8, 7}, {8, 5}, {8, 4}, {8, 3}, {8, 2}, {8, 1}, {8, 0}};
+      std::string format;
+      for (const auto& p : kCopy1) format.push_back(r[0].cells[p[0]][p[1]] ? '1' : '0');
+      EXPECT_EQ(format, qm::QrFormatString(qm::QrLevelIndex('Q'), mask - 1)) << mask;
+      qmtest::Decoded d = DecodeQr(r[0]);
+      ASSERT_TRUE(d.ok) << "mask " << mask << " version " << version;
+      EXPECT_EQ(d.bytes, text);
+    }
+  }
+}
+
+TEST_F(QrSymbolTest, KanjiAndMixedTextsDecodeToTheirBytes) {
+  std::mt19937 rng(932);
+  struct Case {
+    std::string text;
+    char mode;
+  };
+  const Case cases[] = {
+      {"\x93\xfa\x96\x7b\x8c\xea", '*'},                    // 日本語: detected as Kanji
+      {"\x83\x5c\x83\x74\x83\x67", '*'},                    // ソフト: trail bytes 0x5C kept whole
+      {"QR\x83\x52\x81\x5b\x83\x68 2026\x94\x4e", '*'},     // mixed Kanji and ASCII
+      {"ABC\xed\x40\xfc\xfc" "def\x88\x9f", '*'},           // pairs without a Kanji value ride in bytes
+      {"\xeb\xbf\xeb\xc0", 'M'},                            // last Kanji value, then outside the range
+      {qmtest::RandomKanji(rng, 300), 'K'},
+      {qmtest::RandomKanji(rng, 40) + "mixed" + qmtest::RandomKanji(rng, 40) + "text", 'M'},
+      {qmtest::RandomKanji(rng, 100) + "bytes", 'B'},
+  };
+  for (const Case& c : cases) {
+    for (char level : {'L', 'H'}) {
+      QrSetResult r(c.text, level, c.mode, 0, 0);
+      ASSERT_EQ(r.count, 1);
+      ASSERT_GT(r[0].size, 0);
+      qmtest::Decoded d = DecodeQr(r[0]);
+      ASSERT_TRUE(d.ok) << c.text;
+      EXPECT_EQ(d.bytes, c.text);
+    }
+  }
+}
+
+TEST_F(QrSymbolTest, ForcedKanjiDropsSingleBytesAndPairsWithoutKanjiValue) {
+  QrSetResult r("A\x93\xfa" "1\xf0\x40\x96\x7b", 'M', 'K', 0, 0);
+  ASSERT_EQ(r.count, 1);
+  qmtest::Decoded d = DecodeQr(r[0]);
+  ASSERT_TRUE(d.ok);
+  EXPECT_EQ(d.bytes, "\x93\xfa\x96\x7b");
+}
+
+TEST_F(QrSymbolTest, EscapesAndModeFiltersShapeTheEncodedText) {
+  struct Case {
+    const char* text;
+    char mode;
+    const char* decoded;  // nullptr: no symbol
+  };
+  const Case cases[] = {
+      {"0123456789", '*', "0123456789"},
+      {"abc", 'A', "ABC"},
+      {"abc", '*', "abc"},
+      {"line\\nbreak\\ttab\\rcr\\x", '*', "line\nbreak\ttab\rcr\\x"},
+      {"\x95\x5c\\n", '*', "\x95\x5c\n"},  // 表 then an escape: 0x5C is a trail byte
+      {"12ab-34", 'N', "1234"},
+      {"letters", 'N', nullptr},
+      {"", '*', nullptr},
+      {"\x83\x41\x83\x42" "B", 'A', "B"},  // アイ: trail bytes 0x41, 0x42 are not letters
+  };
+  for (const Case& c : cases) {
+    QrSetResult r(c.text, 'M', c.mode, 0, 0);
+    ASSERT_EQ(r.count, 1) << c.text;
+    if (!c.decoded) {
+      EXPECT_EQ(r[0].size, 0) << c.text;
+      continue;
+    }
+    qmtest::Decoded d = DecodeQr(r[0]);
+    ASSERT_TRUE(d.ok) << c.text;
+    EXPECT_EQ(d.bytes, c.decoded);
+  }
+  QrSetResult digits("0123456789", 'M', '*', 0, 0);
+  EXPECT_EQ(digits[0].size, 21);
+}
+
+TEST_F(QrSymbolTest, FixedVersionOverflowProducesNoSymbol) {
+  // 1-H holds 72 data bits: 17 digits take 4 + 10 + 5 x 10 + 7 = 71 of them, 18 take 74.
+  const std::string digits = "012345678901234567";
+  qm::QrMatrix m{};
+  EXPECT_EQ(qm::EncodeQrSymbol(digits.data(), 17, 'H', 'N', 1, 0, &m, 1, 1, 0), 0);
+  ASSERT_EQ(m.size, 21);
+  qmtest::Decoded d = DecodeQr(m);
+  ASSERT_TRUE(d.ok);
+  EXPECT_EQ(d.bytes, digits.substr(0, 17));
+  EXPECT_EQ(qm::EncodeQrSymbol(digits.data(), 18, 'H', 'N', 1, 0, &m, 1, 1, 0), -1);
+  EXPECT_EQ(m.size, 0);
+  // Twenty digits fit version 1 at level L (81 of 152 bits).
+  QrSetResult twenty("01234567890123456789", 'L', 'N', 1, 1);
+  ASSERT_EQ(twenty.count, 1);
+  EXPECT_EQ(twenty[0].size, 21);
+  EXPECT_EQ(qm::EncodeQrSymbol("ABCDEFGHIJKLMNOPQR", 18, 'H', 'B', 1, 0, &m, 1, 1, 0), -1);
+  EXPECT_EQ(m.size, 0);
+  EXPECT_EQ(qm::EncodeQrSymbol("0123", 4, 'H', 'N', 41, 0, &m, 1, 1, 0), -1);
+  EXPECT_EQ(m.size, 0);
+}
+
+TEST_F(QrSymbolTest, AutomaticDivisionMakesADecodableStructuredAppendSet) {
+  std::mt19937 rng(16);
+  for (char mode : {'B', 'M'}) {
+    std::string text = mode == 'B' ? qmtest::RandomText(rng, "The quick brown fox. ", 6000)
+                                   : qmtest::RandomKanji(rng, 1000) + "ascii" + qmtest::RandomKanji(rng, 1500);
+    QrSetResult r(text, 'H', '*', 0, 0);
+    ASSERT_GE(r.count, 2);
+    int parity = 0;
+    for (unsigned char c : text) parity ^= c;
+    std::string joined;
+    for (int i = 0; i < r.count; ++i) {
+      ASSERT_GT(r[i].size, 0);
+      if (i + 1 < r.count) {
+        EXPECT_EQ(QrVersionOf(r[i]), 40);
+      }
+      qmtest::Decoded d = DecodeQr(r[i]);
+      ASSERT_TRUE(d.ok) << "symbol " << i;
+      EXPECT_EQ(d.sequence_index, i);
+      EXPECT_EQ(d.sequence_size, r.count);
+      EXPECT_EQ(d.sequence_id, std::to_string(parity));
+      joined += d.bytes;
+    }
+    EXPECT_EQ(joined, text);
+  }
+}
+
+TEST_F(QrSymbolTest, DivisionCases) {
+  // Five portions at version 2-L with header: 4 are too few, 5 or more give 5 symbols and empty slots.
+  const std::string probe(200, 'x');
+  const int per_symbol = qm::FitQrText('L', probe.data(), 200, 'B', 2, true);
+  ASSERT_EQ(per_symbol, (272 - 24 - 8) / 8);
+  const std::string five = std::string(size_t(per_symbol) * 4, 'x') + "tail";
+  {
+    QrSetResult r(five, 'L', 'B', 2, 4);
+    EXPECT_EQ(r.count, 0);
+    EXPECT_EQ(r.set, nullptr);
+  }
+  {
+    QrSetResult r(five, 'L', 'B', 2, 7);
+    ASSERT_EQ(r.count, 7);
+    std::string joined;
+    for (int i = 0; i < 5; ++i) {
+      qmtest::Decoded d = DecodeQr(r[i]);
+      ASSERT_TRUE(d.ok);
+      EXPECT_EQ(QrVersionOf(r[i]), 2);
+      EXPECT_EQ(d.sequence_index, i);
+      EXPECT_EQ(d.sequence_size, 5);
+      joined += d.bytes;
+    }
+    EXPECT_EQ(joined, five);
+    EXPECT_EQ(r[5].size, 0);
+    EXPECT_EQ(r[6].size, 0);
+  }
+  {
+    // A text that fits one symbol: four records, the first without header.
+    QrSetResult r("SHORT", 'L', '*', 2, 4);
+    ASSERT_EQ(r.count, 4);
+    qmtest::Decoded d = DecodeQr(r[0]);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.bytes, "SHORT");
+    EXPECT_EQ(d.sequence_size, -1);
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(r[i].size, 0);
+  }
+  {
+    // Automatic version with a requested count: the smallest version whose set has at most D.
+    const std::string text = std::string(300, 'q');
+    QrSetResult r(text, 'M', 'B', 0, 3);
+    ASSERT_EQ(r.count, 3);
+    std::string joined;
+    for (int i = 0; i < 3; ++i) {
+      qmtest::Decoded d = DecodeQr(r[i]);
+      ASSERT_TRUE(d.ok);
+      EXPECT_EQ(d.sequence_size, 3);
+      joined += d.bytes;
+    }
+    EXPECT_EQ(joined, text);
+    const int v = QrVersionOf(r[0]);
+    EXPECT_GT(qm::FitQrText('M', text.data(), 300, 'B', v, true) * 3, 300 - 1);
+    // One version less needs more than three portions.
+    int at = 0, portions = 0;
+    while (at < 300) {
+      at += qm::FitQrText('M', text.data() + at, 300 - at, 'B', v - 1, true);
+      ++portions;
+    }
+    EXPECT_GT(portions, 3);
+  }
+}
+
+TEST_F(QrSymbolTest, TextNeedingMoreThanSixteenSymbolsProducesNothing) {
+  // 5-H holds (368 - 24 - 8) / 8 = 42 bytes with header: 16 portions take 672 bytes.
+  const std::string sixteen(672, '#');
+  {
+    QrSetResult r(sixteen, 'H', 'B', 5, 0);
+    ASSERT_EQ(r.count, 16);
+    EXPECT_EQ(r[15].size, 37);
+    qmtest::Decoded d = DecodeQr(r[15]);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.sequence_index, 15);
+    EXPECT_EQ(d.sequence_size, 16);
+  }
+  for (int division : {0, 16, 40}) {
+    QrSetResult r(sixteen + "#", 'H', 'B', 5, division);
+    EXPECT_EQ(r.count, 0) << division;
+    EXPECT_EQ(r.set, nullptr);
+  }
+}
+
+TEST_F(QrSymbolTest, MissingSectionsProduceNoSymbolOrNoPatterns) {
+  std::ifstream in(qmtest::GeneratedQrTablePath(), std::ios::binary);
+  const std::vector<uint8_t> generated((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(generated.size(), 8192u);
+  // The same file with every index name of one kind renamed, so those sections are not found.
+  auto without = [&](const std::string& prefix) {
+    std::vector<uint8_t> bytes = generated;
+    for (size_t i = 0; i + prefix.size() <= 8192; ++i)
+      if (std::equal(prefix.begin(), prefix.end(), bytes.begin() + std::ptrdiff_t(i))) bytes[i + 2] = 'X';
+    return bytes;
+  };
+  {
+    InstallTable(without("QRC_S"));
+    QrSetResult r("NO GENERATOR", 'M', '*', 0, 0);
+    ASSERT_EQ(r.count, 1);
+    EXPECT_EQ(r[0].size, 0);
+  }
+  {
+    InstallTable(without("QRA_S"));
+    QrSetResult r("NO PLACEMENT", 'M', '*', 0, 0);
+    ASSERT_EQ(r.count, 1);
+    EXPECT_EQ(r[0].size, 0);
+  }
+  {
+    // Without the pattern image the symbol has no function patterns: the finder corner is light.
+    InstallTable(without("QRB_S"));
+    QrSetResult r("NO PATTERNS", 'M', '*', 0, 0);
+    ASSERT_EQ(r.count, 1);
+    ASSERT_EQ(r[0].size, 21);
+    EXPECT_EQ(r[0].cells[0][0], 0);
+    EXPECT_EQ(r[0].cells[3][3], 0);
+  }
+  {
+    RemoveTable();
+    QrSetResult r("NO TABLE", 'M', '*', 0, 0);
+    ASSERT_EQ(r.count, 1);
+    EXPECT_EQ(r[0].size, 0);
+  }
+}
+
+}  // namespace
