@@ -1,10 +1,173 @@
+// pagehost [--documents DIR] [--page WxH] [--out FILE]... [--dpi N] [--no-antialias]
+//          [--plugins DIR] COMMAND ...
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/app/app.h"
+#include "host/os/beep.h"
+#include "host/os/shell_folder.h"
+#include "host/sdk/render.h"
+
+namespace {
+
+using namespace pagehost;
+
+// Limits that keep a mistyped option from asking for an absurd page or raster.
+constexpr double kMaxPageMillimetres = 5000;
+constexpr double kMaxDpi = 4800;
+constexpr double kMaxRasterPixels = 400e6;
+
+struct Options {
+  std::string documents;
+  double page_w_mm = 210, page_h_mm = 297;
+  std::vector<std::string> outs;
+  double dpi = 72;
+  bool antialias = true;
+  std::string plugin_dir = QM_DEFAULT_PLUGIN_DIR;
+  std::string data_dir = QM_DEFAULT_DATA_DIR;
+  std::string command;
+  std::vector<std::string> args;
+};
+
+void PrintUsage(FILE* f) {
+  std::fprintf(f,
+               "usage: pagehost [--documents DIR] [--page WxH] [--out FILE]... [--dpi N] [--no-antialias]\n"
+               "                [--plugins DIR] COMMAND ...\n"
+               "  --page WxH      page size in millimetres (default 210x297)\n"
+               "  --out FILE      write the document when the command is done: .pdf .svg .eps .png\n"
+               "  --dpi N         resolution of PNG output (default 72)\n"
+               "  --no-antialias  PNG without anti-aliasing\n"
+               "commands:\n");
+  for (const CommandInfo& c : Commands()) std::fprintf(f, "  %-10s %s\n", c.name, c.synopsis);
+}
+
+bool ParsePageSize(const std::string& text, double* w, double* h) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h);
+}
+
+// Reads the global options; returns kExitOk or the usage error's status (message printed).
+int ParseOptions(int argc, char** argv, Options* o) {
+  int i = 1;
+  auto value = [&](const char* option, std::string* out) {
+    if (i + 1 >= argc) return false;
+    (void)option;
+    *out = argv[++i];
+    return true;
+  };
+  for (; i < argc; ++i) {
+    const std::string a = argv[i];
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      PrintUsage(stdout);
+      std::exit(0);
+    } else if (a == "--documents") {
+      if (!value("--documents", &v) || v.empty()) return UsageError("--documents needs a folder");
+      o->documents = v;
+    } else if (a == "--page") {
+      if (!value("--page", &v)) return UsageError("--page needs a size WxH in millimetres");
+      if (!ParsePageSize(v, &o->page_w_mm, &o->page_h_mm) || !(o->page_w_mm > 0) || !(o->page_h_mm > 0) ||
+          o->page_w_mm > kMaxPageMillimetres || o->page_h_mm > kMaxPageMillimetres)
+        return UsageError("--page '" + v + "': expected WxH in millimetres, each above 0 and at most 5000");
+    } else if (a == "--out") {
+      if (!value("--out", &v) || v.empty()) return UsageError("--out needs a file name");
+      if (pm::FormatForPath(v) == pm::OutputFormat::kUnknown)
+        return UsageError("--out '" + v + "': unknown format (use .pdf, .svg, .eps or .png)");
+      o->outs.push_back(v);
+    } else if (a == "--dpi") {
+      if (!value("--dpi", &v) || !ParseNumber(v, &o->dpi) || !(o->dpi > 0) || o->dpi > kMaxDpi)
+        return UsageError("--dpi '" + v + "': expected a resolution above 0 and at most 4800");
+    } else if (a == "--no-antialias") {
+      o->antialias = false;
+    } else if (a == "--plugins") {
+      if (!value("--plugins", &v) || v.empty()) return UsageError("--plugins needs a folder");
+      o->plugin_dir = v;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return UsageError("unknown option '" + a + "'");
+    } else {
+      break;
+    }
+  }
+  if (i >= argc) return UsageError("no command given (try pagehost --help)");
+  o->command = argv[i++];
+  for (; i < argc; ++i) o->args.push_back(argv[i]);
+  if (!FindCommand(o->command)) return UsageError("unknown command '" + o->command + "'");
+  const double px = (o->page_w_mm / 25.4 * o->dpi) * (o->page_h_mm / 25.4 * o->dpi);
+  for (const std::string& out : o->outs)
+    if (pm::FormatForPath(out) == pm::OutputFormat::kPng && px > kMaxRasterPixels)
+      return UsageError("--dpi " + std::to_string(int(o->dpi)) + " makes the PNG page too large");
+  return kExitOk;
+}
+
+// A progress bar on standard error, drawn only when that is a terminal.
+class TerminalProgress : public pm::ProgressObserver {
+ public:
+  void Begin(const PMString& title, int32_t min, int32_t max, bool) override {
+    title_ = title;
+    min_ = min;
+    max_ = max;
+    Draw(min);
+  }
+  void Position(int32_t position) override { Draw(position); }
+  void End() override { std::fputs("\r\033[K", stderr); }
+
+ private:
+  void Draw(int32_t position) {
+    const double span = max_ > min_ ? double(max_ - min_) : 1.0;
+    const double f = std::clamp((position - min_) / span, 0.0, 1.0);
+    const int filled = int(f * 30);
+    std::fprintf(stderr, "\r%s%s[%.*s%*s] %3d%%", title_.c_str(), title_.empty() ? "" : " ", filled,
+                 "##############################", 30 - filled, "", int(f * 100));
+    std::fflush(stderr);
+  }
+  PMString title_;
+  int32_t min_ = 0, max_ = 0;
+};
+
+void ShowBeep(unsigned) { std::fputs("beep\n", stderr); }
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  (void)argv;
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: pagehost [--documents DIR] [--page WxH] [--out FILE]... COMMAND ...\n");
-    return 2;
+  Options o;
+  if (int status = ParseOptions(argc, argv, &o); status != kExitOk) return status;
+
+  if (!o.documents.empty()) pm::SetDocumentsFolder(o.documents);
+  pm::SetBeepListener(ShowBeep);
+  TerminalProgress progress;
+  if (isatty(STDERR_FILENO)) pm::SetProgressObserver(&progress);
+
+  std::vector<std::string> errors;
+  pm::GetPlugInRegistry().LoadPlugInFolder(o.plugin_dir, &errors);
+  for (const std::string& e : errors) std::fprintf(stderr, "pagehost: plug-in not loaded: %s\n", e.c_str());
+
+  Context ctx;
+  ctx.document = pm::NewDocument("Untitled", o.page_w_mm * pm::kPointsPerMillimetre,
+                                 o.page_h_mm * pm::kPointsPerMillimetre);
+  ctx.plugins = &pm::GetPlugInRegistry();
+  ctx.plugin_dir = o.plugin_dir;
+  ctx.data_dir = o.data_dir;
+
+  const int status = FindCommand(o.command)->run(ctx, o.args);
+  pm::SetProgressObserver(nullptr);
+  std::fflush(stdout);
+  if (status != kExitOk) return status;
+
+  pm::RenderOptions render;
+  render.dpi = o.dpi;
+  render.antialias = o.antialias;
+  for (const std::string& out : o.outs) {
+    std::string error;
+    if (!pm::WriteDocument(pm::GetFrontDocument(), out, render, &error)) return Failure(error);
   }
-  return 0;
+  pm::CloseAllDocuments();
+  std::fflush(stdout);
+  return kExitOk;
 }

@@ -252,9 +252,10 @@ const IPMFont* IFontMgr::QueryFont(const std::string& name) const {
 }
 
 const IPMFont* IFontMgr::QueryFace(const std::string& family, const std::string& style) const {
-  for (const auto& f : fonts_)
-    if ((f->family_[0] == family || f->family_[1] == family) && (f->style_[0] == style || f->style_[1] == style))
-      return f.get();
+  // First form before second: "OCR B Inverted" also calls itself "Regular" in its second form.
+  for (int form = 0; form < 2; ++form)
+    for (const auto& f : fonts_)
+      if ((f->family_[0] == family || f->family_[1] == family) && f->style_[form] == style) return f.get();
   return nullptr;
 }
 

@@ -74,7 +74,8 @@ class IFontMgr {
   // By PostScript name, then full name, then family name in either form (its regular face), then
   // through the alias table (pm::FontAliases) by the same rules. nullptr when unknown.
   const IPMFont* QueryFont(const std::string& name) const;
-  // The face with exactly this family name and style name (either form of each), or nullptr.
+  // The face with exactly this family name (either form) and style name (a first form before a
+  // second form), or nullptr.
   const IPMFont* QueryFace(const std::string& family, const std::string& style) const;
   const std::string& GetDefaultFontName() const;
   const IPMFont* GetDefaultFont() const { return default_font_; }

@@ -1,0 +1,53 @@
+// pagehost's command table. Each command is one file in host/app/ that registers itself with a
+// static PagehostCommand object:
+//
+//   static pagehost::PagehostCommand kSample("sample", "draws a few items", RunSample);
+//
+// A command runs after the global options are read, the plug-ins are loaded and the document is
+// made; the --out files are written only when it returns 0.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/sdk/host.h"
+
+namespace pagehost {
+
+struct Context {
+  IDocument* document = nullptr;   // the front document, one page of the --page size
+  pm::PlugInRegistry* plugins = nullptr;
+  std::string plugin_dir;
+  std::string data_dir;            // the host's data files (build/data)
+};
+
+// Exit statuses: 0 done, 1 the command failed, 2 bad arguments.
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+using CommandFunc = int (*)(Context& context, const std::vector<std::string>& args);
+
+struct CommandInfo {
+  const char* name;
+  const char* synopsis;  // arguments and a short description, for the usage text
+  CommandFunc run;
+};
+
+class PagehostCommand {
+ public:
+  PagehostCommand(const char* name, const char* synopsis, CommandFunc run);
+};
+
+const std::vector<CommandInfo>& Commands();
+const CommandInfo* FindCommand(const std::string& name);
+
+// Prints "pagehost: <message>" as one line on standard error and returns kExitUsage.
+int UsageError(const std::string& message);
+// Prints "pagehost: <message>" and returns kExitFailed.
+int Failure(const std::string& message);
+
+// Reads a whole decimal number ("12", "-3.5") or fails.
+bool ParseNumber(const std::string& text, double* value);
+
+}  // namespace pagehost

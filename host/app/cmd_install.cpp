@@ -1,0 +1,79 @@
+// pagehost install [--if-missing]: installs the plug-ins' data files from the host's data folder
+// into the documents folder, where the plug-ins look for them, as an installer would:
+// MOIR_QR.DAT goes to <documents>/Adobe/Indesign/Prefs/Moirette-LT/.
+//
+// Each file is written under a temporary name beside its destination and renamed over it, so an
+// interrupted install never leaves a half-written table behind.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "host/app/app.h"
+#include "host/os/shell_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DataFile {
+  const char* name;
+  const char* folder;  // below the documents folder
+};
+
+constexpr DataFile kDataFiles[] = {
+    {"MOIR_QR.DAT", "Adobe/Indesign/Prefs/Moirette-LT"},
+};
+
+// Copies source to destination through a temporary file in the destination's folder.
+bool InstallFile(const fs::path& source, const fs::path& destination, std::string* error) {
+  std::error_code ec;
+  fs::create_directories(destination.parent_path(), ec);
+  if (ec) {
+    *error = "cannot create " + destination.parent_path().string() + ": " + ec.message();
+    return false;
+  }
+  const fs::path temporary = destination.string() + ".tmp" + std::to_string(getpid());
+  if (!fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, ec)) {
+    *error = "cannot copy " + source.string() + ": " + ec.message();
+    fs::remove(temporary, ec);
+    return false;
+  }
+  fs::rename(temporary, destination, ec);
+  if (ec) {
+    *error = "cannot install " + destination.string() + ": " + ec.message();
+    fs::remove(temporary, ec);
+    return false;
+  }
+  return true;
+}
+
+int RunInstall(pagehost::Context& context, const std::vector<std::string>& args) {
+  bool only_missing = false;
+  for (const std::string& a : args) {
+    if (a == "--if-missing")
+      only_missing = true;
+    else
+      return pagehost::UsageError("install: unknown argument '" + a + "'");
+  }
+  const fs::path documents = pm::GetDocumentsFolder();
+  if (documents.empty()) return pagehost::Failure("install: no documents folder");
+  for (const DataFile& f : kDataFiles) {
+    const fs::path source = fs::path(context.data_dir) / f.name;
+    const fs::path destination = documents / f.folder / f.name;
+    std::error_code ec;
+    if (only_missing && fs::exists(destination, ec)) continue;
+    if (!fs::is_regular_file(source, ec)) return pagehost::Failure("install: " + source.string() + " not found");
+    std::string error;
+    if (!InstallFile(source, destination, &error)) return pagehost::Failure("install: " + error);
+    std::printf("installed %s\n", destination.string().c_str());
+  }
+  return pagehost::kExitOk;
+}
+
+pagehost::PagehostCommand kInstall("install", "[--if-missing] installs the plug-ins' data files into the documents folder",
+                                   RunInstall);
+
+}  // namespace

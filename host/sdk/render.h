@@ -1,0 +1,49 @@
+// Writing a document, one page or one page item: PDF, EPS and PNG through cairo (vector output,
+// text as real text with its font embedded), SVG by the host's own writer, and grey rasters for
+// reading symbols back in tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/sdk/page_model.h"
+
+namespace pm {
+
+enum class OutputFormat { kUnknown, kPdf, kEps, kPng, kSvg };
+
+// By the file's extension (.pdf .eps .png .svg, any case).
+OutputFormat FormatForPath(const std::string& path);
+
+struct RenderOptions {
+  // The page to write; -1 writes every page into a PDF and the first page in the other formats.
+  int32_t page = -1;
+  // When set, only this page item is written, on a page as large as its bounds plus `margin`.
+  UIDRef item;
+  PMReal margin = 0;
+  PMReal dpi = 72;        // PNG resolution
+  bool antialias = true;  // PNG and rasters: false sets every pixel fully on or off
+};
+
+// Writes the file in the format its extension names. false and a one-line `error` on failure.
+bool WriteDocument(const IDocument* document, const std::string& path, const RenderOptions& options,
+                   std::string* error);
+
+// The SVG text of a page or an item.
+std::string SvgDocument(const IDocument* document, const RenderOptions& options);
+
+// 8-bit grey raster, 255 white, rows top to bottom.
+struct GreyRaster {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
+};
+
+// Renders a page or item (options.dpi is ignored) at `pixels_per_point`.
+GreyRaster RenderGrey(const IDocument* document, const RenderOptions& options, PMReal pixels_per_point);
+
+// The area a render covers on the pasteboard.
+PMRect RenderArea(const IDocument* document, const RenderOptions& options);
+
+}  // namespace pm
