@@ -1,0 +1,41 @@
+// Drawing one linear symbol into the document: the invisible box with quiet zones and white
+// margins, the bearer frame, the bars and the text frames, grouped as one item.
+#pragma once
+
+#include "host/sdk/uid.h"
+#include "linear/encode/bar_symbol.h"
+#include "linear/settings/quillmark_settings.h"
+
+namespace qm {
+
+// Sizes `symbol` with the block's geometry fields (SizeSymbol) and encodes the two texts into it
+// (EncodeSymbol). The block's own barcode_text and option_text are not read.
+void SizeAndEncodeSymbol(BarSymbol& symbol, const char* data_text, const char* option_text, int type,
+                         int barcode_toji, const SymbologyParams& params);
+
+// The box of an encoded symbol whose centre is (x, y), all in points of the parent's coordinates.
+struct SymbolBox {
+  double width, height;                // W and H: the symbol with its quiet zones
+  double extra_width, extra_height;    // ex and ey: the book-code extra (type 2), else 0
+  double x0, y0;                       // top-left corner of the box without white margins
+  double top, left, right, bottom;     // white margins beyond what the symbol already has
+  double origin_x, origin_y;           // bar-area origin: BarSymbol coordinates are relative to it
+};
+// `white_margins`: top, left, right, bottom in points.
+SymbolBox ComputeSymbolBox(const BarSymbol& symbol, int type, int barcode_toji, const double white_margins[4],
+                           double x, double y);
+
+// The bar width adjustment in points (signed, negative makes bars thinner): `adjust` percent of
+// the module when `in_percent` is 1, else `adjust` millimetres at 0.3528 mm per point.
+double BarWidthAdjustment(double adjust, int in_percent, double module_width);
+
+// Draws the symbol of `data_text` (and `option_text`, may be null) centred on (x, y) under
+// `parent` (UIDRef::gNull: the active layer). `params` gives every layout field of the type
+// (geometry, fuse_draw_outline, fuse_text_outline, ocrtext_align/tracking, quiet_zones,
+// white_margins); its texts are not read. The bar width adjustment and the two fonts come from
+// gSettings (without a current record: no adjustment, "OCRBBU" and "MS-Gothic").
+// Result: the symbol's group, or UIDRef::gNull when there is no parent, no bar or no group.
+UIDRef DrawSymbol(const UIDRef& parent, double x, double y, const char* data_text, const char* option_text,
+                  int type, int barcode_toji, const SymbologyParams& params);
+
+}  // namespace qm
