@@ -397,9 +397,10 @@ double SmallGlyphHeightModules(const BarSymbol& s) {
 void AppendSmallGlyph(BarSymbol& s, double x, char digit) {
   const double t = SmallGlyphHeightModules(s);
   const double x_module = s.module_width;
-  AppendGlyph(s, static_cast<float>(x), static_cast<float>(s.bar_height - (t + 1 - s.ocrtext_position) * x_module),
-              static_cast<float>(kSmallGlyphScale * kGlyphModules * x_module), static_cast<float>(t * x_module),
-              digit);
+  const double top = s.bar_height - (t + 1 - s.ocrtext_position) * x_module;
+  AppendGlyph(s, static_cast<float>(x), static_cast<float>(top),
+              static_cast<float>(kSmallGlyphScale * kGlyphModules * x_module),
+              static_cast<float>(t * x_module), digit);
 }
 
 void EncodeUpcA(const char* digits, BarSymbol& s) {
