@@ -1,0 +1,269 @@
+#include "common/host_ops.h"
+
+#include <boost/make_shared.hpp>
+
+namespace qm {
+
+namespace {
+
+// The paragraph setting every text frame of the system carries; it has no meaning of its own here.
+constexpr PMReal kFixedParagraphSetting = 8209;
+constexpr PMReal kFontLookupSize = 10;
+
+ILayoutControlData* FrontLayout() {
+  ISession* session = GetExecutionContextSession();
+  if (session == nullptr || session->GetActiveContext() == nullptr) return nullptr;
+  return session->GetActiveContext()->GetContextView();
+}
+
+UIDRef FirstItem(const ICommandPtr& command) {
+  if (CmdUtils::ProcessCommand(command) != kSuccess) return UIDRef::gNull;
+  const UIDList* items = command->GetItemList();
+  return items->IsEmpty() ? UIDRef::gNull : items->GetRef(0);
+}
+
+}  // namespace
+
+ICommandSequence* HostBeginCommandSequence(const char* name) {
+  ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+  sequence->SetName(name != nullptr ? name : "");
+  return sequence;
+}
+
+void HostEndCommandSequence(ICommandSequence* sequence) {
+  if (sequence != nullptr) CmdUtils::EndCommandSequence(sequence);
+}
+
+IDataBase* HostFrontDocument() {
+  ISession* session = GetExecutionContextSession();
+  if (session == nullptr || session->GetActiveContext() == nullptr) return nullptr;
+  return GetDataBase(session->GetActiveContext()->GetContextDocument());
+}
+
+bool HostPlacementArea(PMRect* area) {
+  ILayoutControlData* layout = FrontLayout();
+  if (layout == nullptr) return false;
+  UIDList list;
+  layout->FillPlacementArea(&list, true, false, true);
+  if (list.IsEmpty()) return false;
+  const UIDRef first = list.GetRef(0);
+  if (area != nullptr) *area = InnerToParentMatrix(first).Transform(pm::InnerBounds(first));
+  return true;
+}
+
+UIDRef HostActiveParent() {
+  ILayoutControlData* layout = FrontLayout();
+  return layout != nullptr ? layout->GetActiveLayerRef() : UIDRef::gNull;
+}
+
+UIDRef HostNewRectangle(const UIDRef& parent, const PMRect& rect) {
+  const PMPathPointList corners = {
+      PMPathPoint(PMPoint(rect.left, rect.top)), PMPathPoint(PMPoint(rect.right, rect.top)),
+      PMPathPoint(PMPoint(rect.right, rect.bottom)), PMPathPoint(PMPoint(rect.left, rect.bottom))};
+  return HostNewPath(parent, corners, true);
+}
+
+UIDRef HostNewPath(const UIDRef& parent, const PMPathPointList& points, bool closed) {
+  if (parent.IsNull() || points.empty()) return UIDRef::gNull;
+  ICommandPtr command = CmdUtils::CreateCommand(kNewSplineCmdBoss);
+  if (!command) return UIDRef::gNull;
+  command->SetParent(parent);
+  command->SetPath(points, closed);
+  return FirstItem(command);
+}
+
+HostSwatchPair HostSwatches(IDataBase* database) {
+  if (database == nullptr || database->GetDocument() == nullptr) return {};
+  return {database->GetDocument()->GetBlackSwatch(), database->GetDocument()->GetNoneSwatch()};
+}
+
+ErrorCode HostApplyPaint(const UIDRef& item, PMReal stroke_weight, const UIDRef& stroke_swatch,
+                         const UIDRef& fill_swatch, int option1, int option2) {
+  (void)option1;
+  (void)option2;
+  if (item.IsNull()) return kFailure;
+  auto attributes = boost::make_shared<AttributeBossList>();
+  attributes->ApplyReal(kGraphicStyleStrokeWeightAttrBoss, stroke_weight);
+  attributes->ApplyUID(kGraphicStyleStrokeRenderingAttrBoss, stroke_swatch.GetUID());
+  attributes->ApplyUID(kGraphicStyleFillRenderingAttrBoss, fill_swatch.GetUID());
+  ICommandPtr command = CmdUtils::CreateCommand(kApplyAttributesCmdBoss);
+  if (!command) return kFailure;
+  command->SetItemList(UIDList(item));
+  command->SetAttributes(attributes);
+  return CmdUtils::ProcessCommand(command);
+}
+
+UIDRef HostGroup(const UIDList& items) {
+  if (items.IsEmpty()) return UIDRef::gNull;
+  ICommandPtr command = CmdUtils::CreateCommand(kGroupCmdBoss);
+  if (!command) return UIDRef::gNull;
+  command->SetItemList(items);
+  return FirstItem(command);
+}
+
+ErrorCode HostScale(const UIDRef& item, const PMPoint& about, PMReal factor) {
+  if (item.IsNull()) return kFailure;
+  ICommandPtr command = CmdUtils::CreateCommand(kScaleItemsCmdBoss);
+  if (!command) return kFailure;
+  command->SetItemList(UIDList(item));
+  command->SetScale(about, factor, factor);
+  return CmdUtils::ProcessCommand(command);
+}
+
+ErrorCode HostNewTextFrame(const UIDRef& parent, const PMPoint& corner_a, const PMPoint& corner_b, UIDRef* frame) {
+  if (frame != nullptr) *frame = UIDRef::gNull;
+  if (parent.IsNull()) return kFailure;
+  PMPoint a = corner_a, b = corner_b;
+  TransformParentPointToPasteboard(parent, &a);
+  TransformParentPointToPasteboard(parent, &b);
+  ICommandPtr command = CmdUtils::CreateCommand(kNewTextFrameCmdBoss);
+  if (!command) return kFailure;
+  command->SetParent(parent);
+  command->SetCorners(a, b);
+  const UIDRef made = FirstItem(command);
+  if (made.IsNull()) return kFailure;
+  if (frame != nullptr) *frame = made;
+  return kSuccess;
+}
+
+ErrorCode HostInsertText(const UIDRef& frame, const WideString& text) {
+  if (frame.IsNull()) return kFailure;
+  ICommandPtr command = CmdUtils::CreateCommand(kInsertTextCmdBoss);
+  if (!command) return kFailure;
+  command->SetItemList(UIDList(frame));
+  command->SetText(boost::make_shared<WideString>(text), 0);
+  return CmdUtils::ProcessCommand(command);
+}
+
+ErrorCode HostApplyTextStyle(const UIDRef& frame, const char* font_name, PMReal size, PMReal x_scale,
+                             PMReal tracking, int alignment) {
+  if (frame.IsNull()) return kFailure;
+  auto attributes = boost::make_shared<AttributeBossList>();
+  attributes->ApplyReal(kTextAttrPointSizeBoss, size);
+  attributes->ApplyReal(kTextAttrXGlyphScaleBoss, x_scale);
+  attributes->ApplyReal(kTextAttrTrackKernBoss, tracking);
+  if (font_name != nullptr && font_name[0] != 0) {
+    if (const IPMFont* font = GetFontMgr()->QueryFont(font_name)) {
+      attributes->ApplyText(kTextAttrFontFamilyBoss, font->GetFamilyName());
+      attributes->ApplyText(kTextAttrFontStyleBoss, font->GetStyleName());
+    }
+  }
+  // The host counts paragraph alignment from 0 (left, centre, right).
+  const int32_t host_alignment = alignment == kAlignCenter ? 1 : alignment == kAlignRight ? 2 : 0;
+  attributes->ApplyInteger(kTextAttrAlignmentBoss, host_alignment);
+  attributes->ApplyReal(kTextAttrParagraphSettingBoss, kFixedParagraphSetting);
+  ICommandPtr command = CmdUtils::CreateCommand(kApplyTextAttributesCmdBoss);
+  if (!command) return kFailure;
+  command->SetItemList(UIDList(frame));
+  command->SetAttributes(attributes);
+  command->SetTextRange(-1, -1);
+  return CmdUtils::ProcessCommand(command);
+}
+
+UIDList HostCreateOutlines(const UIDRef& frame) {
+  ICommandPtr command = CmdUtils::CreateCommand(kCreateOutlinesCmdBoss);
+  if (!command || frame.IsNull()) return UIDList(frame.GetDataBase());
+  command->SetItemList(UIDList(frame));
+  if (CmdUtils::ProcessCommand(command) != kSuccess) return UIDList(frame.GetDataBase());
+  return *command->GetItemList();
+}
+
+IFontInstancePtr HostFindFont(const char* font_name) {
+  if (font_name == nullptr) return {};
+  IFontMgr* manager = GetFontMgr();
+  if (manager == nullptr) return {};
+  const IPMFont* font = manager->QueryFont(font_name);
+  if (font == nullptr) return {};
+  return manager->QueryFontInstance(font, kFontLookupSize);
+}
+
+std::string HostDefaultFontName() {
+  IFontMgr* manager = GetFontMgr();
+  return manager != nullptr ? manager->GetDefaultFontName() : std::string();
+}
+
+std::vector<HostFontName> HostFontNames() {
+  std::vector<HostFontName> names;
+  IFontMgr* manager = GetFontMgr();
+  if (manager == nullptr) return names;
+  for (int32_t f = 0; f < manager->GetNumFamilies(); ++f) {
+    const IFontFamily* family = manager->GetFontFamily(f);
+    for (int32_t i = 0; i < family->GetNumFaces(); ++i) {
+      const IPMFont* face = family->GetFace(i);
+      names.push_back(HostFontName{face->GetFontName(),
+                                   {face->GetFamilyName(0), face->GetFamilyName(1)},
+                                   {face->GetStyleName(0), face->GetStyleName(1)}});
+    }
+  }
+  return names;
+}
+
+std::unique_ptr<RangeProgressBar> HostOpenProgress(int32_t min, int32_t max) {
+  return std::make_unique<RangeProgressBar>(PMString(), min, max, true);
+}
+
+void HostSetProgress(RangeProgressBar* bar, int32_t position) {
+  if (bar != nullptr) bar->SetPosition(position);
+}
+
+bool HostProgressCancelled(const RangeProgressBar* bar) { return bar != nullptr && bar->WasCancelled(); }
+
+namespace {
+PreviewOp MakeOp(PreviewOp::Kind kind) {
+  PreviewOp op;
+  op.kind = kind;
+  return op;
+}
+}  // namespace
+
+HostPreviewPort HostOpenPreviewPort(const PMRect& widget_bbox) { return HostPreviewPort{widget_bbox, {}}; }
+
+void PreviewSetGrey(HostPreviewPort& port, PMReal grey) {
+  PreviewOp op = MakeOp(PreviewOp::kGrey);
+  op.grey = grey;
+  port.ops.push_back(std::move(op));
+}
+
+void PreviewFillRect(HostPreviewPort& port, const PMRect& rect) {
+  PreviewOp op = MakeOp(PreviewOp::kFillRect);
+  op.rect = rect;
+  port.ops.push_back(std::move(op));
+}
+
+void PreviewStrokeRect(HostPreviewPort& port, const PMRect& rect, PMReal weight) {
+  PreviewOp op = MakeOp(PreviewOp::kStrokeRect);
+  op.rect = rect;
+  op.grey = weight;
+  port.ops.push_back(std::move(op));
+}
+
+void PreviewFillPath(HostPreviewPort& port, const std::vector<pm::Contour>& contours) {
+  PreviewOp op = MakeOp(PreviewOp::kFillPath);
+  op.contours = contours;
+  port.ops.push_back(std::move(op));
+}
+
+void PreviewSetTransform(HostPreviewPort& port, const PMMatrix& transform) {
+  PreviewOp op = MakeOp(PreviewOp::kTransform);
+  op.transform = transform;
+  port.ops.push_back(std::move(op));
+}
+
+void PreviewSetFont(HostPreviewPort& port, const std::string& font_name, PMReal size) {
+  PreviewOp op = MakeOp(PreviewOp::kFont);
+  op.font_name = font_name;
+  op.size = size;
+  port.ops.push_back(std::move(op));
+}
+
+void PreviewShowText(HostPreviewPort& port, const PMPoint& baseline_left, const WideString& text) {
+  PreviewOp op = MakeOp(PreviewOp::kText);
+  op.at = baseline_left;
+  op.text = text;
+  port.ops.push_back(std::move(op));
+}
+
+void PreviewSave(HostPreviewPort& port) { port.ops.push_back(MakeOp(PreviewOp::kSave)); }
+void PreviewRestore(HostPreviewPort& port) { port.ops.push_back(MakeOp(PreviewOp::kRestore)); }
+
+}  // namespace qm

@@ -1,0 +1,84 @@
+#include "common/text_items.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "common/host_ops.h"
+#include "host/os/code_page.h"
+
+namespace qm {
+
+namespace {
+
+// Fonts are measured at this size and the results divided by it.
+constexpr double kMeasureSize = 10;
+// A text frame is this much wider than its text, so that the host never breaks the line.
+constexpr double kFrameSlack = 0.1;
+// The host's story holds at most this many UTF-16 units per frame.
+constexpr size_t kMaxTextUnits = 255;
+
+IFontInstancePtr FindFontOrDefault(const char* font_name) {
+  IFontInstancePtr font = HostFindFont(font_name);
+  if (!font) font = HostFindFont(HostDefaultFontName().c_str());
+  return font;
+}
+
+// UTF-16 of the UTF-8 text: invalid sequences as U+FFFD, code points above U+FFFF as surrogate
+// pairs, cut to the story's capacity without splitting a pair.
+WideString WideFromUtf8(const char* utf8_text) {
+  const std::u32string code_points = pm::DecodeUtf8(utf8_text != nullptr ? utf8_text : "");
+  std::u16string units = pm::EncodeUtf16(code_points);
+  if (units.size() > kMaxTextUnits) {
+    size_t cut = kMaxTextUnits;
+    if (units[cut - 1] >= 0xD800 && units[cut - 1] <= 0xDBFF) --cut;
+    units.resize(cut);
+  }
+  return WideString(std::move(units));
+}
+
+}  // namespace
+
+double MeasureText(const char* font_name, const char* utf8_text) {
+  IFontInstancePtr font = FindFontOrDefault(font_name);
+  if (!font) return 0;
+  return font->GetAdvanceWidth(WideFromUtf8(utf8_text)) / kMeasureSize;
+}
+
+FontHeight FontHeightMetrics(const char* font_name) {
+  IFontInstancePtr font = FindFontOrDefault(font_name);
+  if (!font) return {0, 0};
+  return {font->GetAscent() / kMeasureSize, font->GetDescent() / kMeasureSize};
+}
+
+UIDRef NewTextItem(const UIDRef& parent, const char* font_name, const char* utf8_text, double x,
+                   double baseline_y, double size, double x_scale, int alignment, bool to_outlines,
+                   double tracking) {
+  const double w = MeasureText(font_name, utf8_text) * size * x_scale;
+  double left = x;
+  if (alignment == kAlignCenter) left = x - (w + kFrameSlack) / 2;
+  if (alignment == kAlignRight) left = x - w;
+
+  const FontHeight metrics = FontHeightMetrics(font_name);
+  const PMPoint top_left(left, baseline_y - size * metrics.ascent);
+  const PMPoint bottom_right(left + w + kFrameSlack, baseline_y + size * metrics.descent);
+  UIDRef frame;
+  if (HostNewTextFrame(parent, top_left, bottom_right, &frame) != kSuccess) return UIDRef::gNull;
+  if (HostInsertText(frame, WideFromUtf8(utf8_text)) != kSuccess) return UIDRef::gNull;
+  if (HostApplyTextStyle(frame, font_name, size, x_scale, tracking, alignment) != kSuccess) return UIDRef::gNull;
+  if (!to_outlines) return frame;
+
+  const UIDList outlines = HostCreateOutlines(frame);
+  return HostGroup(outlines);
+}
+
+std::string Utf8FromShiftJis(const char* bytes, size_t length, bool yen_for_backslash) {
+  if (bytes == nullptr) return {};
+  length = strnlen(bytes, length);
+  std::u32string text = pm::DecodeCodePage932(std::string_view(bytes, length));
+  if (yen_for_backslash)
+    for (char32_t& c : text)
+      if (c == U'\\') c = U'\u00A5';
+  return pm::EncodeUtf8(text);
+}
+
+}  // namespace qm
