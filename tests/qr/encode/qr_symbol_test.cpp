@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -66,6 +67,28 @@ TEST_F(QrSymbolTest, EveryForcedMaskDecodesAndCarriesItsNumber) {
       qmtest::Decoded d = DecodeQr(r[0]);
       ASSERT_TRUE(d.ok) << "mask " << mask << " version " << version;
       EXPECT_EQ(d.bytes, text);
+    }
+  }
+}
+
+TEST_F(QrSymbolTest, AutomaticMaskIsTheFirstWithTheLowestScore) {
+  for (const char* text : {"AUTOMATIC MASK", "https://example.com/moirette?lt=1", "0000000000000000"}) {
+    for (int version : {1, 2, 7}) {
+      int best = -1;
+      int best_score = 0;
+      for (int m = 0; m < 8; ++m) {
+        QrSetResult forced(text, 'L', '*', version, 0, m + 1);
+        int score = qm::ScoreQrMask(forced[0].cells, forced[0].size);
+        if (best < 0 || score < best_score) {
+          best = m;
+          best_score = score;
+        }
+      }
+      QrSetResult automatic(text, 'L', '*', version, 0, 0);
+      QrSetResult expected(text, 'L', '*', version, 0, best + 1);
+      ASSERT_EQ(automatic[0].size, expected[0].size);
+      EXPECT_EQ(std::memcmp(automatic[0].cells, expected[0].cells, sizeof automatic[0].cells), 0)
+          << text << " version " << version << " best mask " << best;
     }
   }
 }
