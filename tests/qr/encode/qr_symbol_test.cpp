@@ -121,6 +121,26 @@ TEST_F(QrSymbolTest, KanjiAndMixedTextsDecodeToTheirBytes) {
   }
 }
 
+TEST_F(QrSymbolTest, KanjiAndMixedTextsFillVersionsAtEveryCountWidth) {
+  std::mt19937 rng(2026);
+  std::string mixed;
+  while (mixed.size() < 8000) mixed += qmtest::RandomKanji(rng, 1 + rng() % 30) + std::string(1 + rng() % 20, 'm');
+  const std::string kanji = qmtest::RandomKanji(rng, 4000);
+  for (int v : {9, 10, 26, 27, 40}) {
+    for (const std::string* pool : {&kanji, static_cast<const std::string*>(&mixed)}) {
+      const char mode = pool == &kanji ? 'K' : 'M';
+      int n = qm::FitQrText('M', pool->data(), int(pool->size()), mode, v, false);
+      const std::string text = pool->substr(0, size_t(n));
+      QrSetResult r(text, 'M', mode, v, 0);
+      ASSERT_EQ(r.count, 1) << mode << v;
+      ASSERT_EQ(QrVersionOf(r[0]), v);
+      qmtest::Decoded d = DecodeQr(r[0]);
+      ASSERT_TRUE(d.ok) << mode << " version " << v;
+      EXPECT_EQ(d.bytes, text) << mode << v;
+    }
+  }
+}
+
 TEST_F(QrSymbolTest, ForcedKanjiDropsSingleBytesAndPairsWithoutKanjiValue) {
   QrSetResult r("A\x93\xfa" "1\xf0\x40\x96\x7b", 'M', 'K', 0, 0);
   ASSERT_EQ(r.count, 1);
