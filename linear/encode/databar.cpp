@@ -1,8 +1,469 @@
+// GS1 DataBar Omnidirectional, Truncated, Stacked, Stacked Omnidirectional and Limited
+// (ISO/IEC 24724), the dispatch of all six DataBar types, and the pieces they share with
+// DataBar Expanded (databar_expanded.cpp).
+#include <cstdint>
+#include <cstring>
+
 #include "linear/encode/bar_symbol.h"
+#include "linear/encode/databar_parts.h"
 
 namespace qm {
 
-// Not encoded yet: nothing to draw.
-void EncodeDataBar(const char*, int, BarSymbol& symbol) { BeginEncoding(symbol); }
+namespace {
+
+// A group of character values that share one module split between odd and even elements
+// (ISO/IEC 24724 tables of the DataBar character sets).
+struct CharGroup {
+  int64_t first_value;  // G_sum: the smallest value of the group
+  int odd_modules, even_modules;
+  int odd_widest, even_widest;
+  int odd_count, even_count;  // T_odd, T_even: combinations in use
+};
+
+// DataBar Omnidirectional outside characters (left of the left finder, right of the right one).
+constexpr CharGroup kOuterGroups[] = {
+    {0, 12, 4, 8, 1, 161, 1},
+    {161, 10, 6, 6, 3, 80, 10},
+    {961, 8, 8, 4, 5, 31, 34},
+    {2015, 6, 10, 3, 6, 10, 70},
+    {2715, 4, 12, 1, 8, 1, 126},
+};
+
+// DataBar Omnidirectional inside characters (next to the centre of the symbol).
+constexpr CharGroup kInnerGroups[] = {
+    {0, 5, 10, 2, 7, 4, 84},
+    {336, 7, 8, 4, 5, 20, 35},
+    {1036, 9, 6, 6, 3, 48, 10},
+    {1516, 11, 4, 8, 1, 81, 1},
+};
+
+// DataBar Limited characters.
+constexpr CharGroup kLimitedGroups[] = {
+    {0, 17, 9, 6, 3, 6538, 28},
+    {183064, 13, 13, 5, 4, 875, 728},
+    {820064, 9, 17, 3, 6, 28, 6454},
+    {1000776, 15, 11, 5, 4, 2415, 203},
+    {1491021, 11, 15, 4, 5, 203, 2408},
+    {1979845, 19, 7, 8, 1, 17094, 1},
+    {1996939, 7, 19, 1, 8, 1, 16632},
+};
+
+// The nine DataBar Omnidirectional finder patterns, five elements each, as the standard prints
+// them for the left finder (the right finder is drawn mirrored).
+constexpr int kOmniFinders[9][5] = {
+    {3, 8, 2, 1, 1}, {3, 5, 5, 1, 1}, {3, 3, 7, 1, 1}, {3, 1, 9, 1, 1}, {2, 7, 4, 1, 1},
+    {2, 5, 6, 1, 1}, {2, 3, 8, 1, 1}, {1, 5, 7, 1, 1}, {1, 3, 9, 1, 1},
+};
+
+// Checksum weights of the 4 x 8 Omnidirectional elements: 3^k mod 79.
+constexpr int kOmniWeights[32] = {
+    1,  3,  9,  27, 2,  6,  18, 54, 4,  12, 36, 29, 8,  24, 72, 58,
+    16, 48, 65, 37, 32, 17, 51, 74, 64, 34, 23, 69, 49, 68, 46, 59,
+};
+
+// Checksum weights of the 2 x 14 Limited elements: 3^k mod 89.
+constexpr int kLimitedWeights[28] = {
+    1,  3,  9,  27, 81, 65, 17, 51, 64, 14, 42, 37, 22, 66,
+    20, 60, 2,  6,  18, 54, 73, 41, 34, 13, 39, 28, 84, 74,
+};
+
+constexpr int64_t kOmniLeftDivisor = 4537077;  // splits the value into the left and right pairs
+constexpr int kOmniPairDivisor = 1597;         // splits a pair into its outside and inside character
+constexpr int64_t kLimitedDivisor = 2013571;   // splits a Limited value into its two characters
+constexpr int64_t kLimitedMaxValue = 1999999999999;
+
+constexpr int kOmniElements = 46;
+constexpr int kLimitedElements = 46;
+
+int64_t Binomial(int n, int r) {
+  if (r < 0 || n < r) return 0;
+  int64_t result = 1;
+  for (int i = 1; i <= r; ++i) result = result * (n - r + i) / i;
+  return result;
+}
+
+// Widths of one character of `elements` odd and `elements` even elements, interleaved odd first.
+void CharacterWidths(int64_t value, const CharGroup* groups, int group_count, int elements,
+                     bool odd_values_vary_fastest, bool odd_narrow_required, int* widths) {
+  int g = group_count - 1;
+  while (g > 0 && value < groups[g].first_value) --g;
+  const CharGroup& group = groups[g];
+  const int64_t offset = value - group.first_value;
+  int64_t odd_value, even_value;
+  if (odd_values_vary_fastest) {
+    odd_value = offset % group.odd_count;
+    even_value = offset / group.odd_count;
+  } else {
+    odd_value = offset / group.even_count;
+    even_value = offset % group.even_count;
+  }
+  int odd[8], even[8];
+  DataBarValueWidths(static_cast<int>(odd_value), group.odd_modules, elements, group.odd_widest,
+                     odd_narrow_required, odd);
+  DataBarValueWidths(static_cast<int>(even_value), group.even_modules, elements, group.even_widest,
+                     !odd_narrow_required, even);
+  for (int i = 0; i < elements; ++i) {
+    widths[2 * i] = odd[i];
+    widths[2 * i + 1] = even[i];
+  }
+}
+
+// Item number of types 20, 21, 23 to 25: a leading "(01)" skipped, then the first 13 digits.
+int64_t ItemNumberValue(const char* text) {
+  if (std::strncmp(text, "(01)", 4) == 0) text += 4;
+  int64_t value = 0;
+  int digits = 0;
+  for (const char* p = text; *p && digits < 13; ++p) {
+    if (*p >= '0' && *p <= '9') {
+      value = value * 10 + (*p - '0');
+      ++digits;
+    }
+  }
+  return value;
+}
+
+// The 46 element widths of DataBar Omnidirectional (also Truncated and both Stacked forms),
+// starting with the light left guard element.
+void OmniElements(int64_t value, int* e) {
+  const int64_t left_pair = value / kOmniLeftDivisor;
+  const int64_t right_pair = value % kOmniLeftDivisor;
+  const int64_t chars[4] = {left_pair / kOmniPairDivisor, left_pair % kOmniPairDivisor,
+                            right_pair / kOmniPairDivisor, right_pair % kOmniPairDivisor};
+  int w[4][8];
+  CharacterWidths(chars[0], kOuterGroups, 5, 4, false, false, w[0]);
+  CharacterWidths(chars[1], kInnerGroups, 4, 4, true, true, w[1]);
+  CharacterWidths(chars[2], kOuterGroups, 5, 4, false, false, w[2]);
+  CharacterWidths(chars[3], kInnerGroups, 4, 4, true, true, w[3]);
+
+  int checksum = 0;
+  for (int c = 0; c < 4; ++c)
+    for (int j = 0; j < 8; ++j) checksum += kOmniWeights[8 * c + j] * w[c][j];
+  checksum %= 79;
+  // Checksums 8 and 72 would give finder pairs that are not used, so the values above skip them.
+  if (checksum >= 8) ++checksum;
+  if (checksum >= 72) ++checksum;
+  const int left_finder = checksum / 9;
+  const int right_finder = checksum % 9;
+
+  e[0] = e[1] = 1;
+  for (int j = 0; j < 8; ++j) {
+    e[2 + j] = w[0][j];
+    e[15 + j] = w[1][7 - j];  // characters right of a finder read right to left
+    e[23 + j] = w[3][j];
+    e[36 + j] = w[2][7 - j];
+  }
+  for (int j = 0; j < 5; ++j) {
+    e[10 + j] = kOmniFinders[left_finder][j];
+    e[31 + j] = kOmniFinders[right_finder][4 - j];
+  }
+  e[44] = e[45] = 1;
+}
+
+// The Limited check characters: 89 patterns of 14 elements, 18 modules, indexed by the
+// checksum modulo 89.
+constexpr int kLimitedChecks[89][14] = {
+    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 3, 1, 1},  // 0
+    {1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 2, 1, 1},  // 1
+    {1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 3, 1, 1, 1},  // 2
+    {1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 3, 2, 1, 1},  // 3
+    {1, 1, 1, 1, 1, 1, 1, 2, 1, 2, 3, 1, 1, 1},  // 4
+    {1, 1, 1, 1, 1, 1, 1, 3, 1, 1, 3, 1, 1, 1},  // 5
+    {1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 3, 2, 1, 1},  // 6
+    {1, 1, 1, 1, 1, 2, 1, 1, 1, 2, 3, 1, 1, 1},  // 7
+    {1, 1, 1, 1, 1, 2, 1, 2, 1, 1, 3, 1, 1, 1},  // 8
+    {1, 1, 1, 1, 1, 3, 1, 1, 1, 1, 3, 1, 1, 1},  // 9
+    {1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 3, 2, 1, 1},  // 10
+    {1, 1, 1, 2, 1, 1, 1, 1, 1, 2, 3, 1, 1, 1},  // 11
+    {1, 1, 1, 2, 1, 1, 1, 2, 1, 1, 3, 1, 1, 1},  // 12
+    {1, 1, 1, 2, 1, 2, 1, 1, 1, 1, 3, 1, 1, 1},  // 13
+    {1, 1, 1, 3, 1, 1, 1, 1, 1, 1, 3, 1, 1, 1},  // 14
+    {1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 3, 2, 1, 1},  // 15
+    {1, 2, 1, 1, 1, 1, 1, 1, 1, 2, 3, 1, 1, 1},  // 16
+    {1, 2, 1, 1, 1, 1, 1, 2, 1, 1, 3, 1, 1, 1},  // 17
+    {1, 2, 1, 1, 1, 2, 1, 1, 1, 1, 3, 1, 1, 1},  // 18
+    {1, 2, 1, 2, 1, 1, 1, 1, 1, 1, 3, 1, 1, 1},  // 19
+    {1, 3, 1, 1, 1, 1, 1, 1, 1, 1, 3, 1, 1, 1},  // 20
+    {1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 2, 3, 1, 1},  // 21
+    {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 1, 1},  // 22
+    {1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 2, 1, 1, 1},  // 23
+    {1, 1, 1, 1, 1, 1, 1, 2, 2, 1, 2, 2, 1, 1},  // 24
+    {1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 1, 1, 1},  // 25
+    {1, 1, 1, 1, 1, 1, 1, 3, 2, 1, 2, 1, 1, 1},  // 26
+    {1, 1, 1, 1, 1, 2, 1, 1, 2, 1, 2, 2, 1, 1},  // 27
+    {1, 1, 1, 1, 1, 2, 1, 1, 2, 2, 2, 1, 1, 1},  // 28
+    {1, 1, 1, 1, 1, 2, 1, 2, 2, 1, 2, 1, 1, 1},  // 29
+    {1, 1, 1, 1, 1, 3, 1, 1, 2, 1, 2, 1, 1, 1},  // 30
+    {1, 1, 1, 2, 1, 1, 1, 1, 2, 1, 2, 2, 1, 1},  // 31
+    {1, 1, 1, 2, 1, 1, 1, 1, 2, 2, 2, 1, 1, 1},  // 32
+    {1, 1, 1, 2, 1, 1, 1, 2, 2, 1, 2, 1, 1, 1},  // 33
+    {1, 1, 1, 2, 1, 2, 1, 1, 2, 1, 2, 1, 1, 1},  // 34
+    {1, 1, 1, 3, 1, 1, 1, 1, 2, 1, 2, 1, 1, 1},  // 35
+    {1, 2, 1, 1, 1, 1, 1, 1, 2, 1, 2, 2, 1, 1},  // 36
+    {1, 2, 1, 1, 1, 1, 1, 1, 2, 2, 2, 1, 1, 1},  // 37
+    {1, 2, 1, 1, 1, 1, 1, 2, 2, 1, 2, 1, 1, 1},  // 38
+    {1, 2, 1, 1, 1, 2, 1, 1, 2, 1, 2, 1, 1, 1},  // 39
+    {1, 2, 1, 2, 1, 1, 1, 1, 2, 1, 2, 1, 1, 1},  // 40
+    {1, 3, 1, 1, 1, 1, 1, 1, 2, 1, 2, 1, 1, 1},  // 41
+    {1, 1, 1, 1, 1, 1, 1, 1, 3, 1, 1, 3, 1, 1},  // 42
+    {1, 1, 1, 1, 1, 1, 1, 1, 3, 2, 1, 2, 1, 1},  // 43
+    {1, 1, 1, 1, 1, 1, 1, 2, 3, 1, 1, 2, 1, 1},  // 44
+    {1, 1, 1, 2, 1, 1, 1, 1, 3, 1, 1, 2, 1, 1},  // 45
+    {1, 2, 1, 1, 1, 1, 1, 1, 3, 1, 1, 2, 1, 1},  // 46
+    {1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 2, 3, 1, 1},  // 47
+    {1, 1, 1, 1, 1, 1, 2, 1, 1, 2, 2, 2, 1, 1},  // 48
+    {1, 1, 1, 1, 1, 1, 2, 1, 1, 3, 2, 1, 1, 1},  // 49
+    {1, 1, 1, 1, 1, 1, 2, 2, 1, 1, 2, 2, 1, 1},  // 50
+    {1, 1, 1, 2, 1, 1, 2, 1, 1, 1, 2, 2, 1, 1},  // 51
+    {1, 1, 1, 2, 1, 1, 2, 1, 1, 2, 2, 1, 1, 1},  // 52
+    {1, 1, 1, 2, 1, 1, 2, 2, 1, 1, 2, 1, 1, 1},  // 53
+    {1, 1, 1, 2, 1, 2, 2, 1, 1, 1, 2, 1, 1, 1},  // 54
+    {1, 1, 1, 3, 1, 1, 2, 1, 1, 1, 2, 1, 1, 1},  // 55
+    {1, 2, 1, 1, 1, 1, 2, 1, 1, 1, 2, 2, 1, 1},  // 56
+    {1, 2, 1, 1, 1, 1, 2, 1, 1, 2, 2, 1, 1, 1},  // 57
+    {1, 2, 1, 2, 1, 1, 2, 1, 1, 1, 2, 1, 1, 1},  // 58
+    {1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 2, 3, 1, 1},  // 59
+    {1, 1, 1, 1, 2, 1, 1, 1, 1, 2, 2, 2, 1, 1},  // 60
+    {1, 1, 1, 1, 2, 1, 1, 1, 1, 3, 2, 1, 1, 1},  // 61
+    {1, 1, 1, 1, 2, 1, 1, 2, 1, 1, 2, 2, 1, 1},  // 62
+    {1, 1, 1, 1, 2, 1, 1, 2, 1, 2, 2, 1, 1, 1},  // 63
+    {1, 1, 1, 1, 2, 2, 1, 1, 1, 1, 2, 2, 1, 1},  // 64
+    {1, 2, 1, 1, 2, 1, 1, 1, 1, 1, 2, 2, 1, 1},  // 65
+    {1, 2, 1, 1, 2, 1, 1, 1, 1, 2, 2, 1, 1, 1},  // 66
+    {1, 2, 1, 1, 2, 1, 1, 2, 1, 1, 2, 1, 1, 1},  // 67
+    {1, 2, 1, 1, 2, 2, 1, 1, 1, 1, 2, 1, 1, 1},  // 68
+    {1, 2, 1, 2, 2, 1, 1, 1, 1, 1, 2, 1, 1, 1},  // 69
+    {1, 3, 1, 1, 2, 1, 1, 1, 1, 1, 2, 1, 1, 1},  // 70
+    {1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 2, 3, 1, 1},  // 71
+    {1, 1, 2, 1, 1, 1, 1, 1, 1, 2, 2, 2, 1, 1},  // 72
+    {1, 1, 2, 1, 1, 1, 1, 1, 1, 3, 2, 1, 1, 1},  // 73
+    {1, 1, 2, 1, 1, 1, 1, 2, 1, 1, 2, 2, 1, 1},  // 74
+    {1, 1, 2, 1, 1, 1, 1, 2, 1, 2, 2, 1, 1, 1},  // 75
+    {1, 1, 2, 1, 1, 1, 1, 3, 1, 1, 2, 1, 1, 1},  // 76
+    {1, 1, 2, 1, 1, 2, 1, 1, 1, 1, 2, 2, 1, 1},  // 77
+    {1, 1, 2, 1, 1, 2, 1, 1, 1, 2, 2, 1, 1, 1},  // 78
+    {1, 1, 2, 2, 1, 1, 1, 1, 1, 1, 2, 2, 1, 1},  // 79
+    {2, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 1, 1},  // 80
+    {2, 1, 1, 1, 1, 1, 1, 1, 1, 3, 2, 1, 1, 1},  // 81
+    {2, 1, 1, 1, 1, 1, 1, 2, 1, 1, 2, 2, 1, 1},  // 82
+    {2, 1, 1, 1, 1, 1, 1, 2, 1, 2, 2, 1, 1, 1},  // 83
+    {2, 1, 1, 1, 1, 1, 1, 3, 1, 1, 2, 1, 1, 1},  // 84
+    {2, 1, 1, 1, 1, 2, 1, 1, 1, 2, 2, 1, 1, 1},  // 85
+    {2, 1, 1, 1, 1, 2, 1, 2, 1, 1, 2, 1, 1, 1},  // 86
+    {2, 1, 1, 2, 1, 1, 1, 1, 1, 2, 2, 1, 1, 1},  // 87
+    {2, 1, 1, 1, 1, 1, 1, 1, 2, 2, 1, 2, 1, 1},  // 88
+};
+
+void LimitedElements(int64_t value, int* e) {
+  int left[14], right[14];
+  CharacterWidths(value / kLimitedDivisor, kLimitedGroups, 7, 7, false, false, left);
+  CharacterWidths(value % kLimitedDivisor, kLimitedGroups, 7, 7, false, false, right);
+  int checksum = 0;
+  for (int j = 0; j < 14; ++j) checksum += kLimitedWeights[j] * left[j] + kLimitedWeights[14 + j] * right[j];
+  checksum %= 89;
+  e[0] = e[1] = 1;
+  for (int j = 0; j < 14; ++j) {
+    e[2 + j] = left[j];
+    e[16 + j] = kLimitedChecks[checksum][j];
+    e[30 + j] = right[j];
+  }
+  e[44] = e[45] = 1;
+}
+
+void DrawSingleRow(BarSymbol& symbol, const int* elements, int count) {
+  DataBarModules row{};
+  AppendElements(row, elements, count, false);
+  DrawModuleRow(symbol, row, 0, 0, symbol.bar_height);
+  symbol.cursor_x = row.count * symbol.module_width;
+}
+
+// A separator module of a stacked symbol: the complement of the adjacent row.
+void ComplementRow(const DataBarModules& row, DataBarModules& separator) {
+  separator.count = row.count;
+  for (int i = 0; i < row.count; ++i) separator.dark[i] = row.dark[i] ? 0 : 1;
+}
+
+// Keeps the first and last four separator modules light, as the standard asks beside the guards.
+void ClearSeparatorEnds(DataBarModules& separator) {
+  for (int i = 0; i < 4 && i < separator.count; ++i) {
+    separator.dark[i] = 0;
+    separator.dark[separator.count - 1 - i] = 0;
+  }
+}
+
+// Above or below a finder pattern the complement would merge with the finder's wide light
+// element, so there the dark separator modules alternate with light ones instead.
+void BreakUpOverFinder(const DataBarModules& row, DataBarModules& separator, int first, int last) {
+  for (int i = first; i < last && i < row.count; ++i) {
+    if (row.dark[i]) {
+      separator.dark[i] = 0;
+    } else {
+      separator.dark[i] = (i > 0 && separator.dark[i - 1]) ? 0 : 1;
+    }
+  }
+}
+
+void DrawStacked(BarSymbol& symbol, const int* e, bool omnidirectional) {
+  // Top row: the left half with a right guard; bottom row: a left guard and the right half,
+  // which begins with a dark element.
+  static constexpr int kGuard[2] = {1, 1};
+  DataBarModules top{}, bottom{};
+  AppendElements(top, e, 23, false);
+  AppendElements(top, kGuard, 2, true);
+  AppendElements(bottom, kGuard, 2, true);
+  AppendElements(bottom, e + 23, 23, true);
+
+  const float h = symbol.bar_height;
+  if (!omnidirectional) {
+    DataBarModules separator{};
+    separator.count = top.count;
+    // Where the rows agree the separator is their complement; where they differ it alternates.
+    for (int i = 1; i < top.count; ++i) {
+      const bool previous_dark = separator.dark[i - 1];
+      if (top.dark[i] == bottom.dark[i]) {
+        separator.dark[i] = top.dark[i] ? 0 : 1;
+      } else {
+        separator.dark[i] = previous_dark ? 0 : 1;
+      }
+    }
+    ClearSeparatorEnds(separator);
+    DrawModuleRow(symbol, top, 0, 0, h * 5 / 13);
+    DrawModuleRow(symbol, separator, 0, h * 5 / 13, h / 13);
+    DrawModuleRow(symbol, bottom, 0, h * 6 / 13, h * 7 / 13);
+  } else {
+    DataBarModules upper{}, middle{}, lower{};
+    ComplementRow(top, upper);
+    ClearSeparatorEnds(upper);
+    BreakUpOverFinder(top, upper, 18, 33);
+    ComplementRow(bottom, lower);
+    ClearSeparatorEnds(lower);
+    BreakUpOverFinder(bottom, lower, 17, 32);
+    middle.count = top.count;
+    for (int i = 5; i < top.count - 4; i += 2) middle.dark[i] = 1;
+    DrawModuleRow(symbol, top, 0, 0, h * 33 / 69);
+    DrawModuleRow(symbol, upper, 0, h * 33 / 69, h / 69);
+    DrawModuleRow(symbol, middle, 0, h * 34 / 69, h / 69);
+    DrawModuleRow(symbol, lower, 0, h * 35 / 69, h / 69);
+    DrawModuleRow(symbol, bottom, 0, h * 36 / 69, h * 33 / 69);
+  }
+  symbol.cursor_x = (top.count > bottom.count ? top.count : bottom.count) * symbol.module_width;
+}
+
+}  // namespace
+
+void DataBarValueWidths(int value, int modules, int elements, int widest, bool narrow_required, int* widths) {
+  int n = modules;
+  unsigned narrow_mask = 0;
+  int bar = 0;
+  for (; bar < elements - 1; ++bar) {
+    const int rest = elements - bar - 1;  // elements still to place after this one
+    int width = 1;
+    int64_t combinations = 0;
+    narrow_mask |= 1u << bar;
+    for (;; ++width, narrow_mask &= ~(1u << bar)) {
+      combinations = Binomial(n - width - 1, rest - 1);
+      // Without a narrow element so far, the remaining ones must supply it.
+      if (narrow_required && narrow_mask == 0 && n - width - rest >= rest)
+        combinations -= Binomial(n - width - rest - 1, rest - 1);
+      // Less the combinations with an element wider than allowed.
+      if (rest > 1) {
+        int64_t too_wide = 0;
+        for (int w = n - width - (rest - 1); w > widest; --w) too_wide += Binomial(n - width - w - 1, rest - 2);
+        combinations -= too_wide * rest;
+      } else if (n - width > widest) {
+        --combinations;
+      }
+      value -= static_cast<int>(combinations);
+      // Every later element needs at least one module: a value out of range stops here.
+      if (value < 0 || width >= n - rest) break;
+    }
+    if (value < 0) value += static_cast<int>(combinations);
+    n -= width;
+    widths[bar] = width;
+  }
+  widths[bar] = n;
+}
+
+void AppendElements(DataBarModules& row, const int* widths, int count, bool dark_first) {
+  bool dark = dark_first;
+  for (int i = 0; i < count; ++i, dark = !dark) {
+    for (int m = 0; m < widths[i] && row.count < kDataBarMaxModules; ++m) row.dark[row.count++] = dark ? 1 : 0;
+  }
+}
+
+void DrawModuleRow(BarSymbol& symbol, const DataBarModules& row, float x0, float y, float h) {
+  const float x = symbol.module_width;
+  for (int i = 0; i < row.count;) {
+    if (!row.dark[i]) {
+      ++i;
+      continue;
+    }
+    int end = i;
+    while (end < row.count && row.dark[end]) ++end;
+    AppendBar(symbol, x0 + i * x, y, (end - i) * x, h);
+    i = end;
+  }
+}
+
+void AppendDataBarText(const char* text, BarSymbol& symbol) {
+  if (!symbol.fuse_ocr_text) return;
+  const float x = symbol.module_width;
+  // Collect the characters first: the cells are centred on the whole line.
+  char chars[256][2];
+  int count = 0;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p && count < 256;) {
+    if (std::strncmp(reinterpret_cast<const char*>(p), "[F1]", 4) == 0) {
+      p += 4;
+      continue;
+    }
+    chars[count][0] = static_cast<char>(p[0]);
+    chars[count][1] = 0;
+    if (IsSjisLead(p[0]) && p[1]) {
+      chars[count][1] = static_cast<char>(p[1]);
+      p += 2;
+    } else {
+      p += 1;
+    }
+    ++count;
+  }
+  const float cell = 4.5f * x;
+  const float left = (symbol.cursor_x - cell * count) / 2;
+  const float top = symbol.bar_height + (symbol.ocrtext_position + 2) * x;
+  const float height = (symbol.text_height_modules + symbol.ocrtext_height) * x;
+  for (int i = 0; i < count; ++i) AppendGlyph(symbol, left + i * cell, top, cell, height, chars[i][0], chars[i][1]);
+}
+
+void EncodeDataBar(const char* text, int type, BarSymbol& symbol) {
+  BeginEncoding(symbol);
+  if (!text) text = "";
+  int e[kOmniElements];
+  switch (type) {
+    case DataBarOmni:
+    case DataBarTruncated:
+      OmniElements(ItemNumberValue(text), e);
+      DrawSingleRow(symbol, e, kOmniElements);
+      break;
+    case DataBarStacked:
+    case DataBarStackedOmni:
+      OmniElements(ItemNumberValue(text), e);
+      DrawStacked(symbol, e, type == DataBarStackedOmni);
+      break;
+    case DataBarLimited: {
+      // Limited holds item numbers with indicator 0 or 1 only. A larger number replaced by the
+      // largest one would scan as another item, so nothing is drawn instead.
+      const int64_t value = ItemNumberValue(text);
+      if (value > kLimitedMaxValue) return;
+      LimitedElements(value, e);
+      DrawSingleRow(symbol, e, kLimitedElements);
+      break;
+    }
+    case DataBarExpanded:
+      EncodeDataBarExpanded(text, symbol);
+      if (symbol.bar_count == 0) return;
+      break;
+    default:
+      return;
+  }
+  AppendDataBarText(text, symbol);
+}
 
 }  // namespace qm
