@@ -1,0 +1,217 @@
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "host/sdk/host.h"
+#include "host/sdk/render.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+// A page of 100 x 50 points: a black filled rectangle, a stroked one, a text frame in OCR-B and a
+// text frame converted to outlines.
+struct RenderFixture : ::testing::Test {
+  IDocument* doc = pm::NewDocument("render", 100, 50);
+  UIDRef layer = doc->GetActiveLayer();
+  fs::path dir = fs::temp_directory_path() / ("qm_render_" + std::to_string(::getpid()));
+  UIDRef filled, text, outlined;
+
+  RenderFixture() {
+    fs::create_directories(dir);
+    filled = pm::NewRectangle(layer, PMRect(10, 10, 30, 20));
+    pm::ApplyPaint(filled, 0, doc->GetNoneSwatch(), doc->GetBlackSwatch());
+    const UIDRef stroked = pm::NewRectangle(layer, PMRect(40, 10, 60, 20));
+    pm::ApplyPaint(stroked, 2, doc->GetBlackSwatch(), doc->GetNoneSwatch());
+    text = Text("QM123", 10, 40);
+    outlined = Text("OUT", 60, 40);
+    pm::CreateOutlines(outlined);
+  }
+  ~RenderFixture() override {
+    fs::remove_all(dir);
+    pm::CloseAllDocuments();
+  }
+  UIDRef Text(const char* s, PMReal x, PMReal baseline) {
+    const UIDRef f = pm::NewTextFrame(layer, PMPoint(x, baseline - 9), PMPoint(x + 30, baseline + 3));
+    pm::InsertText(f, 0, WideString::FromUTF8(s));
+    auto attrs = boost::make_shared<AttributeBossList>();
+    attrs->ApplyText(kTextAttrFontFamilyBoss, "OCR B");
+    attrs->ApplyText(kTextAttrFontStyleBoss, "Regular");
+    attrs->ApplyReal(kTextAttrPointSizeBoss, 10);
+    pm::ApplyTextAttributes(f, attrs);
+    return f;
+  }
+  std::string Write(const char* name) {
+    const std::string path = (dir / name).string();
+    std::string error;
+    pm::RenderOptions options;
+    options.dpi = 144;
+    options.antialias = false;
+    EXPECT_TRUE(pm::WriteDocument(doc, path, options, &error)) << error;
+    return path;
+  }
+};
+
+int Dark(const std::vector<uint8_t>& px, int width, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += px[size_t(y) * width + x] < 128;
+  return n;
+}
+
+TEST_F(RenderFixture, PngHasDarkPixelsExactlyWhereTheRectangleIs) {
+  cairo_surface_t* png = cairo_image_surface_create_from_png(Write("page.png").c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
+  EXPECT_EQ(w, 200);  // 100 points at 144 dpi
+  EXPECT_EQ(h, 100);
+  std::vector<uint8_t> grey(size_t(w) * h);
+  const unsigned char* data = cairo_image_surface_get_data(png);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      grey[size_t(y) * w + x] = data[size_t(y) * cairo_image_surface_get_stride(png) + 4 * x + 1];
+  cairo_surface_destroy(png);
+  EXPECT_EQ(Dark(grey, w, 20, 20, 60, 40), 40 * 20);  // the filled rectangle, 2 px per point
+  EXPECT_EQ(Dark(grey, w, 0, 0, 76, 19), 0);         // nothing above it
+  EXPECT_EQ(Dark(grey, w, 18, 20, 20, 40), 0);        // nor left of it
+  EXPECT_GT(Dark(grey, w, 20, 60, 80, 84), 50);       // the text frame's characters
+  EXPECT_GT(Dark(grey, w, 120, 60, 170, 84), 50);     // the outlined characters
+}
+
+TEST_F(RenderFixture, RasterOfOneItemCoversItsBoundsPlusTheMargin) {
+  const pm::GreyRaster r = [&] {
+    pm::RenderOptions o;
+    o.item = filled;
+    o.margin = 5;
+    o.antialias = false;
+    return pm::RenderGrey(doc, o, 2);
+  }();
+  ASSERT_EQ(r.width, 60);
+  ASSERT_EQ(r.height, 40);
+  EXPECT_EQ(Dark(r.pixels, r.width, 10, 10, 50, 30), 40 * 20);
+  EXPECT_EQ(Dark(r.pixels, r.width, 0, 0, 60, 10), 0);
+}
+
+TEST_F(RenderFixture, SvgParsesAndHoldsTheItems) {
+  const std::string path = Write("page.svg");
+  const std::string counts = Shell(
+      "python3 -c \"import sys,xml.etree.ElementTree as E; r=E.parse(sys.argv[1]).getroot(); n='{http://www.w3.org/2000/svg}';"
+      " print(r.get('width'), r.get('height'), len(r.findall('.//'+n+'rect')), len(r.findall('.//'+n+'path')),"
+      " ' '.join(t.text for t in r.iter(n+'text')))\" " + path);
+  // The outlines of "OUT" are three paths; the text frame is one <text>.
+  EXPECT_EQ(counts, "100pt 50pt 2 3 QM123\n");
+  const std::string svg = pm::SvgDocument(doc, pm::RenderOptions());
+  EXPECT_NE(svg.find("<rect x=\"10\" y=\"10\" width=\"20\" height=\"10\" fill=\"#000000\" fill-rule=\"evenodd\" stroke=\"none\"/>"),
+            std::string::npos);
+  EXPECT_NE(svg.find("stroke=\"#000000\" stroke-width=\"2\""), std::string::npos);
+  EXPECT_NE(svg.find("font-family=\"OCR B\" font-size=\"10\""), std::string::npos);
+}
+
+TEST_F(RenderFixture, SvgWritesOneGroupPerGroup) {
+  UIDList two(doc->GetDataBase());
+  two.Append(pm::NewRectangle(layer, PMRect(0, 0, 1, 1)));
+  two.Append(pm::NewRectangle(layer, PMRect(2, 0, 3, 1)));
+  UIDList outer(doc->GetDataBase());
+  outer.Append(pm::Group(two));
+  outer.Append(pm::NewRectangle(layer, PMRect(4, 0, 5, 1)));
+  pm::Group(outer);
+  pm::RenderOptions options;
+  const std::string svg = pm::SvgDocument(doc, options);
+  size_t groups = 0;
+  for (size_t at = svg.find("<g>"); at != std::string::npos; at = svg.find("<g>", at + 1)) ++groups;
+  EXPECT_EQ(groups, 2u);
+}
+
+TEST_F(RenderFixture, PdfHoldsTheTextAsTextAndTheShapesWherePlaced) {
+  const std::string path = Write("page.pdf");
+  const std::string text = Shell("pdftotext -layout " + path + " - 2>/dev/null");
+  EXPECT_NE(text.find("QM123"), std::string::npos) << text;
+  EXPECT_EQ(text.find("OUT"), std::string::npos) << "outlines are shapes, not text";
+  const std::string fonts = Shell("pdffonts " + path + " 2>/dev/null");
+  EXPECT_NE(fonts.find(" yes "), std::string::npos) << fonts;  // embedded
+
+  // Rendered back at 144 dpi, the filled rectangle is where it was placed.
+  const std::string pgm = Shell("pdftoppm -gray -r 144 -aa no -aaVector no " + path + " 2>/dev/null");
+  std::istringstream in(pgm);
+  std::string magic;
+  int w = 0, h = 0, max = 0;
+  in >> magic >> w >> h >> max;
+  in.get();
+  ASSERT_EQ(magic, "P5");
+  ASSERT_EQ(w, 200);
+  ASSERT_EQ(h, 100);
+  std::vector<uint8_t> px(size_t(w) * h);
+  in.read(reinterpret_cast<char*>(px.data()), std::streamsize(px.size()));
+  EXPECT_GE(Dark(px, w, 21, 21, 59, 39), 38 * 18);
+  EXPECT_EQ(Dark(px, w, 0, 0, 200, 18), 0);
+}
+
+TEST_F(RenderFixture, EpsIsOnePageWithABoundingBox) {
+  std::ifstream in(Write("page.eps"));
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(all.rfind("%!PS-Adobe-3.0 EPSF-3.0", 0), 0u);
+  EXPECT_NE(all.find("%%BoundingBox:"), std::string::npos);
+  EXPECT_NE(all.find("%%Pages: 1"), std::string::npos);
+}
+
+TEST_F(RenderFixture, UnknownFormatIsRefused) {
+  std::string error;
+  EXPECT_FALSE(pm::WriteDocument(doc, (dir / "page.tiff").string(), pm::RenderOptions(), &error));
+  EXPECT_NE(error.find("unknown output format"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "page.tiff"));
+}
+
+TEST(TextLayout, OutlinesLieWhereTheTextWasSet) {
+  IDocument* doc = pm::NewDocument("outline", 100, 50);
+  const UIDRef layer = doc->GetActiveLayer();
+  const UIDRef frame = pm::NewTextFrame(layer, PMPoint(10, 10), PMPoint(90, 30));
+  pm::InsertText(frame, 0, WideString(u"IIII"));
+  auto attrs = boost::make_shared<AttributeBossList>();
+  attrs->ApplyText(kTextAttrFontFamilyBoss, "OCR B");
+  attrs->ApplyText(kTextAttrFontStyleBoss, "Regular");
+  attrs->ApplyReal(kTextAttrPointSizeBoss, 10);
+  attrs->ApplyInteger(kTextAttrAlignmentBoss, 2);  // right
+  pm::ApplyTextAttributes(frame, attrs);
+  const std::vector<pm::PlacedLine> lines = pm::LayoutFrameText(*pm::DataOf(frame));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0].left + lines[0].width, 90, 1e-9);
+  IFontInstancePtr inst = GetFontMgr()->QueryFontInstance(GetFontMgr()->QueryFont("OCRBBU"), 10);
+  EXPECT_NEAR(lines[0].baseline, 10 + inst->GetAscent(), 1e-9);
+
+  const PMRect text_bounds(lines[0].left, lines[0].baseline - inst->GetAscent(), 90, lines[0].baseline);
+  const int steps = doc->GetDataBase()->UndoStepCount();
+  const UIDList outlines = pm::CreateOutlines(frame);
+  ASSERT_EQ(outlines.Length(), 4);
+  EXPECT_FALSE(frame.ExistsInDB());
+  for (int i = 0; i < outlines.Length(); ++i) {
+    const PMRect b = pm::BoundsInParent(outlines.GetRef(i));
+    EXPECT_GE(b.left, text_bounds.left);
+    EXPECT_LE(b.right, text_bounds.right);
+    EXPECT_GE(b.top, text_bounds.top);
+    EXPECT_LE(b.bottom, text_bounds.bottom + 0.01);
+  }
+  // One undo step brings the frame back.
+  EXPECT_EQ(doc->GetDataBase()->UndoStepCount(), steps + 1);
+  doc->GetDataBase()->Undo();
+  EXPECT_TRUE(frame.ExistsInDB());
+  EXPECT_FALSE(outlines.GetRef(0).ExistsInDB());
+  pm::CloseAllDocuments();
+}
+
+}  // namespace
