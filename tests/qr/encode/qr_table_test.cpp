@@ -356,10 +356,24 @@ TEST_F(QrTableFile, MissingOrDamagedFileIsNotFound) {
   uint8_t* first = qm::ReadQrTable("QRA_S01L", &length);  // lies wholly in the first 9000 bytes
   EXPECT_NE(first, nullptr);
   qm::FreeQrTable(first);
-  for (const std::string& name : AllSectionNames()) {
+  const std::vector<std::string> names = AllSectionNames();
+  for (const std::string& name : names) {
     uint8_t* data = qm::ReadQrTable(name.c_str(), &length);
     EXPECT_EQ(data == nullptr, length == 0);
     qm::FreeQrTable(data);
+  }
+  // Copies with flipped bits in the index and in the section data.
+  std::mt19937 random(7);
+  for (int i = 0; i < 6; ++i) {
+    Bytes copy = GeneratedFile();
+    size_t at = i < 3 ? random() % 8192 : 8192 + random() % (copy.size() - 8192);
+    for (int k = 0; k < 8; ++k) copy[(at + k * 3) % copy.size()] ^= uint8_t(1 << (random() % 8));
+    InstallTable(copy);
+    for (size_t k = size_t(i); k < names.size(); k += 6) {
+      uint8_t* data = qm::ReadQrTable(names[k].c_str(), &length);
+      EXPECT_EQ(data == nullptr, length == 0);
+      qm::FreeQrTable(data);
+    }
   }
   Bytes stream = PackLiterals(ToBytes("x"));
   InstallTable(MakeImage(IndexLine(8192, uint32_t(stream.size()) + 1, "QRB_S01"), {stream}));

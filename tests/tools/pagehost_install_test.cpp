@@ -1,0 +1,79 @@
+// pagehost install: the host puts the generated QR table where the plug-in reads it.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "host/os/shell_folder.h"
+#include "qr/encode/qr_table.h"
+#include "tests/support/qr_table_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class PagehostInstall : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qm_install_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    documents_ = pattern;
+    installed_ = documents_ / "Adobe" / "Indesign" / "Prefs" / "Moirette-LT" / "MOIR_QR.DAT";
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(documents_, ignored);
+  }
+  int Pagehost(const std::string& args) {
+    std::string command = std::string("'") + QM_TEST_BINARY_DIR "/bin/pagehost' --plugins '" +
+                          documents_.string() + "' --documents '" + documents_.string() + "' " + args +
+                          " >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  fs::path documents_;
+  fs::path installed_;
+};
+
+TEST_F(PagehostInstall, CopiesTheTableIntoThePreferencesFolder) {
+  const std::string generated = ReadAll(qmtest::GeneratedQrTablePath());
+  ASSERT_FALSE(generated.empty());
+  ASSERT_EQ(Pagehost("install"), 0);
+  EXPECT_EQ(ReadAll(installed_), generated);
+
+  const std::string previous = pm::GetDocumentsFolder();
+  pm::SetDocumentsFolder(documents_.string());
+  int length = 0;
+  uint8_t* section = qm::ReadQrTable("QRB_S01", &length);
+  EXPECT_EQ(length, 21 * 22);
+  qm::FreeQrTable(section);
+  pm::SetDocumentsFolder(previous);
+}
+
+TEST_F(PagehostInstall, IfMissingKeepsAnInstalledFileAndPlainInstallReplacesIt) {
+  ASSERT_EQ(Pagehost("install"), 0);
+  { std::ofstream(installed_, std::ios::binary | std::ios::trunc) << "older table"; }
+  EXPECT_EQ(Pagehost("install --if-missing"), 0);
+  EXPECT_EQ(ReadAll(installed_), "older table");
+  EXPECT_EQ(Pagehost("install"), 0);
+  EXPECT_EQ(ReadAll(installed_), ReadAll(qmtest::GeneratedQrTablePath()));
+  // Nothing but the table is left in its folder (no temporary file).
+  EXPECT_EQ(std::distance(fs::directory_iterator(installed_.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(PagehostInstall, BadArgumentsWriteNothing) {
+  EXPECT_EQ(Pagehost("install --everything"), 2);
+  EXPECT_FALSE(fs::exists(installed_));
+}
+
+}  // namespace
