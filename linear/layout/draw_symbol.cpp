@@ -1,0 +1,221 @@
+#include "linear/layout/draw_symbol.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+
+#include "common/host_ops.h"
+#include "linear/layout/symbol_text.h"
+
+namespace qm {
+
+namespace {
+
+// The invisible box carries a hairline weight of its own, though it is never stroked.
+constexpr PMReal kBoxStrokeWeight = 0.1;
+// Millimetres per point of the bar width adjustment (the unit of the adjustment box).
+constexpr double kMmPerPointAdjust = 0.3528;
+// Touching bars are joined when their edges meet within this many points.
+constexpr double kJoinTolerance = 0.01;
+// Bezier handle of a quarter circle of radius 2F, in units of F: 2 x 0.552277.
+constexpr double kQuarterCircleHandle = 1.104554;
+// Book-code (type 2) box: extra width on the side away from the binding, in modules, and extra
+// height below the symbol.
+constexpr double kBookExtraWidthLeftBinding = 7.05;
+constexpr double kBookExtraWidthRightBinding = 3.05;
+constexpr double kBookExtraHeight = 2;
+
+struct Paint {
+  HostSwatchPair swatches;
+};
+
+bool Near(double a, double b) { return std::fabs(a - b) <= kJoinTolerance; }
+
+void AddShape(const UIDRef& item, PMReal weight, const UIDRef& stroke, const UIDRef& fill, UIDList* shapes) {
+  if (item.IsNull()) return;
+  HostApplyPaint(item, weight, stroke, fill, 0, 0);
+  shapes->Append(item);
+}
+
+PMPathPoint Corner(double x, double y) { return PMPathPoint(PMPoint(x, y)); }
+
+// A curve point whose handle towards the previous point is `handle`; the other lies on the anchor.
+PMPathPoint CurveIn(double x, double y, double hx, double hy) {
+  return PMPathPoint(PMPoint(x, y), PMPoint(hx, hy), PMPoint(x, y));
+}
+// A curve point whose handle towards the next point is `handle`.
+PMPathPoint CurveOut(double x, double y, double hx, double hy) {
+  return PMPathPoint(PMPoint(x, y), PMPoint(x, y), PMPoint(hx, hy));
+}
+
+// A filled ring: the outer contour w/2 beyond the frame's centre line, the inner w/2 within it.
+PMPathPointList FrameRing(double L, double T, double R, double B, double F) {
+  return {Corner(L - F, T - F), Corner(R + F, T - F), Corner(R + F, B + F), Corner(L - F, B + F),
+          Corner(L - F, T - F), Corner(L + F, T + F), Corner(L + F, B - F), Corner(R - F, B - F),
+          Corner(R - F, T + F), Corner(L + F, T + F)};
+}
+
+// The bearer box with quarter-circle outer corners of radius w (= 2F) and square inner corners.
+PMPathPointList RoundedFrame(double L, double T, double R, double B, double F) {
+  const double k = kQuarterCircleHandle * F;
+  return {Corner(L + F, T - F),
+          CurveOut(R - F, T - F, R - F + k, T - F),
+          CurveIn(R + F, T + F, R + F, T + F - k),
+          CurveOut(R + F, B - F, R + F, B - F + k),
+          CurveIn(R - F, B + F, R - F + k, B + F),
+          CurveOut(L + F, B + F, L + F - k, B + F),
+          CurveIn(L - F, B - F, L - F, B - F + k),
+          CurveOut(L - F, T + F, L - F, T + F - k),
+          CurveIn(L + F, T - F, L + F - k, T - F),
+          Corner(L + F, T + F), Corner(L + F, B - F), Corner(R - F, B - F), Corner(R - F, T + F),
+          Corner(L + F, T + F)};
+}
+
+void DrawFrames(const UIDRef& parent, const BarSymbol& symbol, double ox, double oy, bool filled,
+                const Paint& paint, UIDList* shapes) {
+  if (symbol.frame_kind != 1 && symbol.frame_kind != 2) return;
+  for (const FrameRect* frame : {&symbol.frame, &symbol.addon_frame}) {
+    const double w = frame->line_width;
+    if (w == 0) continue;
+    const double L = ox + frame->left, T = oy + frame->top, R = ox + frame->right, B = oy + frame->bottom;
+    const double F = w / 2;
+    if (symbol.frame_kind == 2) {
+      AddShape(HostNewPath(parent, RoundedFrame(L, T, R, B, F), true), 0, paint.swatches.none,
+               paint.swatches.black, shapes);
+    } else if (filled) {
+      AddShape(HostNewPath(parent, FrameRing(L, T, R, B, F), true), 0, paint.swatches.none, paint.swatches.black,
+               shapes);
+    } else {
+      AddShape(HostNewRectangle(parent, PMRect(L, T, R, B)), w, paint.swatches.black, paint.swatches.none, shapes);
+    }
+  }
+}
+
+// One stroked line per bar, through the bar's centre, as wide as the bar plus the adjustment.
+void DrawBarLines(const UIDRef& parent, const BarSymbol& symbol, double ox, double oy, double adj,
+                  const Paint& paint, UIDList* shapes) {
+  for (int i = 0; i < symbol.bar_count; ++i) {
+    const BarRect& b = symbol.bars[i];
+    const double cx = ox + b.x + b.width / 2.0;
+    const PMPathPointList line = {Corner(cx, oy + b.y), Corner(cx, oy + b.y + b.height)};
+    AddShape(HostNewPath(parent, line, false), b.width + adj, paint.swatches.black, paint.swatches.none, shapes);
+  }
+}
+
+// One filled rectangle per run of touching bars of the same height, widened by the adjustment.
+void DrawBarRuns(const UIDRef& parent, const BarSymbol& symbol, double ox, double oy, double adj,
+                 const Paint& paint, UIDList* shapes) {
+  int i = 0;
+  while (i < symbol.bar_count) {
+    int j = i;
+    while (j + 1 < symbol.bar_count) {
+      const BarRect& a = symbol.bars[j];
+      const BarRect& n = symbol.bars[j + 1];
+      if (!Near(n.x, double(a.x) + a.width) || !Near(n.y, a.y) || !Near(n.height, a.height)) break;
+      ++j;
+    }
+    const BarRect& first = symbol.bars[i];
+    const BarRect& last = symbol.bars[j];
+    const PMRect run(ox + first.x - adj / 2, oy + first.y, ox + last.x + last.width + adj / 2,
+                     oy + first.y + first.height);
+    AddShape(HostNewRectangle(parent, run), 0, paint.swatches.none, paint.swatches.black, shapes);
+    i = j + 1;
+  }
+}
+
+UIDRef GroupSymbol(const UIDList& shapes, const UIDList& texts) {
+  const UIDRef shape_group = HostGroup(shapes);
+  if (texts.IsEmpty() || shape_group.IsNull()) return shape_group;
+  const UIDRef text_group = HostGroup(texts);
+  UIDList both(shapes.GetDataBase());
+  both.Append(shape_group);
+  both.Append(text_group);
+  return HostGroup(both);
+}
+
+}  // namespace
+
+void SizeAndEncodeSymbol(BarSymbol& symbol, const char* data_text, const char* option_text, int type,
+                         int barcode_toji, const SymbologyParams& p) {
+  const double width_ratios[3] = {p.el_width_ratio1, p.el_width_ratio2, p.el_width_ratio3};
+  SizeSymbol(type, symbol, p.el_size_ratio, p.el_trunc_height, p.fuse_ocr_text, p.fuse_check_digit,
+             p.fuse_trunc_height, width_ratios, p.char_gap_ratio, p.segment_width, p.ocrtext_position,
+             p.ocrtext_height, p.ocrtext_align, p.ocrtext_tracking, p.quiet_zones);
+  EncodeSymbol(data_text, option_text, type, barcode_toji, symbol);
+}
+
+SymbolBox ComputeSymbolBox(const BarSymbol& symbol, int type, int barcode_toji, const double white_margins[4],
+                           double x, double y) {
+  SymbolBox box{};
+  const double q = symbol.quiet_zone;
+  const double X = symbol.module_width;
+  box.width = double(symbol.cursor_x) + 2 * q;
+  box.height = double(symbol.bar_height) + 2 * q;
+  // Human-readable characters raised by an extra height may reach below the bars' box.
+  if (symbol.ocrtext_height != 0 && symbol.glyph_count > 0)
+    box.height = std::max(box.height, q + symbol.glyphs[0].y + symbol.glyphs[0].height);
+  if (type == JanPublication) {
+    box.extra_width = (barcode_toji == 0 ? kBookExtraWidthLeftBinding : kBookExtraWidthRightBinding) * X;
+    box.extra_height = kBookExtraHeight * X;
+  }
+  box.x0 = x - (box.width + box.extra_width) / 2;
+  box.y0 = y - (box.height + box.extra_height) / 2;
+
+  const double no_margins[4] = {0, 0, 0, 0};
+  const double* m = white_margins != nullptr ? white_margins : no_margins;
+  const double frames = double(symbol.addon_frame.line_width) + symbol.frame.line_width;
+  const double bar_below = symbol.bar_count > 0 ? symbol.bars[0].height : 0.0;
+  box.top = std::max(0.0, m[0] - q);
+  box.left = m[1] != 0 ? std::max(0.0, m[1] + frames - q) : 0.0;
+  box.right = m[2] != 0 ? std::max(0.0, m[2] + frames - q) : 0.0;
+  box.bottom = std::max(0.0, m[3] - (q + symbol.bar_height - bar_below));
+  box.x0 -= (box.right - box.left) / 2;
+  box.y0 -= (box.bottom - box.top) / 2;
+
+  box.origin_x = box.x0 + q;
+  box.origin_y = box.y0 + q;
+  // With the binding on the right the book code's extra width lies on the left.
+  if (type == JanPublication && barcode_toji != 0) box.origin_x += box.extra_width;
+  return box;
+}
+
+double BarWidthAdjustment(double adjust, int in_percent, double module_width) {
+  if (in_percent == 1) return adjust / 100 * module_width;
+  return adjust / kMmPerPointAdjust;
+}
+
+UIDRef DrawSymbol(const UIDRef& parent_in, double x, double y, const char* data_text, const char* option_text,
+                  int type, int barcode_toji, const SymbologyParams& params) {
+  std::unique_ptr<BarSymbol> symbol(new (std::nothrow) BarSymbol());
+  if (!symbol) return UIDRef::gNull;
+  SizeAndEncodeSymbol(*symbol, data_text, option_text, type, barcode_toji, params);
+
+  const double adj = gSettings != nullptr ? BarWidthAdjustment(gSettings->bar_width_adjust,
+                                                               gSettings->bar_width_adjust_percent,
+                                                               symbol->module_width)
+                                          : 0.0;
+  const UIDRef parent = parent_in.IsNull() ? HostActiveParent() : parent_in;
+  if (parent.IsNull()) return UIDRef::gNull;
+  UIDList shapes(parent.GetDataBase());
+  UIDList texts(parent.GetDataBase());
+  if (symbol->bar_count <= 0) return UIDRef::gNull;
+
+  const Paint paint{HostSwatches(parent.GetDataBase())};
+  const SymbolBox box = ComputeSymbolBox(*symbol, type, barcode_toji, params.white_margins, x, y);
+  const PMRect outline(box.x0 - box.left, box.y0 - box.top, box.x0 + box.width + box.extra_width + box.right,
+                       box.y0 + box.height + box.extra_height + box.bottom);
+  AddShape(HostNewRectangle(parent, outline), kBoxStrokeWeight, paint.swatches.none, paint.swatches.none, &shapes);
+
+  const bool filled = params.fuse_draw_outline != 0;
+  DrawFrames(parent, *symbol, box.origin_x, box.origin_y, filled, paint, &shapes);
+  if (filled)
+    DrawBarRuns(parent, *symbol, box.origin_x, box.origin_y, adj, paint, &shapes);
+  else
+    DrawBarLines(parent, *symbol, box.origin_x, box.origin_y, adj, paint, &shapes);
+
+  DrawSymbolText(parent, *symbol, box.origin_x, box.origin_y, params.fuse_text_outline != 0, &texts);
+  return GroupSymbol(shapes, texts);
+}
+
+}  // namespace qm
