@@ -131,6 +131,7 @@ bool BeginPrefsWrite(PrefsWriter& writer, const char* file_name) {
   writer.failed = true;
   writer.path[0] = 0;
   writer.temp_path[0] = 0;
+  writer.pending = 0;
   if (!GetPrefsFilePath(file_name, writer.path) ||
       std::strlen(writer.path) + std::strlen(".tmp") >= sizeof writer.temp_path) {
     return false;
@@ -142,9 +143,26 @@ bool BeginPrefsWrite(PrefsWriter& writer, const char* file_name) {
   return true;
 }
 
+namespace {
+
+void FlushPrefsBuffer(PrefsWriter& writer) {
+  if (writer.failed || writer.pending == 0) return;  // a zero-length _lwrite would truncate the file
+  if (_lwrite(writer.file, writer.buffer, static_cast<UINT>(writer.pending)) != writer.pending) writer.failed = true;
+  writer.pending = 0;
+}
+
+}  // namespace
+
 void WritePrefsBytes(PrefsWriter& writer, const char* bytes, size_t count) {
-  if (writer.failed || count == 0) return;  // a zero-length _lwrite would truncate the file
-  if (_lwrite(writer.file, bytes, static_cast<UINT>(count)) != count) writer.failed = true;
+  while (!writer.failed && count > 0) {
+    if (writer.pending == sizeof writer.buffer) FlushPrefsBuffer(writer);
+    const size_t room = sizeof writer.buffer - writer.pending;
+    const size_t part = count < room ? count : room;
+    std::memcpy(writer.buffer + writer.pending, bytes, part);
+    writer.pending += part;
+    bytes += part;
+    count -= part;
+  }
 }
 
 namespace {
@@ -174,6 +192,7 @@ void WritePrefsDouble(PrefsWriter& writer, const char* key, double value) {
 
 bool EndPrefsWrite(PrefsWriter& writer) {
   if (writer.file == HFILE_ERROR) return false;
+  FlushPrefsBuffer(writer);
   bool ok = !writer.failed;
   if (_lclose(writer.file) != 0) ok = false;
   writer.file = HFILE_ERROR;

@@ -53,6 +53,8 @@ struct PrefsWriter {
   bool failed;
   char path[kPrefsPathSize];
   char temp_path[kPrefsPathSize];
+  size_t pending;        // bytes of `buffer` not yet written
+  char buffer[8192];     // lines are gathered here and written in blocks
 };
 
 bool BeginPrefsWrite(PrefsWriter& writer, const char* file_name);  // false: nothing to write to

@@ -140,15 +140,20 @@ constexpr PrefsField kGlobalFields[] = {
 // "name_NN" with the type index as two digits ("%2.2d").
 void BlockKey(char* key, size_t size, const char* name, int type) { std::snprintf(key, size, "%s_%2.2d", name, type); }
 
+// A per-type key is exactly a block field name, "_" and the two digits of a type index 00..25.
 bool AssignBlockEntry(QuillmarkSettings& settings, const PrefsEntry& entry) {
-  char key[64];
-  for (int type = 0; type < kSettingsTypeCount; ++type) {
-    for (const PrefsField& field : kBlockFields) {
-      BlockKey(key, sizeof key, field.key, type);
-      if (std::strcmp(key, entry.key) == 0) {
-        AssignPrefsField(field, &settings.params[type], entry.value);
-        return true;
-      }
+  const size_t length = std::strlen(entry.key);
+  if (length < 4 || entry.key[length - 3] != '_') return false;
+  const char tens = entry.key[length - 2];
+  const char ones = entry.key[length - 1];
+  if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return false;
+  const int type = (tens - '0') * 10 + (ones - '0');
+  if (type >= kSettingsTypeCount) return false;
+  const size_t name_length = length - 3;
+  for (const PrefsField& field : kBlockFields) {
+    if (std::strlen(field.key) == name_length && std::strncmp(field.key, entry.key, name_length) == 0) {
+      AssignPrefsField(field, &settings.params[type], entry.value);
+      return true;
     }
   }
   return false;
