@@ -11,3 +11,4 @@
 #include "host/sdk/text_layout.h"
 #include "host/sdk/uid.h"
 #include "host/sdk/wide_string.h"
+#include "host/sdk/widgets.h"

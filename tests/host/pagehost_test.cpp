@@ -24,7 +24,8 @@ struct Pagehost : ::testing::Test {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
   Result Invoke(const std::string& args) {
-    const std::string cmd = std::string(QM_TEST_BINARY_DIR) + "/bin/pagehost --plugins " + QM_TEST_PLUGIN_DIR + " " +
+    const std::string cmd = std::string(QM_TEST_BINARY_DIR) + "/bin/pagehost --plugins " + QM_TEST_PLUGIN_DIR +
+                            " --documents " + (dir / "documents").string() + " " +
                             args + " >" + (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
     Result r;
     const int raw = std::system(cmd.c_str());
@@ -92,7 +93,7 @@ TEST_F(Pagehost, BadArgumentsGiveOneLineExitStatusTwoAndWriteNothing) {
 }
 
 TEST_F(Pagehost, DocumentsOptionIsAccepted) {
-  const Result r = Invoke("--documents " + P("docs") + " fonts");
+  const Result r = Invoke("--documents " + P("docs") + " fonts");  // the later --documents wins
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
