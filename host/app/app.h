@@ -50,4 +50,8 @@ int Failure(const std::string& message);
 // Reads a whole decimal number ("12", "-3.5") or fails.
 bool ParseNumber(const std::string& text, double* value);
 
+// Before a command: copies the plug-ins' data files from data_dir into the documents folder where
+// they are missing (cmd_install.cpp).
+void InstallMissingDataFiles(const std::string& data_dir, const std::string& command);
+
 }  // namespace pagehost

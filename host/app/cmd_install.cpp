@@ -1,6 +1,7 @@
 // pagehost install [--if-missing]: installs the plug-ins' data files from the host's data folder
 // into the documents folder, where the plug-ins look for them, as an installer would:
-// MOIR_QR.DAT goes to <documents>/Adobe/Indesign/Prefs/Moirette-LT/.
+// MOIR_QR.DAT goes to <documents>/Adobe/Indesign/Prefs/Moirette-LT/. Before every other command
+// pagehost installs the files that are missing there (InstallMissingDataFiles).
 //
 // Each file is written under a temporary name beside its destination and renamed over it, so an
 // interrupted install never leaves a half-written table behind.
@@ -50,6 +51,29 @@ bool InstallFile(const fs::path& source, const fs::path& destination, std::strin
   return true;
 }
 
+// Installs every data file, or only those missing from the documents folder; false with the
+// message in *error at the first failure.
+bool InstallDataFiles(const std::string& data_dir, bool only_missing, bool report, std::string* error) {
+  const fs::path documents = pm::GetDocumentsFolder();
+  if (documents.empty()) {
+    *error = "no documents folder";
+    return false;
+  }
+  for (const DataFile& f : kDataFiles) {
+    const fs::path source = fs::path(data_dir) / f.name;
+    const fs::path destination = documents / f.folder / f.name;
+    std::error_code ec;
+    if (only_missing && fs::exists(destination, ec)) continue;
+    if (!fs::is_regular_file(source, ec)) {
+      *error = source.string() + " not found";
+      return false;
+    }
+    if (!InstallFile(source, destination, error)) return false;
+    if (report) std::printf("installed %s\n", destination.string().c_str());
+  }
+  return true;
+}
+
 int RunInstall(pagehost::Context& context, const std::vector<std::string>& args) {
   bool only_missing = false;
   for (const std::string& a : args) {
@@ -58,18 +82,8 @@ int RunInstall(pagehost::Context& context, const std::vector<std::string>& args)
     else
       return pagehost::UsageError("install: unknown argument '" + a + "'");
   }
-  const fs::path documents = pm::GetDocumentsFolder();
-  if (documents.empty()) return pagehost::Failure("install: no documents folder");
-  for (const DataFile& f : kDataFiles) {
-    const fs::path source = fs::path(context.data_dir) / f.name;
-    const fs::path destination = documents / f.folder / f.name;
-    std::error_code ec;
-    if (only_missing && fs::exists(destination, ec)) continue;
-    if (!fs::is_regular_file(source, ec)) return pagehost::Failure("install: " + source.string() + " not found");
-    std::string error;
-    if (!InstallFile(source, destination, &error)) return pagehost::Failure("install: " + error);
-    std::printf("installed %s\n", destination.string().c_str());
-  }
+  std::string error;
+  if (!InstallDataFiles(context.data_dir, only_missing, true, &error)) return pagehost::Failure("install: " + error);
   return pagehost::kExitOk;
 }
 
@@ -77,3 +91,26 @@ pagehost::PagehostCommand kInstall("install", "[--if-missing] installs the plug-
                                    RunInstall);
 
 }  // namespace
+
+namespace pagehost {
+
+void InstallMissingDataFiles(const std::string& data_dir, const std::string& command) {
+  if (command == "install") return;  // installs as its own arguments say
+  // The documents folder itself is the user's: an automatic install never creates it.
+  const fs::path documents = pm::GetDocumentsFolder();
+  std::error_code missing;
+  if (documents.empty() || !fs::is_directory(documents, missing)) return;
+  for (const DataFile& f : kDataFiles) {
+    const fs::path source = fs::path(data_dir) / f.name;
+    const fs::path destination = documents / f.folder / f.name;
+    std::error_code ec;
+    // Nothing to do when the file is there, or when this build has not made it.
+    if (fs::exists(destination, ec) || !fs::is_regular_file(source, ec)) continue;
+    // A failure is reported and the command still runs: the plug-in then finds no table and
+    // draws no QR symbol.
+    std::string error;
+    if (!InstallFile(source, destination, &error)) std::fprintf(stderr, "pagehost: %s\n", error.c_str());
+  }
+}
+
+}  // namespace pagehost

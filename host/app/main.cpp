@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
   if (int status = ParseOptions(argc, argv, &o); status != kExitOk) return status;
 
   if (!o.documents.empty()) pm::SetDocumentsFolder(o.documents);
+  InstallMissingDataFiles(o.data_dir, o.command);
   pm::SetBeepListener(ShowBeep);
   TerminalProgress progress;
   if (isatty(STDERR_FILENO)) pm::SetProgressObserver(&progress);

@@ -1,4 +1,5 @@
-// pagehost install: the host puts the generated QR table where the plug-in reads it.
+// pagehost install, and the install before every other command: the host puts the generated QR
+// table where the plug-in reads it.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -69,6 +70,15 @@ TEST_F(PagehostInstall, IfMissingKeepsAnInstalledFileAndPlainInstallReplacesIt) 
   EXPECT_EQ(ReadAll(installed_), ReadAll(qmtest::GeneratedQrTablePath()));
   // Nothing but the table is left in its folder (no temporary file).
   EXPECT_EQ(std::distance(fs::directory_iterator(installed_.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(PagehostInstall, AnyOtherCommandInstallsAMissingTableFirst) {
+  // "fonts bad" is refused by the command itself, after the host has installed the table.
+  EXPECT_EQ(Pagehost("fonts bad"), 2);
+  EXPECT_EQ(ReadAll(installed_), ReadAll(qmtest::GeneratedQrTablePath()));
+  { std::ofstream(installed_, std::ios::binary | std::ios::trunc) << "older table"; }
+  EXPECT_EQ(Pagehost("fonts bad"), 2);
+  EXPECT_EQ(ReadAll(installed_), "older table");
 }
 
 TEST_F(PagehostInstall, BadArgumentsWriteNothing) {
