@@ -1,6 +1,7 @@
 #include "host/os/shell_folder.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -67,7 +68,7 @@ std::string GetDocumentsFolder() {
 HRESULT SHGetSpecialFolderLocation(HWND, int folder, LPITEMIDLIST* list) {
   if (list == nullptr) return E_INVALIDARG;
   *list = nullptr;
-  if (folder != CSIDL_PERSONAL) return E_INVALIDARG;
+  if ((folder & ~CSIDL_FLAG_MASK) != CSIDL_PERSONAL) return E_INVALIDARG;
 
   std::string native = pm::GetDocumentsFolder();
   while (native.size() > 1 && native.back() == '/') native.pop_back();
@@ -79,6 +80,8 @@ HRESULT SHGetSpecialFolderLocation(HWND, int folder, LPITEMIDLIST* list) {
   for (char& c : path) {
     if (c == '/') c = '\\';
   }
+  // Every Windows user has a documents folder; a Linux account may not have made one yet.
+  mkdir(native.c_str(), 0777);
 
   void* block = g_allocator.Alloc(sizeof(ITEMIDLIST));
   if (block == nullptr) return E_OUTOFMEMORY;

@@ -9,6 +9,8 @@
 // Special folders the lookup knows. CSIDL_PERSONAL and CSIDL_MYDOCUMENTS are the same folder.
 constexpr int CSIDL_PERSONAL = 0x0005;
 constexpr int CSIDL_MYDOCUMENTS = CSIDL_PERSONAL;
+constexpr int CSIDL_FLAG_CREATE = 0x8000;  // accepted; the documents folder is always made
+constexpr int CSIDL_FLAG_MASK = 0xFF00;
 
 // An item identifier list as the shell hands it out: allocated by the shell's allocator, freed by
 // the caller through SHGetMalloc. Its contents are the shell's business.
@@ -33,7 +35,7 @@ struct IMalloc {
 };
 using LPMALLOC = IMalloc*;
 
-// S_OK and a new list for the documents folder; E_INVALIDARG for other folders; E_FAIL when the
+// S_OK and a new list for the documents folder (created when it is missing); E_INVALIDARG for other folders; E_FAIL when the
 // folder's name cannot be written in code page 932 (a path with '?' in it would be another folder)
 // or does not fit MAX_PATH.
 HRESULT SHGetSpecialFolderLocation(HWND owner, int folder, LPITEMIDLIST* list);

@@ -135,9 +135,8 @@ void AppendChunk(MoiretteSettings& settings, ChunkState& state, const char* valu
     state.full = true;
     return;
   }
-  std::memcpy(settings.barcode_text + state.length, value, add);
+  CopyTextField(settings.barcode_text + state.length, kQrBarcodeTextSize - state.length, value);
   state.length += add;
-  settings.barcode_text[state.length] = 0;
 }
 
 bool AssignFromTable(const PrefsField* fields, size_t count, MoiretteSettings& settings, const PrefsEntry& entry) {

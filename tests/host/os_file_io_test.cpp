@@ -124,8 +124,13 @@ TEST_F(OsFiles, ShellReportsTheDocumentsFolder) {
   LPMALLOC allocator = nullptr;
   ASSERT_EQ(SHGetMalloc(&allocator), S_OK);
   allocator->Free(list);
-  allocator->Release();
   EXPECT_EQ(std::string(path), SystemPath("\x8F\x91\x97\xDE"));
+
+  pm::SetDocumentsFolder(root_ + "/new");  // a folder not made yet is created, as on Windows
+  ASSERT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, &list), S_OK);
+  allocator->Free(list);
+  allocator->Release();
+  EXPECT_TRUE(fs::is_directory(root_ + "/new"));
 
   pm::SetDocumentsFolder(root_ + "/caf\u00E9");  // no code page 932 form
   EXPECT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_PERSONAL, &list), E_FAIL);
