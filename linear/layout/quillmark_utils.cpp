@@ -1,0 +1,528 @@
+#include "linear/layout/quillmark_utils.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "common/host_ops.h"
+#include "common/text_field.h"
+#include "linear/encode/bar_symbol.h"
+#include "linear/layout/draw_symbol.h"
+
+namespace qm {
+
+namespace {
+
+// The utility interface measures in inches of 72 points and 25.4 millimetres.
+constexpr double kPointsPerInch = 72;
+constexpr double kMillimetresPerInch = 25.4;
+
+// Limits of CheckAndMeasure, each in the unit the caller gave.
+constexpr double kMaxBarHeight = 3000;
+constexpr double kMaxModuleSize = 1000;
+constexpr double kMaxWidthRatio = 10;
+constexpr int kMaxSegmentWidth = 20;
+
+// Nominal modules: the module width at size ratio 1, millimetres at 2.83463 points each.
+constexpr double kModuleJanUpc = 0.9354279;    // 0.33 mm, types 0..5
+constexpr double kModuleItfLogistics = 2.83463;  // 1 mm, type 12
+constexpr double kModuleJapanPost = 4.251945;  // 1.5 mm, type 19
+constexpr double kModuleDataBar = 0.7086575;   // 0.25 mm, types 20..25
+constexpr double kModuleDefault = 2.70707165;  // 0.955 mm, all other types
+
+// Digits (and spaces) of an ITF logistics main symbol: ITF-6, ITF-14 and ITF-16, each with or
+// without its check digit.
+constexpr int kItfLogisticsLengths[] = {5, 6, 13, 14, 15, 16};
+
+// The GS1 application identifier of a GTIN, which DataBar data may start with.
+constexpr char kGtinIdentifier[] = "(01)";
+constexpr size_t kMaxGtinDigits = 14;
+
+bool ValidType(int type) { return type >= 0 && type < kSymbologyCount; }
+bool IsJanUpcFamily(int type) { return type >= Jan13 && type <= AddOn5; }
+bool IsDataBar(int type) { return type >= DataBarOmni && type <= DataBarStackedOmni; }
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsUpper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
+bool IsLetter(unsigned char c) { return IsUpper(c) || (c >= 'a' && c <= 'z'); }
+bool InSet(unsigned char c, const char* set) { return c != 0 && std::strchr(set, c) != nullptr; }
+
+double LengthInPoints(double value, int unit, double module) {
+  switch (unit) {
+    case kQuillmarkPoints: return value;
+    case kQuillmarkInches: return value * kPointsPerInch;
+    case kQuillmarkMillimetres: return value / kMillimetresPerInch * kPointsPerInch;
+    default: return value * module;
+  }
+}
+
+// el_trunc_height is kept in millimetres.
+double BarHeightInMillimetres(double value, int unit, double module) {
+  switch (unit) {
+    case kQuillmarkPoints: return value / kPointsPerInch * kMillimetresPerInch;
+    case kQuillmarkInches: return value * kMillimetresPerInch;
+    case kQuillmarkMillimetres: return value;
+    default: return value * module / kPointsPerInch * kMillimetresPerInch;
+  }
+}
+
+// The module as a multiple of the nominal one: the size ratio.
+double ModuleSizeRatio(double value, int unit, double module) {
+  switch (unit) {
+    case kQuillmarkPoints: return value / module;
+    case kQuillmarkInches: return value * kPointsPerInch / module;
+    case kQuillmarkMillimetres: return value * kPointsPerInch / kMillimetresPerInch / module;
+    default: return value;
+  }
+}
+
+double LengthInModules(double value, int unit, double module) {
+  switch (unit) {
+    case kQuillmarkPoints: return value / module;
+    case kQuillmarkInches: return value * kPointsPerInch / module;
+    case kQuillmarkMillimetres: return value / kMillimetresPerInch * kPointsPerInch / module;
+    default: return value;
+  }
+}
+
+// The gap between bars and human-readable line that ocrtext_position 0 already leaves, in modules.
+double NominalTextGap(int type) { return (IsJanUpcFamily(type) || type == ItfLogistics) ? 1 : 2; }
+
+// The character height of the human-readable line at ocrtext_height 0, in modules.
+double NominalTextHeight(int type) {
+  if (type == JanPublication) return 9.62;
+  if (IsJanUpcFamily(type)) return 8.33;
+  if (type == ItfLogistics || IsDataBar(type)) return 6;
+  return 5;
+}
+
+// The text layout sets a character box of height h in a font of size h / 0.75.
+constexpr double kCharacterHeightPerFontSize = 0.75;
+
+bool InRange(double v, double low, double high) { return v >= low && v <= high; }
+bool AboveZeroAtMost(double v, double high) { return v > 0 && v <= high; }
+
+// Characters of a whole text against one rule; true when every byte passes.
+template <class Rule>
+bool AllBytes(const char* text, Rule rule) {
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p)
+    if (!rule(*p)) return false;
+  return true;
+}
+
+int CheckLength(size_t length, size_t a, size_t b) {
+  return (length == a || length == b) ? kQuillmarkValid : kQuillmarkBadLength;
+}
+
+int CheckJanUpc(int type, const char* text) {
+  if (!AllBytes(text, IsDigit)) return kQuillmarkBadCharacter;
+  const size_t n = std::strlen(text);
+  switch (type) {
+    case Jan13:
+    case JanPublication: return CheckLength(n, 12, 13);
+    case Jan8: return CheckLength(n, 7, 8);
+    case UpcA:
+    case UpcE: return CheckLength(n, 11, 12);
+    default: return CheckLength(n, 4, 5);
+  }
+}
+
+int CheckItfLogistics(const char* text) {
+  size_t count = 0;
+  while (IsDigit(static_cast<unsigned char>(text[count])) || text[count] == ' ') ++count;
+  bool listed = false;
+  for (int n : kItfLogisticsLengths) listed = listed || count == size_t(n);
+  if (!listed) return kQuillmarkBadLength;
+  return text[count] == 0 ? kQuillmarkValid : kQuillmarkBadCharacter;
+}
+
+int CheckGtin(const char* text) {
+  if (std::strncmp(text, kGtinIdentifier, std::strlen(kGtinIdentifier)) == 0) text += std::strlen(kGtinIdentifier);
+  if (!AllBytes(text, IsDigit)) return kQuillmarkBadCharacter;
+  const size_t n = std::strlen(text);
+  return (n >= 1 && n <= kMaxGtinDigits) ? kQuillmarkValid : kQuillmarkBadLength;
+}
+
+int CheckCharacters(const char* text, bool (*rule)(unsigned char)) {
+  return AllBytes(text, rule) ? kQuillmarkValid : kQuillmarkBadCharacter;
+}
+
+bool Nw7Character(unsigned char c) { return IsDigit(c) || InSet(c, "$*+-./:\\abcdent"); }
+bool Code39Character(unsigned char c) { return IsDigit(c) || IsUpper(c) || InSet(c, " $%*+-./"); }
+bool Code11Character(unsigned char c) { return IsDigit(c) || c == '-' || c == '*'; }
+// Code 93 also takes its four shift characters, written as the control bytes 0x11..0x14, and the
+// start and stop codes 0x02 and 0x03.
+bool Code93Character(unsigned char c) {
+  return IsDigit(c) || IsUpper(c) || c == 0x02 || c == 0x03 || (c >= 0x11 && c <= 0x14) || InSet(c, " $%+-./");
+}
+bool Code128Character(unsigned char c) { return c >= 0x01 && c <= 0x7F; }
+// Japan Post: digits, hyphen, the start and stop codes and the control codes 0x11..0x18 that
+// stand for its letter-shift characters.
+bool JapanPostCharacter(unsigned char c) { return IsDigit(c) || c == '-' || c == 0x02 || c == 0x03 || (c >= 0x11 && c <= 0x18); }
+// DataBar Expanded: the GS1 general-purpose character set as this product accepts it.
+bool DataBarExpandedCharacter(unsigned char c) {
+  return IsDigit(c) || IsLetter(c) || InSet(c, " !\"%&'()*+,-./:;<=>?_");
+}
+
+class QuillmarkUtilsObject : public IPMUnknown {
+ public:
+  QuillmarkUtilsObject() : utils_(this) {}
+  IPMUnknown* QueryInterface(PMIID iid) override {
+    if (iid == IID_IQUILLMARKUTILS) return &utils_;
+    if (iid == IID_IQUILLMARKUTILS_OWNER) return this;
+    return nullptr;
+  }
+
+ private:
+  QuillmarkUtils utils_;
+};
+
+}  // namespace
+
+void ClearUtilsParams(UtilsParams& params) { std::memset(&params, 0, sizeof params); }
+
+double NominalModule(int type) {
+  if (IsJanUpcFamily(type)) return kModuleJanUpc;
+  if (type == ItfLogistics) return kModuleItfLogistics;
+  if (type == JapanPostCustomer) return kModuleJapanPost;
+  if (IsDataBar(type)) return kModuleDataBar;
+  return kModuleDefault;
+}
+
+bool ResolveUtilsParams(const UtilsParams& in, const QuillmarkSettings& settings, ResolvedSymbol* out) {
+  const int type = in.symbology_type;
+  if (!ValidType(type) || out == nullptr) return false;
+  ResolvedSymbol& r = *out;
+  r.type = type;
+  r.params = settings.params[type];
+  r.barcode_toji = settings.barcode_toji;
+  CopyTextField(r.font_a, settings.barcode_fontA);
+  CopyTextField(r.font_b, settings.barcode_fontB);
+  r.bar_width_adjust = settings.bar_width_adjust;
+  r.bar_width_adjust_percent = settings.bar_width_adjust_percent;
+
+  SymbologyParams& p = r.params;
+  const auto& set = in.set;
+  const double M = NominalModule(type);
+  if (set.data_text) CopyTextField(p.barcode_text, in.data_text);
+  if (set.option_text) CopyTextField(p.option_text, in.option_text);
+  // An empty font name keeps the font of the settings.
+  if (set.font_a && in.font_a[0] != 0) CopyTextField(r.font_a, in.font_a);
+  if (set.font_b && in.font_b[0] != 0) CopyTextField(r.font_b, in.font_b);
+  if (set.binding_direction) r.barcode_toji = short(in.binding_direction);
+  if (set.show_text) p.fuse_ocr_text = in.show_text;
+  if (set.check_digit) p.fuse_check_digit = in.check_digit;
+  // The size ratio first: the text gap and size below are relative to the module in effect.
+  if (set.module_size) p.el_size_ratio = ModuleSizeRatio(in.module_size.value, in.module_size.unit, M);
+  if (set.bar_height) {
+    p.el_trunc_height = BarHeightInMillimetres(in.bar_height.value, in.bar_height.unit, M);
+    p.fuse_trunc_height = p.el_trunc_height != 0 ? 1 : 0;
+  }
+  if (set.white_margins)
+    for (int i = 0; i < 4; ++i) p.white_margins[i] = LengthInPoints(in.white_margins[i], in.white_margins_unit, M);
+  if (set.bar_width_adjust) {
+    r.bar_width_adjust = in.bar_width_adjust;
+    r.bar_width_adjust_percent = in.bar_width_adjust_unit;
+  }
+  if (set.width_ratio[0]) p.el_width_ratio1 = in.width_ratio[0];
+  if (set.width_ratio[1]) p.el_width_ratio2 = in.width_ratio[1];
+  if (set.width_ratio[2]) p.el_width_ratio3 = in.width_ratio[2];
+  if (set.char_gap_ratio) p.char_gap_ratio = in.char_gap_ratio;
+  if (set.text_position) p.ocrtext_position = in.text_position;
+  if (set.text_height) p.ocrtext_height = in.text_height;
+  const double ratio = p.el_size_ratio;
+  if (set.text_gap)
+    p.ocrtext_position = LengthInPoints(in.text_gap.value, in.text_gap.unit, M) / M / ratio - NominalTextGap(type);
+  if (set.text_size)
+    p.ocrtext_height = LengthInPoints(in.text_size.value, in.text_size.unit, M) / M * kCharacterHeightPerFontSize /
+                           ratio -
+                       NominalTextHeight(type);
+  if (set.text_align) p.ocrtext_align = short(in.text_align);
+  if (set.tracking) p.ocrtext_tracking = float(in.tracking);
+  // Tracking is a whole number of thousandths of an em.
+  p.ocrtext_tracking = std::trunc(p.ocrtext_tracking);
+  if (set.quiet_zones)
+    for (int i = 0; i < 4; ++i) p.quiet_zones[i] = LengthInModules(in.quiet_zones[i], in.quiet_zones_unit, M);
+  if (set.draw_outline) p.fuse_draw_outline = in.draw_outline;
+  if (set.text_outline) p.fuse_text_outline = in.text_outline;
+  if (set.segment_width) p.segment_width = short(in.segment_width);
+  return true;
+}
+
+int CheckDataText(int type, const char* text) {
+  // Texts with a second part (book code rows, add-ons, printed texts) are taken as they are.
+  if (std::strstr(text, "\\r") != nullptr || std::strstr(text, "\\t") != nullptr) return kQuillmarkValid;
+  if (IsJanUpcFamily(type)) return CheckJanUpc(type, text);
+  if (type >= Industrial2of5 && type <= Weighted2of5) return CheckCharacters(text, IsDigit);
+  switch (type) {
+    case ItfLogistics: return CheckItfLogistics(text);
+    case Nw7: return CheckCharacters(text, Nw7Character);
+    case Code39: return CheckCharacters(text, Code39Character);
+    case Code11: return CheckCharacters(text, Code11Character);
+    case Code93: return CheckCharacters(text, Code93Character);
+    case Code128:
+    case Gs1_128: return CheckCharacters(text, Code128Character);
+    case JapanPostCustomer: return CheckCharacters(text, JapanPostCharacter);
+    case DataBarExpanded: return CheckCharacters(text, DataBarExpandedCharacter);
+    default: return IsDataBar(type) ? CheckGtin(text) : kQuillmarkNoSymbol;
+  }
+}
+
+int PrecheckUtilsParams(const UtilsParams& in, const QuillmarkSettings& settings) {
+  if (!ValidType(in.symbology_type)) return kQuillmarkNoSymbol;
+  const char* text = in.set.data_text ? in.data_text : settings.params[in.symbology_type].barcode_text;
+  if (text[0] == 0 || (in.set.data_text && in.data_text_too_long)) return kQuillmarkBadLength;
+
+  const auto& set = in.set;
+  if (set.bar_height && !InRange(in.bar_height.value, 0, kMaxBarHeight)) return kQuillmarkOutOfRange;
+  if (set.module_size && !AboveZeroAtMost(in.module_size.value, kMaxModuleSize)) return kQuillmarkOutOfRange;
+  for (int i = 0; i < 3; ++i)
+    if (set.width_ratio[i] && !AboveZeroAtMost(in.width_ratio[i], kMaxWidthRatio)) return kQuillmarkOutOfRange;
+  if (set.segment_width && (in.segment_width < 0 || in.segment_width > kMaxSegmentWidth)) return kQuillmarkOutOfRange;
+  return kQuillmarkValid;
+}
+
+int CheckUtilsParams(const UtilsParams& in, const QuillmarkSettings& settings) {
+  if (const int code = PrecheckUtilsParams(in, settings); code != kQuillmarkValid) return code;
+  return CheckDataText(in.symbology_type,
+                       in.set.data_text ? in.data_text : settings.params[in.symbology_type].barcode_text);
+}
+
+bool MeasureResolvedSymbol(const ResolvedSymbol& r, double* width, double* height) {
+  std::unique_ptr<BarSymbol> symbol(new (std::nothrow) BarSymbol());
+  if (!symbol) return false;
+  SizeAndEncodeSymbol(*symbol, r.params.barcode_text, r.params.option_text, r.type, r.barcode_toji, r.params);
+  if (symbol->bar_count <= 0) return false;
+  const SymbolBox box = ComputeSymbolBox(*symbol, r.type, r.barcode_toji, r.params.white_margins, 0, 0);
+  *width = box.left + box.width + box.extra_width + box.right;
+  *height = box.top + box.height + box.extra_height + box.bottom;
+  return true;
+}
+
+ScopedUtilsSettings::ScopedUtilsSettings() {
+  if (gSettings != nullptr) return;
+  CreateDefaultSettings();
+  if (gSettings == nullptr) return;
+  created_ = true;
+  LoadSettings();
+}
+
+ScopedUtilsSettings::~ScopedUtilsSettings() {
+  if (created_) ReleaseSettings();
+}
+
+QuillmarkUtils::QuillmarkUtils(IPMUnknown* owner) : owner_(owner) { ClearUtilsParams(pending_); }
+
+IPMUnknown* QuillmarkUtils::QueryInterface(PMIID iid) { return owner_ ? owner_->QueryInterface(iid) : nullptr; }
+
+void QuillmarkUtils::SetOptionText(const char* text) {
+  CopyTextField(pending_.option_text, text);
+  pending_.set.option_text = true;
+}
+
+void QuillmarkUtils::SetDataText(const char* text) {
+  CopyTextField(pending_.data_text, text);
+  pending_.data_text_too_long = text != nullptr && std::strlen(pending_.data_text) < std::strlen(text);
+  pending_.set.data_text = true;
+}
+
+void QuillmarkUtils::SetFontA(const char* name) {
+  CopyTextField(pending_.font_a, name);
+  pending_.set.font_a = true;
+}
+
+void QuillmarkUtils::SetFontB(const char* name) {
+  CopyTextField(pending_.font_b, name);
+  pending_.set.font_b = true;
+}
+
+void QuillmarkUtils::SetSymbologyType(int type) { pending_.symbology_type = type; }
+
+void QuillmarkUtils::SetBindingDirection(int direction) {
+  pending_.binding_direction = direction;
+  pending_.set.binding_direction = true;
+}
+
+void QuillmarkUtils::SetShowText(bool show) {
+  pending_.show_text = show ? 1 : 0;
+  pending_.set.show_text = true;
+}
+
+void QuillmarkUtils::SetCheckDigit(bool compute) {
+  pending_.check_digit = compute ? 1 : 0;
+  pending_.set.check_digit = true;
+}
+
+void QuillmarkUtils::SetBarHeight(double value, int unit) {
+  pending_.bar_height = {value, unit};
+  pending_.set.bar_height = true;
+}
+
+void QuillmarkUtils::SetModuleSize(double value, int unit) {
+  pending_.module_size = {value, unit};
+  pending_.set.module_size = true;
+}
+
+void QuillmarkUtils::SetWhiteMargins(double left, double top, double right, double bottom, int unit) {
+  const double margins[4] = {top, left, right, bottom};
+  std::memcpy(pending_.white_margins, margins, sizeof margins);
+  pending_.white_margins_unit = unit;
+  pending_.set.white_margins = true;
+}
+
+void QuillmarkUtils::SetBarWidthAdjust(double value, int unit_flag) {
+  pending_.bar_width_adjust = value;
+  pending_.bar_width_adjust_unit = short(unit_flag);
+  pending_.set.bar_width_adjust = true;
+}
+
+void QuillmarkUtils::SetWidthRatio1(double ratio) {
+  pending_.width_ratio[0] = ratio;
+  pending_.set.width_ratio[0] = true;
+}
+
+void QuillmarkUtils::SetWidthRatio2(double ratio) {
+  pending_.width_ratio[1] = ratio;
+  pending_.set.width_ratio[1] = true;
+}
+
+void QuillmarkUtils::SetWidthRatio3(double ratio) {
+  pending_.width_ratio[2] = ratio;
+  pending_.set.width_ratio[2] = true;
+}
+
+void QuillmarkUtils::SetCharGapRatio(double ratio) {
+  pending_.char_gap_ratio = ratio;
+  pending_.set.char_gap_ratio = true;
+}
+
+void QuillmarkUtils::SetTextPosition(double modules) {
+  pending_.text_position = modules;
+  pending_.set.text_position = true;
+}
+
+void QuillmarkUtils::SetTextHeight(double modules) {
+  pending_.text_height = modules;
+  pending_.set.text_height = true;
+}
+
+void QuillmarkUtils::SetTextGap(double value, int unit) {
+  pending_.text_gap = {value, unit};
+  pending_.set.text_gap = true;
+}
+
+void QuillmarkUtils::SetTextSize(double value, int unit) {
+  pending_.text_size = {value, unit};
+  pending_.set.text_size = true;
+}
+
+void QuillmarkUtils::SetTextAlign(int align) {
+  pending_.text_align = align;
+  pending_.set.text_align = true;
+}
+
+void QuillmarkUtils::SetTextTracking(double tracking) {
+  pending_.tracking = tracking;
+  pending_.set.tracking = true;
+}
+
+void QuillmarkUtils::SetQuietZones(double left, double top, double right, double bottom, int unit) {
+  const double zones[4] = {top, left, right, bottom};
+  std::memcpy(pending_.quiet_zones, zones, sizeof zones);
+  pending_.quiet_zones_unit = unit;
+  pending_.set.quiet_zones = true;
+}
+
+int QuillmarkUtils::FindFontName(const char* family, const char* style, char* buffer, size_t buffer_size) {
+  if (buffer != nullptr && buffer_size > 0) buffer[0] = 0;
+  if (family == nullptr || style == nullptr || buffer == nullptr || buffer_size == 0) return -1;
+  for (const HostFontName& font : HostFontNames()) {
+    const bool family_matches = font.family[0] == family || font.family[1] == family;
+    const bool style_matches = font.style[0] == style || font.style[1] == style;
+    if (!family_matches || !style_matches) continue;
+    // A cut name would name another font or none: report the font as not found instead.
+    if (font.name.size() >= buffer_size) return -1;
+    std::memcpy(buffer, font.name.c_str(), font.name.size() + 1);
+    return 0;
+  }
+  return -1;
+}
+
+void QuillmarkUtils::SetDrawOutline(bool filled) {
+  pending_.draw_outline = filled ? 1 : 0;
+  pending_.set.draw_outline = true;
+}
+
+void QuillmarkUtils::SetTextOutline(bool outlines) {
+  pending_.text_outline = outlines ? 1 : 0;
+  pending_.set.text_outline = true;
+}
+
+void QuillmarkUtils::SetSegmentWidth(int segments) {
+  pending_.segment_width = segments;
+  pending_.set.segment_width = true;
+}
+
+int QuillmarkUtils::CheckAndMeasure(double* width, double* height) {
+  if (width != nullptr) *width = 0;
+  if (height != nullptr) *height = 0;
+  if (!ValidType(pending_.symbology_type)) return kQuillmarkNoSymbol;
+  ScopedUtilsSettings settings;
+  if (settings.get() == nullptr) return kQuillmarkNoSymbol;
+
+  if (const int code = PrecheckUtilsParams(pending_, *settings.get()); code != kQuillmarkValid) return code;
+  const int code = CheckUtilsParams(pending_, *settings.get());
+
+  UIDRef none;
+  CreateSymbol(&none, UIDRef::gNull, 0, 0, 0);
+  if (width != nullptr) *width = pending_.measured_width;
+  if (height != nullptr) *height = pending_.measured_height;
+  if (pending_.measured_width == 0) return kQuillmarkNoSymbol;
+  if (pending_.measured_height == 0 && code == kQuillmarkValid) return kQuillmarkNoSymbol;
+  return code;
+}
+
+void QuillmarkUtils::CreateSymbol(UIDRef* result, const UIDRef& parent, double x, double y, double scale) {
+  if (result != nullptr) *result = UIDRef::gNull;
+  if (!ValidType(pending_.symbology_type)) return;
+  ScopedUtilsSettings scoped;
+  QuillmarkSettings* settings = scoped.get();
+  if (settings == nullptr) return;
+
+  std::unique_ptr<ResolvedSymbol> r(new (std::nothrow) ResolvedSymbol());
+  if (!r || !ResolveUtilsParams(pending_, *settings, r.get())) return;
+  // The fonts and the bar width adjustment are read from the settings by the drawing; they stay
+  // there for later runs while this record lives.
+  CopyTextField(settings->barcode_fontA, r->font_a);
+  CopyTextField(settings->barcode_fontB, r->font_b);
+  settings->bar_width_adjust = r->bar_width_adjust;
+  settings->bar_width_adjust_percent = r->bar_width_adjust_percent;
+
+  const bool measure_only = scale == 0;
+  // A measurement that finds no symbol must not leave the size of an earlier one.
+  if (measure_only) pending_.measured_width = pending_.measured_height = 0;
+  if (r->params.barcode_text[0] == 0) return;
+  // The caller's text did not fit: the symbol of the cut text would carry other data.
+  if (pending_.set.data_text && pending_.data_text_too_long) return;
+
+  if (measure_only) {
+    double w = 0, h = 0;
+    if (MeasureResolvedSymbol(*r, &w, &h)) {
+      pending_.measured_width = w;
+      pending_.measured_height = h;
+    }
+    return;
+  }
+  const UIDRef group = DrawSymbol(parent, x, y, r->params.barcode_text, r->params.option_text, r->type,
+                                  r->barcode_toji, r->params);
+  if (!group.IsNull() && scale != 1) HostScale(group, PMPoint(x, y), scale);
+  if (result != nullptr) *result = group;
+}
+
+std::unique_ptr<IPMUnknown> NewQuillmarkUtilsObject() {
+  return std::unique_ptr<IPMUnknown>(new (std::nothrow) QuillmarkUtilsObject());
+}
+
+}  // namespace qm

@@ -1,0 +1,151 @@
+// QuillmarkUtils, the implementation of IQuillmarkUtils: a set of pending parameters, each with a
+// flag that says whether the caller has set it, resolved against the current settings record at
+// every call. The parameter work is plain functions over the pending record so that it can be
+// checked without the object.
+#pragma once
+
+#include <memory>
+
+#include "linear/layout/IQuillmarkUtils.h"
+#include "linear/settings/quillmark_settings.h"
+
+namespace qm {
+
+constexpr int kUtilsTextBytes = 256;  // 255 bytes of text and the terminating NUL
+
+// A length with the unit it was given in (QuillmarkUnit).
+struct UnitValue {
+  double value;
+  int unit;
+};
+
+struct UtilsParams {
+  int symbology_type;  // always used; int so that no out-of-range value wraps into 0..25
+  char data_text[kUtilsTextBytes];
+  char option_text[kUtilsTextBytes];
+  char font_a[kUtilsTextBytes];
+  char font_b[kUtilsTextBytes];
+  // A data text longer than its field: drawing the cut text would give a symbol of other data.
+  bool data_text_too_long;
+  int binding_direction;
+  unsigned char show_text, check_digit;
+  UnitValue bar_height;
+  UnitValue module_size;
+  double white_margins[4];  // top, left, right, bottom
+  int white_margins_unit;
+  double bar_width_adjust;
+  short bar_width_adjust_unit;
+  double width_ratio[3];
+  double char_gap_ratio;
+  double text_position, text_height;  // modules
+  UnitValue text_gap, text_size;
+  int text_align;
+  double tracking;
+  double quiet_zones[4];  // top, left, right, bottom
+  int quiet_zones_unit;
+  unsigned char draw_outline, text_outline;
+  int segment_width;  // int, so that the range check sees what the caller passed
+
+  struct Flags {
+    bool data_text, option_text, font_a, font_b, binding_direction, show_text, check_digit, bar_height,
+        module_size, white_margins, bar_width_adjust, width_ratio[3], char_gap_ratio, text_position, text_height,
+        text_gap, text_size, text_align, tracking, quiet_zones, draw_outline, text_outline, segment_width;
+  } set;
+
+  double measured_width, measured_height;
+};
+
+// Every flag cleared, type 0, measured size 0.
+void ClearUtilsParams(UtilsParams& params);
+
+// The type's nominal module in points (its module width at size ratio 1).
+double NominalModule(int type);
+
+// The parameters of one symbol: the type's block with every set parameter applied.
+struct ResolvedSymbol {
+  int type;
+  int barcode_toji;
+  SymbologyParams params;  // texts: the data and option text to encode
+  char font_a[80], font_b[80];
+  double bar_width_adjust;
+  short bar_width_adjust_percent;
+};
+
+// Starts from `settings` (the type's block, barcode_toji, fonts, bar width adjustment) and applies
+// every set parameter, converting lengths with the type's nominal module. False for a type outside
+// 0..25 (`out` is then untouched).
+bool ResolveUtilsParams(const UtilsParams& pending, const QuillmarkSettings& settings, ResolvedSymbol* out);
+
+// The text length and parameter range checks of CheckAndMeasure: 0, 1001 or 1003 (-1 for a type
+// outside 0..25).
+int PrecheckUtilsParams(const UtilsParams& pending, const QuillmarkSettings& settings);
+// Those and then the data-text rules (without the measurement): 0, 1001, 1002 or 1003.
+int CheckUtilsParams(const UtilsParams& pending, const QuillmarkSettings& settings);
+// The data-text rules of the type alone: 0, 1001 or 1002.
+int CheckDataText(int type, const char* text);
+
+// Width and height (points) of the box DrawSymbol would make, white margins included; false when
+// the symbol has no bars.
+bool MeasureResolvedSymbol(const ResolvedSymbol& symbol, double* width, double* height);
+
+// While no settings record exists, makes one with its defaults and the preferences file over
+// them, and releases it again at the end of the scope; an existing record is used as it is.
+class ScopedUtilsSettings {
+ public:
+  ScopedUtilsSettings();
+  ~ScopedUtilsSettings();
+  ScopedUtilsSettings(const ScopedUtilsSettings&) = delete;
+  ScopedUtilsSettings& operator=(const ScopedUtilsSettings&) = delete;
+  QuillmarkSettings* get() const { return gSettings; }
+
+ private:
+  bool created_ = false;
+};
+
+// The add-on: interface queries go to the owning object; its state is the pending parameters.
+class QuillmarkUtils : public IQuillmarkUtils {
+ public:
+  explicit QuillmarkUtils(IPMUnknown* owner);
+  IPMUnknown* QueryInterface(PMIID iid) override;
+
+  void SetOptionText(const char* text) override;
+  void SetDataText(const char* text) override;
+  void SetFontA(const char* name) override;
+  void SetFontB(const char* name) override;
+  void SetSymbologyType(int type) override;
+  void SetBindingDirection(int direction) override;
+  void SetShowText(bool show) override;
+  void SetCheckDigit(bool compute) override;
+  void SetBarHeight(double value, int unit) override;
+  void SetModuleSize(double value, int unit) override;
+  void SetWhiteMargins(double left, double top, double right, double bottom, int unit) override;
+  void SetBarWidthAdjust(double value, int unit_flag) override;
+  void SetWidthRatio1(double ratio) override;
+  void SetWidthRatio2(double ratio) override;
+  void SetWidthRatio3(double ratio) override;
+  void SetCharGapRatio(double ratio) override;
+  void SetTextPosition(double modules) override;
+  void SetTextHeight(double modules) override;
+  void SetTextGap(double value, int unit) override;
+  void SetTextSize(double value, int unit) override;
+  void SetTextAlign(int align) override;
+  void SetTextTracking(double tracking) override;
+  void SetQuietZones(double left, double top, double right, double bottom, int unit) override;
+  int FindFontName(const char* family, const char* style, char* buffer, size_t buffer_size) override;
+  void SetDrawOutline(bool filled) override;
+  void SetTextOutline(bool outlines) override;
+  void SetSegmentWidth(int segments) override;
+  int CheckAndMeasure(double* width, double* height) override;
+  void CreateSymbol(UIDRef* result, const UIDRef& parent, double x, double y, double scale) override;
+
+  const UtilsParams& Pending() const { return pending_; }
+
+ private:
+  IPMUnknown* owner_;
+  UtilsParams pending_;
+};
+
+// The host object registered as kQuillmarkUtilsImpl: it owns the add-on and hands it out.
+std::unique_ptr<IPMUnknown> NewQuillmarkUtilsObject();
+
+}  // namespace qm
