@@ -111,6 +111,51 @@ TEST(SizeSymbol, WideElementsOfItfLogisticsAndCode11) {
   EXPECT_EQ(code11->element_width[2], 0);
 }
 
+TEST(SymbolHelpers, PartsSplitAtTabOrBackslashTButNotInsideShiftJisPairs) {
+  struct Row {
+    std::string text;
+    int first_length;
+    const char* rest;  // null: no further part
+  };
+  const Row rows[] = {
+      {"123\t456", 3, "456"},
+      {"123\\t456", 3, "456"},
+      {"\x83\\t9\t8", 4, "8"},  // 0x83 0x5C is one character; the tab after it splits
+      {"12\x83", 3, nullptr},       // a lead byte at the end
+      {"1234", 4, nullptr},
+      {"", 0, nullptr},
+  };
+  for (const Row& row : rows) {
+    const char* next = nullptr;
+    EXPECT_EQ(qm::FirstPartLength(row.text.c_str(), &next), row.first_length) << row.text;
+    if (row.rest == nullptr) {
+      EXPECT_EQ(next, nullptr) << row.text;
+    } else {
+      ASSERT_NE(next, nullptr) << row.text;
+      EXPECT_STREQ(next, row.rest);
+    }
+  }
+}
+
+TEST(SymbolHelpers, DigitsAndGs1CheckDigit) {
+  char out[8];
+  EXPECT_EQ(qm::CollectDigits("ab1-2 3x456789", 14, 7, out), 7);
+  EXPECT_STREQ(out, "1234567");
+  EXPECT_EQ(qm::CollectDigits("12:34", 2, 7, out), 2);
+  EXPECT_EQ(qm::CollectDigits(nullptr, 5, 7, out), 0);
+  EXPECT_STREQ(out, "");
+  struct Row {
+    const char* digits;
+    int check;
+  };
+  // GS1 sample numbers: GTIN-13, GTIN-8, GTIN-12 and an SSCC.
+  const Row rows[] = {{"490123456789", 4}, {"4901234", 7}, {"03600029145", 2}, {"34901234123456789", 7}, {"", 0}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(qm::Gs1Mod10CheckDigit(row.digits, static_cast<int>(std::strlen(row.digits))), row.check)
+        << row.digits;
+  }
+}
+
 TEST(DecodeOptionText, EscapesAndShiftJisPairs) {
   struct Row {
     std::string in, out;
