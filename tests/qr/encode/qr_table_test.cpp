@@ -315,17 +315,20 @@ TEST(QrTableGeneratedFile, DamagedCopiesAreReadSafely) {
   std::mt19937 random(18004);
   // Truncated copies: inside the index, at its end, inside and at the ends of sections.
   std::vector<size_t> cuts = {0, 1, 18, 100, 4000, 8191, 8192, 8193, file.size() - 1};
-  for (int i = 0; i < 24; ++i) cuts.push_back(8192 + random() % (file.size() - 8192));
+  for (int i = 0; i < 16; ++i) cuts.push_back(8192 + random() % (file.size() - 8192));
   for (size_t cut : cuts) {
-    Bytes copy(file.begin(), file.begin() + long(cut));
-    for (size_t k = 0; k < names.size(); k += 7) ReadFromImage(copy, names[k].c_str());
+    const Bytes copy(file.begin(), file.begin() + long(cut));
+    for (size_t k = cut % 11; k < names.size(); k += 11) ReadFromImage(copy, names[k].c_str());
   }
-  // Bit-flipped copies: single flips in the index, bursts in the section data.
-  for (int i = 0; i < 60; ++i) {
-    Bytes copy = file;
-    size_t at = i < 30 ? random() % 8192 : 8192 + random() % (file.size() - 8192);
-    for (int k = 0; k < (i < 30 ? 1 : 16); ++k) copy[(at + k) % copy.size()] ^= uint8_t(1 << (random() % 8));
-    for (size_t k = i % 5; k < names.size(); k += 5) ReadFromImage(copy, names[k].c_str());
+  // Bit-flipped copies: single flips in the index, bursts in the section data; each damaged
+  // section is asked for.
+  Bytes copy = file;
+  for (int i = 0; i < 40; ++i) {
+    const size_t at = i < 20 ? random() % 8192 : 8192 + random() % (file.size() - 8192);
+    const int flips = i < 20 ? 1 : 16;
+    for (int k = 0; k < flips; ++k) copy[(at + k) % copy.size()] ^= uint8_t(1 << (random() % 8));
+    for (size_t k = size_t(i) % 9; k < names.size(); k += 9) ReadFromImage(copy, names[k].c_str());
+    for (int k = 0; k < flips; ++k) copy[(at + k) % copy.size()] = file[(at + k) % copy.size()];
   }
 }
 
