@@ -3,6 +3,7 @@
 // frame. Lengths are points (the viewBox is the page in points).
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "host/render/render_common.h"
 #include "host/sdk/text_layout.h"
@@ -64,24 +65,36 @@ bool IsRectangle(const std::vector<Contour>& contours, PMRect* r) {
   return true;
 }
 
+// Appends a command letter and its coordinate pairs.
+void AppendCommand(std::string* d, char command, std::initializer_list<PMPoint> points) {
+  d->push_back(command);
+  bool first = true;
+  for (const PMPoint& p : points) {
+    if (!first) d->push_back(' ');
+    first = false;
+    d->append(Num(p.x));
+    d->push_back(' ');
+    d->append(Num(p.y));
+  }
+}
+
 std::string PathData(const std::vector<Contour>& contours) {
   std::string d;
   for (const Contour& c : contours) {
     const PMPathPointList& pts = c.points;
     if (pts.empty()) continue;
-    d += "M" + Num(pts[0].anchor.x) + " " + Num(pts[0].anchor.y);
+    AppendCommand(&d, 'M', {pts[0].anchor});
     const size_t n = pts.size();
     const size_t segments = c.closed ? n : n - 1;
     for (size_t i = 0; i < segments; ++i) {
       const PMPathPoint& a = pts[i];
       const PMPathPoint& b = pts[(i + 1) % n];
       if (a.right == a.anchor && b.left == b.anchor)
-        d += "L" + Num(b.anchor.x) + " " + Num(b.anchor.y);
+        AppendCommand(&d, 'L', {b.anchor});
       else
-        d += "C" + Num(a.right.x) + " " + Num(a.right.y) + " " + Num(b.left.x) + " " + Num(b.left.y) + " " +
-             Num(b.anchor.x) + " " + Num(b.anchor.y);
+        AppendCommand(&d, 'C', {a.right, b.left, b.anchor});
     }
-    if (c.closed) d += "Z";
+    if (c.closed) d.push_back('Z');
   }
   return d;
 }
