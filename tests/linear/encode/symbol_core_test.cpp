@@ -199,6 +199,26 @@ TEST(EncodeSymbol, TypeOutsideTheTableEncodesNothing) {
   }
 }
 
+TEST(EncodeSymbol, DecodedOptionTextReachesTheLayout) {
+  auto plain = Sized(qm::Jan13);
+  qm::EncodeSymbol("4901234567894", nullptr, qm::Jan13, 0, *plain);
+  auto empty = Sized(qm::Jan13);
+  qm::EncodeSymbol("4901234567894", "", qm::Jan13, 0, *empty);
+  EXPECT_EQ(empty->glyph_count, plain->glyph_count);
+  EXPECT_EQ(empty->bars[0].y, plain->bars[0].y);
+
+  // Backslash-r reaches the layout as a line break: two one-letter lines above the bars.
+  auto s = Sized(qm::Jan13);
+  qm::EncodeSymbol("4901234567894", "A\\rB", qm::Jan13, 0, *s);
+  ASSERT_EQ(s->glyph_count, plain->glyph_count + 2);
+  const qm::TextGlyph& a = s->glyphs[plain->glyph_count];
+  const qm::TextGlyph& b = s->glyphs[plain->glyph_count + 1];
+  EXPECT_EQ(a.ch[0], 'A');
+  EXPECT_EQ(b.ch[0], 'B');
+  EXPECT_GT(b.y, a.y);
+  EXPECT_GT(s->bars[0].y, plain->bars[0].y);  // the symbol moved down to make room
+}
+
 TEST(EncodeSymbol, LowSymbolIsEncodedAgainAtTheMinimumHeight) {
   const char* digits = "1234567890123456789012345678901234567890";
   auto s = Sized(qm::Matrix2of5);
