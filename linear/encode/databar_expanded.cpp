@@ -59,9 +59,16 @@ constexpr char kFnc1 = 0x1D;  // internal mark for FNC1 in the element string
 // of their 8-bit values 232..252.
 constexpr char kIsoPunctuation[] = "!\"%&'()*+,-./:;<=>?_ ";
 
-// Two-digit AI prefixes whose element strings have a predefined length (no FNC1 after them).
-constexpr int kPredefinedLengthPrefixes[] = {0, 1, 2, 3, 4, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-                                            31, 32, 33, 34, 35, 36, 41};
+// AIs whose element strings have a predefined length (no FNC1 after them), by their first two
+// digits, with the length of their value.
+struct PredefinedLength {
+  int prefix;
+  int value_length;
+};
+constexpr PredefinedLength kPredefinedLengths[] = {
+    {0, 18}, {1, 14}, {2, 14}, {3, 14}, {4, 16}, {11, 6}, {12, 6}, {13, 6}, {14, 6}, {15, 6}, {16, 6},
+    {17, 6}, {18, 6}, {19, 6}, {20, 2}, {31, 6}, {32, 6}, {33, 6}, {34, 6}, {35, 6}, {36, 6}, {41, 13},
+};
 
 struct BitField {
   int count = 0;
@@ -112,36 +119,45 @@ int AiMarkLength(const char* p) {
   return digits + 2;
 }
 
-bool HasPredefinedLength(const char* ai) {
+// The value length of an AI of predefined length, 0 for a variable-length AI.
+int PredefinedValueLength(const char* ai) {
   const int prefix = (ai[0] - '0') * 10 + (ai[1] - '0');
-  for (int p : kPredefinedLengthPrefixes)
-    if (p == prefix) return true;
-  return false;
+  for (const PredefinedLength& p : kPredefinedLengths)
+    if (p.prefix == prefix) return p.value_length;
+  return 0;
 }
 
 // Turns the data text into its element string. A value of variable length that runs into the
 // next AI gets the FNC1 the text left out, since the scanner could not tell where it ended.
-// Returns false for a character the symbology cannot encode.
+// Returns false for a character the symbology cannot encode, and for a value of a predefined-
+// length AI that is shorter or longer than its AI says: the scanner would cut the element
+// string elsewhere and read other data.
 bool ParseAiText(const char* text, ElementString& out) {
-  bool open_variable_field = false;
+  int fixed_length = -1;  // value length the current AI needs; 0 variable, -1 no AI yet
+  int value_start = 0;
+  auto field_is_complete = [&] { return fixed_length <= 0 || out.count - value_start == fixed_length; };
   for (const char* p = text; *p;) {
     if (std::strncmp(p, "[F1]", 4) == 0) {
+      if (!field_is_complete()) return false;
       // A leading FNC1 is implied by the symbology; two in a row say nothing more.
       if (out.count > 0 && out.chars[out.count - 1] != kFnc1) out.Push(kFnc1);
-      open_variable_field = false;
+      fixed_length = -1;
       p += 4;
       continue;
     }
     if (const int mark = AiMarkLength(p)) {
-      if (open_variable_field && out.count > 0 && out.chars[out.count - 1] != kFnc1) out.Push(kFnc1);
+      if (!field_is_complete()) return false;
+      if (fixed_length == 0 && out.count > 0 && out.chars[out.count - 1] != kFnc1) out.Push(kFnc1);
       for (int i = 1; i < mark - 1; ++i) out.Push(p[i]);
-      open_variable_field = !HasPredefinedLength(p + 1);
+      fixed_length = PredefinedValueLength(p + 1);
+      value_start = out.count;
       p += mark;
       continue;
     }
     if (!IsIsoChar(*p) || *p == kFnc1) return false;
     out.Push(*p++);
   }
+  if (!field_is_complete()) return false;
   while (out.count > 0 && out.chars[out.count - 1] == kFnc1) --out.count;  // nothing to end
   return out.count <= static_cast<int>(sizeof out.chars);
 }

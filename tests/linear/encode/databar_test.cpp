@@ -357,6 +357,12 @@ TEST(DataBar, ExpandedDrawsNothingForWhatItCannotCarry) {
   EXPECT_EQ(Encoded("(10)AB\x82\xA0", qm::DataBarExpanded)->bar_count, 0);
   EXPECT_EQ(Encoded("(91)abcdefghijklmnopqrstuvwxyzabcdefghijklmnop", qm::DataBarExpanded)->bar_count, 0);
   EXPECT_GT(Encoded("(91)abcdefghijklmnopqrstuvwxyz", qm::DataBarExpanded)->bar_count, 0);
+  // A value shorter or longer than its AI's predefined length would be read with the next
+  // AI's digits in it.
+  EXPECT_EQ(Encoded("(01)0491234512345(10)A", qm::DataBarExpanded)->bar_count, 0);
+  EXPECT_EQ(Encoded("(01)0491234512345", qm::DataBarExpanded)->bar_count, 0);
+  EXPECT_EQ(Encoded("(17)2512[F1](10)A", qm::DataBarExpanded)->bar_count, 0);
+  EXPECT_EQ(Encoded("(10)A(3103)0001000", qm::DataBarExpanded)->bar_count, 0);
 }
 
 TEST(DataBar, RandomTextsStayWithinTheRecord) {
