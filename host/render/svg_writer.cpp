@@ -149,10 +149,8 @@ struct SvgWriter {
       out += "<path d=\"" + PathData(d.contours) + "\"" + paint + Transform(m) + "/>\n";
   }
 
+  // One <text> per run; the frame's transform goes on each, so that only groups make a <g>.
   void Text(const ObjectData& d, const PMMatrix& m) {
-    Indent();
-    out += "<g class=\"text-frame\"" + Transform(m) + ">\n";
-    ++depth;
     for (const PlacedLine& line : LayoutFrameText(d)) {
       size_t i = 0;
       while (i < line.glyphs.size()) {
@@ -170,13 +168,10 @@ struct SvgWriter {
         if (g0.font && g0.font->GetStyleName() != "Regular") out += " data-font-style=\"" + Escape(g0.font->GetStyleName()) + "\"";
         // The host's advance widths fix the run's length; the viewer fits its own font to it.
         if (end > g0.origin.x) out += " textLength=\"" + Num(end - g0.origin.x) + "\" lengthAdjust=\"spacingAndGlyphs\"";
-        out += " fill=\"" + fill + "\" xml:space=\"preserve\">" + Escape(text) + "</text>\n";
+        out += " fill=\"" + fill + "\"" + Transform(m) + " xml:space=\"preserve\">" + Escape(text) + "</text>\n";
         i = j;
       }
     }
-    --depth;
-    Indent();
-    out += "</g>\n";
   }
 };
 

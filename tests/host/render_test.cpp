@@ -133,8 +133,9 @@ TEST_F(RenderFixture, SvgWritesOneGroupPerGroup) {
   pm::Group(outer);
   pm::RenderOptions options;
   const std::string svg = pm::SvgDocument(doc, options);
+  // Two groups make two <g>; the text frames of the fixture make none.
   size_t groups = 0;
-  for (size_t at = svg.find("<g>"); at != std::string::npos; at = svg.find("<g>", at + 1)) ++groups;
+  for (size_t at = svg.find("<g"); at != std::string::npos; at = svg.find("<g", at + 1)) ++groups;
   EXPECT_EQ(groups, 2u);
 }
 
