@@ -212,10 +212,10 @@ int RunLength(const ElementString& s, int from, bool (*in_set)(char)) {
 
 int NumericValue(char c) { return c == kFnc1 ? 10 : c - '0'; }
 
-// General-purpose encodation of s[from, count) into bits, numeric mode first.
-void PutGeneralPurpose(const ElementString& s, int from, BitField& bits, const Layout& layout) {
+// General-purpose encodation of the element string, numeric mode first, then the padding.
+void PutGeneralPurpose(const ElementString& s, BitField& bits, const Layout& layout) {
   Mode mode = Mode::Numeric;
-  int i = from;
+  int i = 0;
   while (i < s.count) {
     const char c = s.chars[i];
     switch (mode) {
@@ -382,7 +382,6 @@ bool BuildBitField(const char* text, const Layout& layout, BitField& bits) {
   if (has_gtin && PutCompressedWeight(gtin, rest, bits)) return bits.count <= kMaxDataBits;
 
   ElementString data;
-  int general_from = 0;
   int vls_position;
   if (has_gtin) {
     // Method 1: "(01)" with the indicator digit in 4 bits, then the other AIs.
@@ -399,7 +398,7 @@ bool BuildBitField(const char* text, const Layout& layout, BitField& bits) {
     bits.Put(0, 2);
     if (!ParseAiText(text, data)) return false;
   }
-  PutGeneralPurpose(data, general_from, bits, layout);
+  PutGeneralPurpose(data, bits, layout);
   if (bits.count > kMaxDataBits) return false;
   // Variable length symbol field: parity and size class of the character count.
   const int symbol_chars = bits.count / 12 + 1;
