@@ -6,6 +6,7 @@
 
 #include "linear/encode/bar_symbol.h"
 #include "linear/encode/databar_parts.h"
+#include "linear/encode/symbol_helpers.h"
 
 namespace qm {
 
@@ -108,17 +109,14 @@ void CharacterWidths(int64_t value, const CharGroup* groups, int group_count, in
   }
 }
 
-// Item number of types 20, 21, 23 to 25: a leading "(01)" skipped, then the first 13 digits.
+// Item number of types 20, 21, 23 to 25: a leading "(01)" skipped, then the first 13 digits (the
+// check digit is the reader's to compute); fewer digits make a smaller number.
 int64_t ItemNumberValue(const char* text) {
   if (std::strncmp(text, "(01)", 4) == 0) text += 4;
+  char digits[14];
+  const int count = CollectDigits(text, static_cast<int>(std::strlen(text)), 13, digits);
   int64_t value = 0;
-  int digits = 0;
-  for (const char* p = text; *p && digits < 13; ++p) {
-    if (*p >= '0' && *p <= '9') {
-      value = value * 10 + (*p - '0');
-      ++digits;
-    }
-  }
+  for (int i = 0; i < count; ++i) value = value * 10 + (digits[i] - '0');
   return value;
 }
 
