@@ -158,7 +158,7 @@ void OmniElements(int64_t value, int* e) {
 }
 
 // The Limited check characters: 89 patterns of 14 elements, 18 modules, indexed by the
-// checksum modulo 89.
+// checksum modulo 89. Each is six odd and six even elements of 8 modules followed by 1, 1.
 constexpr int kLimitedChecks[89][14] = {
     {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 3, 1, 1},  // 0
     {1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 2, 1, 1},  // 1
@@ -331,10 +331,11 @@ void DrawStacked(BarSymbol& symbol, const int* e, bool omnidirectional) {
     DataBarModules upper{}, middle{}, lower{};
     ComplementRow(top, upper);
     ClearSeparatorEnds(upper);
-    BreakUpOverFinder(top, upper, 18, 33);
+    BreakUpOverFinder(top, upper, 18, 33);  // the left finder: modules 18 to 32 of the top row
     ComplementRow(bottom, lower);
     ClearSeparatorEnds(lower);
-    BreakUpOverFinder(bottom, lower, 17, 32);
+    BreakUpOverFinder(bottom, lower, 17, 32);  // the right finder: modules 17 to 31 below
+    // The middle separator row alternates, one module each, inside the four light end modules.
     middle.count = top.count;
     for (int i = 5; i < top.count - 4; i += 2) middle.dark[i] = 1;
     DrawModuleRow(symbol, top, 0, 0, h * 33 / 69);
