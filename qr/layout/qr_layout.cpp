@@ -1,0 +1,227 @@
+#include "qr/layout/qr_layout.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "common/host_ops.h"
+#include "common/text_field.h"
+#include "common/text_items.h"
+#include "qr/encode/qr_matrix.h"
+#include "qr/settings/moirette_settings.h"
+
+namespace qm {
+
+namespace {
+
+// The quiet-zone rectangle and the modules carry a hairline weight, though neither is stroked.
+constexpr PMReal kShapeStrokeWeight = 0.1;
+
+struct QrSetDeleter {
+  void operator()(QrMatrix* set) const { FreeQrSet(set); }
+};
+using QrSetPtr = std::unique_ptr<QrMatrix, QrSetDeleter>;
+
+const char* SettingsFont() { return gMoiretteSettings != nullptr ? gMoiretteSettings->barcode_font : ""; }
+int SettingsMask() { return gMoiretteSettings != nullptr ? gMoiretteSettings->qr_mask : 0; }
+bool SingleProgressWanted() { return gMoiretteSettings != nullptr && gMoiretteSettings->place_progress == 1; }
+
+// One line table of a QrMatrix, as pointers into its fields.
+struct LineTable {
+  int16_t* starts;
+  int16_t* lengths;
+  int16_t* count;
+  double* width;
+};
+
+// Splits `text` into the table. A double-byte character is taken whole, so that a trail byte 0x5C
+// is never read as the backslash of an escape.
+void SplitLines(const char* text, const LineTable& table) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text);
+  int line = 0;
+  table.starts[0] = -1;
+  table.lengths[0] = 0;
+  auto extend = [&](size_t at, int bytes) {
+    if (table.starts[line] < 0) table.starts[line] = int16_t(at);
+    table.lengths[line] = int16_t(table.lengths[line] + bytes);
+  };
+  // False once the table is full: the rest of the text is not shown.
+  auto next_line = [&]() {
+    if (line + 1 >= kQrMaxTextLines) return false;
+    ++line;
+    table.starts[line] = -1;
+    table.lengths[line] = 0;
+    return true;
+  };
+  for (size_t i = 0; s[i] != 0;) {
+    const unsigned char c = s[i];
+    if (IsShiftJisLeadByte(c) && s[i + 1] != 0) {
+      extend(i, 2);
+      i += 2;
+    } else if (c == '\r' || c == '\n') {
+      const unsigned char pair = c == '\r' ? '\n' : '\r';
+      i += s[i + 1] == pair ? 2 : 1;
+      if (!next_line()) break;
+    } else if (c == '\\' && (s[i + 1] == 'r' || s[i + 1] == 'n')) {
+      const unsigned char pair = s[i + 1] == 'r' ? 'n' : 'r';
+      i += 2;
+      if (s[i] == '\\' && s[i + 1] == pair) i += 2;
+      if (!next_line()) break;
+    } else {
+      extend(i, 1);
+      ++i;
+    }
+  }
+  *table.count = int16_t(line + 1);
+}
+
+void MeasureLines(const char* text, const LineTable& table, const char* font_name) {
+  double widest = 0;
+  for (int i = 0; i < *table.count; ++i) {
+    if (table.starts[i] < 0 || table.lengths[i] == 0) continue;
+    const std::string utf8 = Utf8FromShiftJis(text + table.starts[i], size_t(table.lengths[i]), false);
+    widest = std::max(widest, MeasureText(font_name, utf8.c_str()));
+  }
+  *table.width = widest;
+}
+
+LineTable OptionTable(QrMatrix& m) {
+  return {m.option_line_starts, m.option_line_lengths, &m.option_line_count, &m.option_width};
+}
+LineTable TextTable(QrMatrix& m) { return {m.text_line_starts, m.text_line_lengths, &m.text_line_count, &m.text_width}; }
+
+void ClearTable(const LineTable& table) {
+  *table.count = 0;
+  *table.width = 0;
+}
+
+void FillTable(const char* text, const LineTable& table, const char* font_name) {
+  SplitLines(text, table);
+  MeasureLines(text, table, font_name);
+}
+
+void AddPainted(const UIDRef& item, const UIDRef& fill, const HostSwatchPair& swatches, UIDList* shapes) {
+  if (item.IsNull()) return;
+  HostApplyPaint(item, kShapeStrokeWeight, swatches.none, fill, 0, 0);
+  shapes->Append(item);
+}
+
+// The dark modules of one record, each a filled square of one cell inset by `inset`; `progress`
+// (may be null) advances once per column.
+void DrawModules(const QrMatrix& m, const UIDRef& parent, double left, double top, double cell, double inset,
+                 const HostSwatchPair& swatches, UIDList* shapes, RangeProgressBar* progress, int32_t* done) {
+  for (int x = 0; x < m.size; ++x) {
+    for (int y = 0; y < m.size; ++y) {
+      if (m.cells[x][y] == 0) continue;
+      // The corners go through single precision as the host's page geometry keeps them.
+      const float l = float(left + (kQrQuietZoneModules + x) * cell);
+      const float t = float(top + (kQrQuietZoneModules + y) * cell);
+      const float r = float(l + cell);
+      const float b = float(t + cell);
+      const PMRect module(l + inset, t + inset, r - inset, b - inset);
+      AddPainted(HostNewRectangle(parent, module), swatches.black, swatches, shapes);
+    }
+    if (progress != nullptr) progress->SetPosition(++*done);
+  }
+}
+
+// One centred text frame per line with characters; blank lines keep their place.
+void DrawLines(const char* text, const QrMatrix& m, bool option, const UIDRef& parent, double centre_x,
+               double first_baseline, double cell, const char* font_name, UIDList* texts) {
+  const int count = option ? m.option_line_count : m.text_line_count;
+  const int16_t* starts = option ? m.option_line_starts : m.text_line_starts;
+  const int16_t* lengths = option ? m.option_line_lengths : m.text_line_lengths;
+  const double size = kQrTextLineCells * cell;
+  for (int i = 0; i < count; ++i) {
+    if (starts[i] < 0 || lengths[i] == 0) continue;
+    const std::string utf8 = Utf8FromShiftJis(text + starts[i], size_t(lengths[i]), false);
+    const UIDRef frame = NewTextItem(parent, font_name, utf8.c_str(), centre_x, first_baseline + size * i, size, 1.0,
+                                     kAlignCenter, false, 0);
+    if (!frame.IsNull()) texts->Append(frame);
+  }
+}
+
+UIDRef GroupShapesAndTexts(const UIDList& shapes, const UIDList& texts) {
+  const UIDRef shape_group = HostGroup(shapes);
+  const UIDRef text_group = HostGroup(texts);
+  if (shape_group.IsNull()) return text_group;
+  if (text_group.IsNull()) return shape_group;
+  UIDList both(shape_group.GetDataBase());
+  both.Append(shape_group);
+  both.Append(text_group);
+  return HostGroup(both);
+}
+
+}  // namespace
+
+double QrTextBlockCells(int lines) { return lines > 0 ? kQrTextBlockAirCells + kQrTextLineCells * lines : 0; }
+
+int SplitQrTextLines(QrMatrix& record, const char* data_text, const char* option_text, bool show_text,
+                     const char* font_name) {
+  if (font_name == nullptr) font_name = SettingsFont();
+  const LineTable option = OptionTable(record);
+  const LineTable text = TextTable(record);
+  ClearTable(option);
+  ClearTable(text);
+  if (option_text != nullptr && option_text[0] != 0) FillTable(option_text, option, font_name);
+  if (show_text && data_text != nullptr) FillTable(data_text, text, font_name);
+  return record.option_line_count;
+}
+
+UIDRef PlaceQrSymbol(const UIDRef& parent, double centre_x, double centre_y, double cell, double inset,
+                     bool show_text, const char* data_text, const char* option_text, char level, char mode,
+                     int version, int count) {
+  return PlaceQrSymbolInFont(parent, centre_x, centre_y, cell, inset, show_text, data_text, option_text, level,
+                             mode, version, count, nullptr);
+}
+
+UIDRef PlaceQrSymbolInFont(const UIDRef& parent_in, double centre_x, double centre_y, double cell, double inset,
+                           bool show_text, const char* data_text, const char* option_text, char level, char mode,
+                           int version, int count, const char* font_name) {
+  if (font_name == nullptr) font_name = SettingsFont();
+  if (data_text == nullptr) data_text = "";
+  if (option_text == nullptr) option_text = "";
+  int n = 0;
+  const QrSetPtr set(EncodeQrSet(data_text, level, mode, version, count, SettingsMask(), &n));
+  if (!set || n <= 0 || set.get()[0].size == 0) return UIDRef::gNull;
+  const UIDRef parent = parent_in.IsNull() ? HostActiveParent() : parent_in;
+  if (parent.IsNull()) return UIDRef::gNull;
+
+  QrMatrix& first = set.get()[0];
+  SplitQrTextLines(first, data_text, option_text, show_text, font_name);
+  const double option_height = cell * QrTextBlockCells(first.option_line_count);
+  const double text_height = cell * QrTextBlockCells(first.text_line_count);
+  const double w = (first.size + 2 * kQrQuietZoneModules) * cell;
+  const double row = n * w;
+  const double total = w + option_height + text_height;
+  const double top = centre_y - total / 2;
+  const double bottom = centre_y + total / 2;
+  const double x0 = centre_x - row / 2;
+  const double y0 = top + option_height;
+
+  const HostSwatchPair swatches = HostSwatches(parent.GetDataBase());
+  UIDList shapes(parent.GetDataBase());
+  // The first symbol's square with its quiet zone: an unpainted rectangle that keeps the light
+  // margin inside the group's bounds.
+  AddPainted(HostNewRectangle(parent, PMRect(x0, y0, x0 + w, y0 + w)), swatches.none, swatches, &shapes);
+
+  std::unique_ptr<RangeProgressBar> progress;
+  if (SingleProgressWanted()) {
+    int32_t columns = 0;
+    for (int i = 0; i < n; ++i) columns += set.get()[i].size;
+    progress = std::make_unique<RangeProgressBar>(PMString(), 0, columns, false);
+  }
+  int32_t done = 0;
+  for (int i = 0; i < n; ++i)
+    DrawModules(set.get()[i], parent, x0 + i * w, y0, cell, inset, swatches, &shapes, progress.get(), &done);
+  progress.reset();
+
+  UIDList texts(parent.GetDataBase());
+  const double line = kQrTextLineCells * cell;
+  DrawLines(option_text, first, true, parent, centre_x, top + line, cell, font_name, &texts);
+  DrawLines(data_text, first, false, parent, centre_x, bottom - text_height + 6 * cell, cell, font_name, &texts);
+  return GroupShapesAndTexts(shapes, texts);
+}
+
+}  // namespace qm

@@ -1,0 +1,264 @@
+#include "qr/ui/moirette_utils.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "common/host_ops.h"
+#include "common/text_field.h"
+#include "qr/encode/qr_matrix.h"
+#include "qr/layout/qr_layout.h"
+#include "qr/settings/moirette_settings.h"
+
+namespace qm {
+
+namespace {
+
+// The utility interface measures in inches of 72 points and 25.4 millimetres, and turns the
+// millimetres it hands to the layout into points with the system's factor.
+constexpr double kPointsPerInch = 72;
+constexpr double kMillimetresPerInch = 25.4;
+constexpr double kPointsPerMm = 2.83463;
+
+constexpr char kDefaultFont[] = "MS-Gothic";
+constexpr char kDefaultDataText[] = "*SAMPLE TEXT*";
+constexpr int kDefaultLevel = 1;  // M
+constexpr double kDefaultCellSize = 0.5;
+
+// Ranges accepted by CheckAndMeasure.
+constexpr int kMaxLevel = 3;
+constexpr int kMaxMode = 5;
+constexpr int kMaxDataBytes = kMoiretteUtilsDataBytes - 1;
+constexpr double kMaxCellSize = 1000;
+
+struct QrSetDeleter {
+  void operator()(QrMatrix* set) const { FreeQrSet(set); }
+};
+
+bool InRange(int v, int low, int high) { return v >= low && v <= high; }
+
+double CellMillimetres(double value, int unit) {
+  switch (unit) {
+    case kMoirettePoints: return value * kMillimetresPerInch / kPointsPerInch;
+    case kMoiretteInches: return value * kMillimetresPerInch;
+    default: return value;
+  }
+}
+
+class MoiretteUtilsObject : public IPMUnknown {
+ public:
+  MoiretteUtilsObject() : utils_(this) {}
+  IPMUnknown* QueryInterface(PMIID iid) override {
+    if (iid == IID_IMOIRETTEUTILS) return &utils_;
+    if (iid == IID_IMOIRETTEUTILS_OWNER) return this;
+    return nullptr;
+  }
+
+ private:
+  MoiretteUtils utils_;
+};
+
+}  // namespace
+
+void ClearMoiretteUtilsParams(MoiretteUtilsParams& p) {
+  std::memset(&p, 0, sizeof p);
+  CopyTextField(p.font_name, kDefaultFont);
+  CopyTextField(p.data_text, kDefaultDataText);
+  p.level = kDefaultLevel;
+  p.cell_size = kDefaultCellSize;
+  p.cell_unit = kMoiretteMillimetres;
+  p.correction_unit = kMoiretteCorrectionMillimetres;
+}
+
+MoiretteResolved ResolveMoiretteUtilsParams(const MoiretteUtilsParams& in, const MoiretteSettings& s) {
+  const auto& set = in.set;
+  MoiretteResolved r;
+  r.data_text = set.data_text ? in.data_text : s.barcode_text;
+  r.option_text = set.option_text ? in.option_text : s.barcode_option_text;
+  // An empty name keeps the settings' font; without one there either, the interface's own.
+  if (set.font_name && in.font_name[0] != 0)
+    r.font_name = in.font_name;
+  else if (s.barcode_font[0] != 0)
+    r.font_name = s.barcode_font;
+  else
+    r.font_name = in.font_name[0] != 0 ? in.font_name : kDefaultFont;
+  r.level = QrLevelLetter(set.level ? in.level : s.qr_ecclevel);
+  r.mode = QrModeLetter(set.mode ? in.mode : s.qr_encodemode);
+  r.version = set.version ? in.version : s.qr_version;
+  r.division = set.division ? in.division : s.qr_division;
+  r.mask = s.qr_mask;
+  r.cell_mm = set.cell_size ? CellMillimetres(in.cell_size, in.cell_unit) : s.qr_cellsize;
+  const double correction = set.correction ? in.correction : s.qr_correct;
+  const int correction_unit = set.correction ? in.correction_unit : s.qr_correct_unit;
+  r.correction_mm = correction_unit == kMoiretteCorrectionPercent ? correction * r.cell_mm / 100 : correction;
+  r.show_text = set.show_text ? in.show_text != 0 : s.qr_showhrtext != 0;
+  return r;
+}
+
+int CheckMoiretteUtilsParams(const MoiretteUtilsParams& in, const MoiretteSettings& s) {
+  const auto& set = in.set;
+  const char* text = set.data_text ? in.data_text : s.barcode_text;
+  const size_t length = std::strlen(text);
+  if (length == 0 || length > size_t(kMaxDataBytes) || (set.data_text && in.data_text_too_long))
+    return kMoiretteBadLength;
+  if (set.level && !InRange(in.level, 0, kMaxLevel)) return kMoiretteOutOfRange;
+  if (set.version && !InRange(in.version, 0, kQrMaxVersion)) return kMoiretteOutOfRange;
+  if (set.mode && !InRange(in.mode, 0, kMaxMode)) return kMoiretteOutOfRange;
+  if (set.division && !InRange(in.division, 0, kQrMaxSetSymbols)) return kMoiretteOutOfRange;
+  if (set.cell_size && !(in.cell_size > 0 && in.cell_size <= kMaxCellSize)) return kMoiretteOutOfRange;
+  return kMoiretteValid;
+}
+
+bool MeasureMoiretteSet(const MoiretteResolved& v, double* width, double* height) {
+  int n = 0;
+  const std::unique_ptr<QrMatrix, QrSetDeleter> set(
+      EncodeQrSet(v.data_text, v.level, v.mode, v.version, v.division, v.mask, &n));
+  if (!set || n <= 0 || set.get()[0].size == 0) return false;
+  QrMatrix& first = set.get()[0];
+  SplitQrTextLines(first, v.data_text, v.option_text, v.show_text, v.font_name);
+  const double symbol_cells = first.size + 2 * kQrQuietZoneModules;
+  // The lines are measured at 1 point and set at 4 cells.
+  const double widest_line = kQrTextLineCells * std::max(first.option_width, first.text_width);
+  const double width_cells = std::max(n * symbol_cells, widest_line);
+  const double height_cells =
+      symbol_cells + QrTextBlockCells(first.option_line_count) + QrTextBlockCells(first.text_line_count);
+  *width = width_cells * v.cell_mm * kPointsPerMm;
+  *height = height_cells * v.cell_mm * kPointsPerMm;
+  return *width != 0 && *height != 0;
+}
+
+ScopedMoiretteUtilsSettings::ScopedMoiretteUtilsSettings() {
+  if (gMoiretteSettings != nullptr) return;
+  CreateDefaultMoiretteSettings();
+  if (gMoiretteSettings == nullptr) return;
+  created_ = true;
+  LoadMoiretteSettings();
+}
+
+ScopedMoiretteUtilsSettings::~ScopedMoiretteUtilsSettings() {
+  if (created_) ReleaseMoiretteSettings();
+}
+
+MoiretteSettings* ScopedMoiretteUtilsSettings::get() const { return gMoiretteSettings; }
+
+MoiretteUtils::MoiretteUtils(IPMUnknown* owner) : owner_(owner) { ClearMoiretteUtilsParams(pending_); }
+
+IPMUnknown* MoiretteUtils::QueryInterface(PMIID iid) { return owner_ ? owner_->QueryInterface(iid) : nullptr; }
+
+void MoiretteUtils::SetOptionText(const char* text) {
+  CopyTextField(pending_.option_text, text);
+  pending_.set.option_text = true;
+}
+
+void MoiretteUtils::SetDataText(const char* text) {
+  CopyTextField(pending_.data_text, text);
+  pending_.data_text_too_long = text != nullptr && std::strlen(pending_.data_text) < std::strlen(text);
+  pending_.set.data_text = true;
+}
+
+void MoiretteUtils::SetFontName(const char* name) {
+  CopyTextField(pending_.font_name, name);
+  pending_.set.font_name = true;
+}
+
+void MoiretteUtils::SetLevel(int level) {
+  pending_.level = level;
+  pending_.set.level = true;
+}
+
+void MoiretteUtils::SetVersion(int version) {
+  pending_.version = version;
+  pending_.set.version = true;
+}
+
+void MoiretteUtils::SetMode(int mode) {
+  pending_.mode = mode;
+  pending_.set.mode = true;
+}
+
+void MoiretteUtils::SetDivision(int division) {
+  pending_.division = division;
+  pending_.set.division = true;
+}
+
+void MoiretteUtils::SetCorrection(double value, int unit) {
+  pending_.correction = value;
+  pending_.correction_unit = unit;
+  pending_.set.correction = true;
+}
+
+void MoiretteUtils::SetShowText(bool show) {
+  pending_.show_text = show ? 1 : 0;
+  pending_.set.show_text = true;
+}
+
+void MoiretteUtils::SetCellSize(double value, int unit) {
+  pending_.cell_size = value;
+  pending_.cell_unit = unit;
+  pending_.set.cell_size = true;
+}
+
+int MoiretteUtils::FindFontName(const char* family, const char* style, char* buffer, size_t buffer_size) {
+  if (buffer != nullptr && buffer_size > 0) buffer[0] = 0;
+  if (family == nullptr || style == nullptr || buffer == nullptr || buffer_size == 0) return -1;
+  for (const HostFontName& font : HostFontNames()) {
+    const bool family_matches = font.family[0] == family || font.family[1] == family;
+    const bool style_matches = font.style[0] == style || font.style[1] == style;
+    if (!family_matches || !style_matches) continue;
+    // A cut name would name another font or none: report the font as not found instead.
+    if (font.name.size() >= buffer_size) return -1;
+    std::memcpy(buffer, font.name.c_str(), font.name.size() + 1);
+    return 0;
+  }
+  return -1;
+}
+
+void MoiretteUtils::SetReservedFlag(unsigned char value) { pending_.reserved = value; }
+
+int MoiretteUtils::CheckAndMeasure(double* width, double* height) {
+  if (width != nullptr) *width = 0;
+  if (height != nullptr) *height = 0;
+  ScopedMoiretteUtilsSettings settings;
+  if (settings.get() == nullptr) return kMoiretteNoSymbol;
+  if (const int code = CheckMoiretteUtilsParams(pending_, *settings.get()); code != kMoiretteValid) return code;
+
+  UIDRef none;
+  CreateSymbol(&none, UIDRef::gNull, 0, 0, 0);
+  if (width != nullptr) *width = pending_.measured_width;
+  if (height != nullptr) *height = pending_.measured_height;
+  return pending_.measured_width == 0 || pending_.measured_height == 0 ? kMoiretteNoSymbol : kMoiretteValid;
+}
+
+void MoiretteUtils::CreateSymbol(UIDRef* result, const UIDRef& parent, double x, double y, double scale) {
+  if (result != nullptr) *result = UIDRef::gNull;
+  ScopedMoiretteUtilsSettings scoped;
+  const MoiretteSettings* settings = scoped.get();
+  if (settings == nullptr) return;
+  const MoiretteResolved r = ResolveMoiretteUtilsParams(pending_, *settings);
+
+  const bool measure_only = scale == 0;
+  // A measurement that finds no symbol must not leave the size of an earlier one.
+  if (measure_only) pending_.measured_width = pending_.measured_height = 0;
+  // The caller's text did not fit: the symbol of the cut text would carry other data.
+  if (pending_.set.data_text && pending_.data_text_too_long) return;
+
+  if (measure_only) {
+    double w = 0, h = 0;
+    if (MeasureMoiretteSet(r, &w, &h)) {
+      pending_.measured_width = w;
+      pending_.measured_height = h;
+    }
+    return;
+  }
+  const UIDRef group = PlaceQrSymbolInFont(parent, x, y, r.cell_mm * kPointsPerMm, -r.correction_mm * kPointsPerMm,
+                                           r.show_text, r.data_text, r.option_text, r.level, r.mode, r.version,
+                                           r.division, r.font_name);
+  if (!group.IsNull() && scale != 1) HostScale(group, PMPoint(x, y), scale);
+  if (result != nullptr) *result = group;
+}
+
+std::unique_ptr<IPMUnknown> NewMoiretteUtilsObject() {
+  return std::unique_ptr<IPMUnknown>(new (std::nothrow) MoiretteUtilsObject());
+}
+
+}  // namespace qm

@@ -1,0 +1,113 @@
+// MoiretteUtils, the implementation of IMoiretteUtils: the values a caller has set, each with a
+// flag that says whether it was set, resolved against the current settings record at every call.
+// The value work is plain functions over the pending record so that it can be checked without
+// the object.
+#pragma once
+
+#include <memory>
+
+#include "qr/ui/IMoiretteUtils.h"
+
+namespace qm {
+
+struct MoiretteSettings;
+
+constexpr int kMoiretteUtilsTextBytes = 256;      // 255 bytes of text and the terminating NUL
+constexpr int kMoiretteUtilsDataBytes = 8192 + 1;  // the encoder takes 8192 bytes of data text
+
+struct MoiretteUtilsParams {
+  char font_name[kMoiretteUtilsTextBytes];
+  char data_text[kMoiretteUtilsDataBytes];
+  // A data text longer than its field: the symbol of the cut text would carry other data.
+  bool data_text_too_long;
+  char option_text[kMoiretteUtilsTextBytes];
+  int level;     // index into "LMQH"
+  int version;   // 0 automatic
+  int mode;      // index into "*NABKM"
+  int division;  // 0 automatic
+  double correction;
+  int correction_unit;  // MoiretteCorrectionUnit
+  unsigned char show_text;
+  double cell_size;
+  int cell_unit;  // MoiretteCellUnit
+  unsigned char reserved;
+
+  struct Flags {
+    bool font_name, data_text, option_text, level, version, mode, division, correction, show_text, cell_size;
+  } set;
+
+  double measured_width, measured_height;
+};
+
+// Every flag cleared, the values at their defaults ("MS-Gothic", "*SAMPLE TEXT*", level M, cells
+// of 0.5 mm...), measured size 0.
+void ClearMoiretteUtilsParams(MoiretteUtilsParams& params);
+
+// The values of one set: the settings with every set value applied, lengths in millimetres.
+struct MoiretteResolved {
+  const char* data_text;
+  const char* option_text;
+  const char* font_name;
+  char level, mode;  // letters
+  int version, division, mask;
+  double cell_mm;
+  double correction_mm;
+  bool show_text;
+};
+
+// `pending` and `settings` must outlive the result (it points into them).
+MoiretteResolved ResolveMoiretteUtilsParams(const MoiretteUtilsParams& pending, const MoiretteSettings& settings);
+
+// The data-text length and the ranges of the set values: 0, 1001 or 1003.
+int CheckMoiretteUtilsParams(const MoiretteUtilsParams& pending, const MoiretteSettings& settings);
+
+// Width and height in points of the set as drawn (quiet zones, text blocks, text lines wider than
+// the row); false when the data gives no symbol.
+bool MeasureMoiretteSet(const MoiretteResolved& values, double* width, double* height);
+
+// While no settings record exists, makes one with its defaults and the preferences file over
+// them, and releases it again at the end of the scope; an existing record is used as it is.
+class ScopedMoiretteUtilsSettings {
+ public:
+  ScopedMoiretteUtilsSettings();
+  ~ScopedMoiretteUtilsSettings();
+  ScopedMoiretteUtilsSettings(const ScopedMoiretteUtilsSettings&) = delete;
+  ScopedMoiretteUtilsSettings& operator=(const ScopedMoiretteUtilsSettings&) = delete;
+  MoiretteSettings* get() const;
+
+ private:
+  bool created_ = false;
+};
+
+// The add-on: interface queries go to the owning object; its state is the pending values.
+class MoiretteUtils : public IMoiretteUtils {
+ public:
+  explicit MoiretteUtils(IPMUnknown* owner);
+  IPMUnknown* QueryInterface(PMIID iid) override;
+
+  void SetOptionText(const char* text) override;
+  void SetDataText(const char* text) override;
+  void SetFontName(const char* name) override;
+  void SetLevel(int level) override;
+  void SetVersion(int version) override;
+  void SetMode(int mode) override;
+  void SetDivision(int division) override;
+  void SetCorrection(double value, int unit) override;
+  void SetShowText(bool show) override;
+  void SetCellSize(double value, int unit) override;
+  int FindFontName(const char* family, const char* style, char* buffer, size_t buffer_size) override;
+  void SetReservedFlag(unsigned char value) override;
+  int CheckAndMeasure(double* width, double* height) override;
+  void CreateSymbol(UIDRef* result, const UIDRef& parent, double x, double y, double scale) override;
+
+  const MoiretteUtilsParams& Pending() const { return pending_; }
+
+ private:
+  IPMUnknown* owner_;
+  MoiretteUtilsParams pending_;
+};
+
+// The host object registered as kMoiretteUtilsImpl: it owns the add-on and hands it out.
+std::unique_ptr<IPMUnknown> NewMoiretteUtilsObject();
+
+}  // namespace qm

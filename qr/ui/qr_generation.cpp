@@ -1,0 +1,130 @@
+#include "qr/ui/qr_generation.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "common/host_ops.h"
+#include "common/serial.h"
+#include "common/text_field.h"
+#include "host/os/beep.h"
+#include "qr/encode/qr_matrix.h"
+#include "qr/layout/qr_layout.h"
+#include "qr/settings/moirette_settings.h"
+
+namespace qm {
+
+namespace {
+
+constexpr const char* kSequenceName = "Moirette-LT";
+// Offsets, intervals and the batch sizing turn millimetres into points with this factor...
+constexpr double kPointsPerMm = 2.83463;
+// ...while the cell and its correction handed to the placement are divided by this one.
+constexpr double kMmPerPointCell = 0.35278;
+// The grid step reserves a text block of 4 cells per line plus one line of air.
+constexpr double kBatchBlockAirCells = 4;
+// IncrementSerial may append two digits to a text.
+constexpr size_t kSerialGrowth = 2;
+
+struct SerialTexts {
+  char data[kQrBarcodeTextSize + kSerialGrowth];
+  char option[sizeof(MoiretteSettings::barcode_option_text) + kSerialGrowth];
+};
+
+struct QrSetDeleter {
+  void operator()(QrMatrix* set) const { FreeQrSet(set); }
+};
+
+double CorrectionMillimetres(const MoiretteSettings& s) {
+  return s.qr_correct_unit == 1 ? s.qr_correct / 100 * s.qr_cellsize : s.qr_correct;
+}
+
+UIDRef PlaceSet(const MoiretteSettings& s, double x, double y, const char* data, const char* option) {
+  return PlaceQrSymbol(UIDRef::gNull, x, y, s.qr_cellsize / kMmPerPointCell,
+                       -CorrectionMillimetres(s) / kMmPerPointCell, s.qr_showhrtext != 0, data, option,
+                       QrLevelLetter(s.qr_ecclevel), QrModeLetter(s.qr_encodemode), s.qr_version, s.qr_division);
+}
+
+double BatchBlockCells(int lines) { return lines > 0 ? kQrTextLineCells * lines + kBatchBlockAirCells : 0; }
+
+int PlaceOne(MoiretteSettings& s, const PMRect& area) {
+  s.place_progress = 1;
+  const UIDRef made = PlaceSet(s, (area.left + area.right) / 2, (area.top + area.bottom) / 2, s.barcode_text,
+                               s.barcode_option_text);
+  s.place_progress = 0;
+  if (!made.IsNull()) return 0;
+  MessageBeep(MB_OK);
+  return -1;
+}
+
+int PlaceBatch(const MoiretteSettings& s, const PMRect& area) {
+  std::unique_ptr<SerialTexts> texts(new (std::nothrow) SerialTexts());
+  if (!texts) return -1;
+  CopyTextField(texts->data, s.barcode_text);
+  CopyTextField(texts->option, s.barcode_option_text);
+  // One measurement with the first counter value serves the whole batch.
+  const QrBatchStep step = MeasureQrBatchStep(s, texts->data, texts->option);
+
+  const double offset_h = s.WIZ_QMK_OFFSET_H * kPointsPerMm;
+  const double offset_v = s.WIZ_QMK_OFFSET_V * kPointsPerMm;
+  const double room = (area.right - area.left) - offset_h;
+  char* counted = s.WIZ_QMK_SERIAL != 0 ? texts->option : texts->data;
+
+  int result = 0;
+  std::unique_ptr<RangeProgressBar> progress = HostOpenProgress(0, s.WIZ_QMK_COUNT);
+  double x = 0, y = 0;
+  for (int32_t i = 0; i < s.WIZ_QMK_COUNT; ++i) {
+    HostSetProgress(progress.get(), i);
+    if (HostProgressCancelled(progress.get())) break;
+    const UIDRef made = PlaceSet(s, area.left + offset_h + x + step.width / 2, area.top + offset_v + y + step.height / 2,
+                                 texts->data, texts->option);
+    if (made.IsNull()) {
+      result = -1;
+      break;
+    }
+    IncrementSerial(counted, s.WIZ_QMK_STEP);
+    x += s.WIZ_QMK_INTERVAL_H * kPointsPerMm + step.width;
+    // The next set would cross the right edge of the area: it starts the next row.
+    if (room < x + step.width) {
+      x = 0;
+      y += s.WIZ_QMK_INTERVAL_V * kPointsPerMm + step.height;
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+QrBatchStep MeasureQrBatchStep(const MoiretteSettings& s, const char* data_text, const char* option_text) {
+  int n = 0;
+  const std::unique_ptr<QrMatrix, QrSetDeleter> set(EncodeQrSet(data_text, QrLevelLetter(s.qr_ecclevel),
+                                                                QrModeLetter(s.qr_encodemode), s.qr_version,
+                                                                s.qr_division, s.qr_mask, &n));
+  if (!set || n <= 0 || set.get()[0].size == 0) return {0, 0};
+  QrMatrix& first = set.get()[0];
+  SplitQrTextLines(first, data_text, option_text, s.qr_showhrtext != 0, s.barcode_font);
+  const double c = s.qr_cellsize * kPointsPerMm;
+  const double w = (first.size + 2 * kQrQuietZoneModules) * c;
+  const double height = w + c * BatchBlockCells(first.option_line_count) + c * BatchBlockCells(first.text_line_count);
+  // The text lines are measured at 1 point and drawn at 4 cells.
+  const double line_size = kQrTextLineCells * c;
+  const double width = std::max({n * w, line_size * first.option_width, line_size * first.text_width});
+  return {width, height};
+}
+
+int RunQrGeneration() {
+  if (gMoiretteSettings == nullptr) return -1;
+  MoiretteSettings& s = *gMoiretteSettings;
+  if (s.barcode_text[0] == 0) return -1;
+
+  ICommandSequence* sequence = HostBeginCommandSequence(kSequenceName);
+  int result = -1;
+  PMRect area;
+  if (HostFrontDocument() != nullptr && HostPlacementArea(&area))
+    result = s.serial_mode == 0 ? PlaceOne(s, area) : PlaceBatch(s, area);
+  HostEndCommandSequence(sequence);
+  return result;
+}
+
+}  // namespace qm
