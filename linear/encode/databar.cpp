@@ -300,6 +300,17 @@ void BreakUpOverFinder(const DataBarModules& row, DataBarModules& separator, int
   }
 }
 
+// Under the right finder of pattern 3 (bar 1, space 1, bar 9, space 1, bar 3) the alternation
+// leaves one dark separator module alone over the narrow space between the wide bars; it
+// belongs one module to the right, over the start of the three-module bar.
+void MoveIsolatedModuleOverFinder3(const DataBarModules& bottom, DataBarModules& separator) {
+  static constexpr char kFinder3Reversed[] = "101111111110111";
+  for (int i = 0; i < 15; ++i)
+    if (bottom.dark[17 + i] != (kFinder3Reversed[i] == '1')) return;
+  separator.dark[28] = 0;
+  separator.dark[29] = 1;
+}
+
 void DrawStacked(BarSymbol& symbol, const int* e, bool omnidirectional) {
   // Top row: the left half with a right guard; bottom row: a left guard and the right half,
   // which begins with a dark element.
@@ -335,6 +346,7 @@ void DrawStacked(BarSymbol& symbol, const int* e, bool omnidirectional) {
     ComplementRow(bottom, lower);
     ClearSeparatorEnds(lower);
     BreakUpOverFinder(bottom, lower, 17, 32);  // the right finder: modules 17 to 31 below
+    MoveIsolatedModuleOverFinder3(bottom, lower);
     // The middle separator row alternates, one module each, inside the four light end modules.
     middle.count = top.count;
     for (int i = 5; i < top.count - 4; i += 2) middle.dark[i] = 1;

@@ -107,7 +107,9 @@ qmtest::Decoded DecodeWithZxing(const qm::BarSymbol& symbol, const char* formats
 // GTINs across the character groups of both pairs, with valid check digits.
 const char* const kGtins[] = {
     "04912345123459", "14512345678903", "00000000000000", "09999999999994", "94512345678909",
-    "00012345678905", "19999999999991", "01234567890128", "50031153472203", "40278281743895",
+    "00012345678905", "19999999999991", "01234567890128", "50031153472203",
+    // Right finder of pattern 3, with the moved separator module of Stacked Omnidirectional.
+    "40278281743895", "00376546553219",
 };
 
 TEST(DataBar, ReadersDecodeOmnidirectionalAndTruncated) {
@@ -224,21 +226,6 @@ TEST(DataBar, LimitedStackedAndStackedOmniMatchZint) {
     auto omni = Encoded(text.c_str(), qm::DataBarStackedOmni);
     std::vector<std::string> ours = OurModuleRows(*omni);
     std::vector<std::string> zint = ZintModuleRows(BARCODE_DBAR_OMNSTK, item);
-    ASSERT_EQ(ours.size(), 5u);
-    ASSERT_EQ(zint.size(), 5u);
-    // Over the bottom row's finder the lower separator keeps strictly to the complement with
-    // alternating light runs; zint differs there for one finder pattern, so that stretch
-    // (modules 17 to 31) is checked against the rule instead.
-    ours[3].resize(50, '0');
-    zint[3].resize(50, '0');
-    for (int m = 17; m < 32; ++m) {
-      if (ours[4][m] == '1') {
-        EXPECT_EQ(ours[3][m], '0') << text << " module " << m;
-      }
-      ours[3][m] = zint[3][m] = '-';
-    }
-    ours[3] = TrimLight(ours[3]);
-    zint[3] = TrimLight(zint[3]);
     EXPECT_EQ(ours, zint) << text;
   }
 }
