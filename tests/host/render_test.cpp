@@ -163,6 +163,17 @@ TEST_F(RenderFixture, PdfHoldsTheTextAsTextAndTheShapesWherePlaced) {
   EXPECT_EQ(Dark(px, w, 0, 0, 200, 18), 0);
 }
 
+TEST_F(RenderFixture, OneItemIsWrittenOnAPageOfItsBounds) {
+  pm::RenderOptions options;
+  options.item = filled;
+  options.margin = 1;
+  const std::string path = (dir / "item.pdf").string();
+  std::string error;
+  ASSERT_TRUE(pm::WriteDocument(doc, path, options, &error)) << error;
+  EXPECT_NE(Shell("pdfinfo " + path + " 2>/dev/null").find("22 x 12 pts"), std::string::npos);
+  EXPECT_EQ(Shell("pdftotext " + path + " - 2>/dev/null").find("QM123"), std::string::npos);
+}
+
 TEST_F(RenderFixture, EpsIsOnePageWithABoundingBox) {
   std::ifstream in(Write("page.eps"));
   std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
