@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "common/text_items.h"
+#include "linear/layout/symbol_text.h"
 #include "tests/linear/layout/layout_support.h"
 
 namespace {
@@ -90,6 +92,22 @@ TEST(OptionText, BookCodeIsbn10StartsWithTwoGlyphRows) {
   EXPECT_NEAR(s->lines[1].y - s->lines[0].y, lh + lg, kTol);
   EXPECT_STREQ(s->lines[0].text, "PRICE1");
   EXPECT_STREQ(s->lines[1].text, "PRICE2");
+}
+
+TEST(OptionText, BookCodeIsbn13IsAllLinesBelowATopOffset) {
+  const auto plain = Encoded(qm::JanPublication, "9784123456787");
+  const auto s = Encoded(qm::JanPublication, "9784123456787", "ISBN978-4-12\\rC0011:0");
+  const double X = plain->module_width;
+  const double lh = plain->text_height_modules * X, lg = 15 * X;
+  EXPECT_EQ(s->glyph_count, plain->glyph_count);
+  ASSERT_EQ(s->line_count, 2);
+  EXPECT_STREQ(s->lines[0].text, "ISBN978-4-12");
+  EXPECT_STREQ(s->lines[1].text, "C0011");
+  EXPECT_NEAR(s->lines[0].y, 2 * X, kTol);  // A = 0: the block starts 2 X below the top
+  EXPECT_NEAR(s->lines[1].y - s->lines[0].y, lh + lg, kTol);
+  // Each line's width is measured in the second font at the line's size.
+  const double measured = qm::MeasureText(qm::SymbolFontB(), "ISBN978-4-12") * X * plain->text_height_modules / 0.75;
+  EXPECT_NEAR(s->lines[0].font_size, measured, kTol);
 }
 
 TEST(OptionText, FifthLineInLineModeGoesOnTheFourth) {
