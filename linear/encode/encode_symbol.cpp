@@ -1,5 +1,6 @@
 // Sizing of a fresh BarSymbol from a type's parameters, and the encoder dispatch with the
 // option-text decoding and the one-time height retry.
+#include <cstddef>
 #include <cstring>
 
 #include "linear/encode/bar_symbol.h"
@@ -109,7 +110,13 @@ int SizeSymbol(int type, BarSymbol& symbol, double el_size_ratio, double el_trun
                const double width_ratios[3], double char_gap_ratio, int segment_width,
                double ocrtext_position, double ocrtext_height, int ocrtext_align,
                double ocrtext_tracking, const double quiet_zones[4]) {
-  std::memset(&symbol, 0, sizeof symbol);
+  // The geometry is cleared and the lists emptied; the list storage itself (about 25 KB) is not
+  // touched again, since callers hand in a zero-filled record and only counted entries are read.
+  std::memset(&symbol, 0, offsetof(BarSymbol, glyphs));
+  symbol.glyph_count = 0;
+  symbol.bar_count = 0;
+  symbol.line_count = 0;
+  symbol.overflowed = 0;
   const double r = el_size_ratio;
   const double ratio[3] = {width_ratios ? width_ratios[0] : 0, width_ratios ? width_ratios[1] : 0,
                            width_ratios ? width_ratios[2] : 0};

@@ -1,4 +1,5 @@
 // Module placement, format information, mask scoring and mask choice of the QR encoder.
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -31,50 +32,69 @@ constexpr uint8_t kFormatCopy1[15][2] = {{0, 8}, {1, 8}, {2, 8}, {3, 8}, {4, 8},
 
 constexpr int kMaxBlocks = 127;
 
-// The three 8 x 8 corner squares around the finder patterns take part in no penalty rule.
-bool InFinderZone(int x, int y, int size) {
-  return (x < 8 && y < 8) || (x >= size - 8 && y < 8) || (x < 8 && y >= size - 8);
-}
-
 struct DarkMatrix {
   uint8_t dark[kQrMaxSize][kQrMaxSize];
 };
 
-// Rule 1 along one line; at(i) is the module i of the line, zone(i) whether it is excluded.
-template <typename At, typename Zone>
-int ScoreRuns(int size, At at, Zone zone) {
-  int score = 0;
-  int i = 0;
-  while (i < size) {
-    if (zone(i)) {
-      ++i;
-      continue;
-    }
-    int colour = at(i);
-    int end = i + 1;
-    while (end < size && !zone(end) && at(end) == colour) ++end;
-    int run = end - i;
-    if (run >= 5) score += run - 2;
-    i = end;
-  }
-  return score;
+// The scoring works on lines of bits: module i of a row or column is bit i % 64 of word i / 64,
+// with one line of dark modules and one of the modules outside the finder zones, so that each
+// rule looks at 64 modules per step.
+struct Bits {
+  uint64_t w[3] = {0, 0, 0};
+};
+static_assert(kQrMaxSize <= 192);
+
+Bits operator&(const Bits& a, const Bits& b) { return {{a.w[0] & b.w[0], a.w[1] & b.w[1], a.w[2] & b.w[2]}}; }
+Bits operator^(const Bits& a, const Bits& b) { return {{a.w[0] ^ b.w[0], a.w[1] ^ b.w[1], a.w[2] ^ b.w[2]}}; }
+Bits operator~(const Bits& a) { return {{~a.w[0], ~a.w[1], ~a.w[2]}}; }
+// Bit i of the result is bit i - k of a (0 < k < 64): each module sees the one k before it.
+Bits Before(const Bits& a, int k) {
+  return {{a.w[0] << k, (a.w[1] << k) | (a.w[0] >> (64 - k)), (a.w[2] << k) | (a.w[1] >> (64 - k))}};
+}
+// Bit i of the result is bit i + k of a (0 < k < 64): each module sees the one k after it.
+Bits After(const Bits& a, int k) {
+  return {{(a.w[0] >> k) | (a.w[1] << (64 - k)), (a.w[1] >> k) | (a.w[2] << (64 - k)), a.w[2] >> k}};
+}
+// Bits lo .. hi - 1.
+Bits Range(int lo, int hi) {
+  Bits r;
+  for (int i = lo; i < hi; ++i) r.w[i / 64] |= uint64_t(1) << (i % 64);
+  return r;
+}
+int Count(const Bits& a) {
+  return __builtin_popcountll(a.w[0]) + __builtin_popcountll(a.w[1]) + __builtin_popcountll(a.w[2]);
+}
+// Calls f(i) for every set bit i, lowest first.
+template <typename F>
+void ForEachBit(const Bits& a, F f) {
+  for (int k = 0; k < 3; ++k)
+    for (uint64_t w = a.w[k]; w != 0; w &= w - 1) f(64 * k + __builtin_ctzll(w));
 }
 
-// Rule 3 along one line: dark, light, dark, dark, dark, light, dark outside the finder zones.
-template <typename At, typename Zone>
-int ScoreFinderLike(int size, At at, Zone zone) {
-  static constexpr int kPattern[7] = {1, 0, 1, 1, 1, 0, 1};
+// Rule 1 along one line: a run of five or more modules of one colour scores its length minus 2.
+// `same` marks a module of the same colour as the one before it, both outside the zones; a run of
+// length L then holds L - 4 modules with four such marks in a row (L - 4 + 2 = L - 2 with the 2
+// counted at the first of them).
+int ScoreRuns(const Bits& dark, const Bits& open, const Bits& line) {
+  const Bits same = ~(dark ^ Before(dark, 1)) & open & Before(open, 1) & line;
+  const Bits four = same & Before(same, 1) & Before(same, 2) & Before(same, 3);
+  const Bits firsts = four & ~Before(four, 1);
+  return Count(four) + 2 * Count(firsts);
+}
+
+// Rule 3 along one line: dark, light, dark, dark, dark, light, dark outside the finder zones,
+// tried at every start before size - 7; a match scores 40 and the search goes on behind it.
+int ScoreFinderLike(const Bits& dark, const Bits& open, const Bits& starts) {
+  Bits match = dark & ~After(dark, 1) & After(dark, 2) & After(dark, 3) & After(dark, 4) & ~After(dark, 5) &
+               After(dark, 6) & starts;
+  for (int k = 0; k < 7; ++k) match = match & (k == 0 ? open : After(open, k));
   int score = 0;
-  for (int p = 0; p < size - 7;) {
-    bool match = true;
-    for (int k = 0; k < 7 && match; ++k) match = !zone(p + k) && at(p + k) == kPattern[k];
-    if (match) {
-      score += 40;
-      p += 7;
-    } else {
-      ++p;
-    }
-  }
+  int next = 0;
+  ForEachBit(match, [&](int p) {
+    if (p < next) return;
+    score += 40;
+    next = p + 7;
+  });
   return score;
 }
 
@@ -143,54 +163,73 @@ void ApplyQrMask(const QrWorkMatrix& work, int mask, uint8_t dark[kQrMaxSize][kQ
 }
 
 int ScoreQrMask(const uint8_t dark[kQrMaxSize][kQrMaxSize], int size) {
+  if (size <= 0) return 0;
+  if (size > kQrMaxSize) size = kQrMaxSize;
+  // Rows and columns as bit lines: dark modules (any non-zero value) and open modules (outside the
+  // finder zones).
+  Bits row_dark[kQrMaxSize], row_open[kQrMaxSize], column_dark[kQrMaxSize], column_open[kQrMaxSize];
+  for (int x = 0; x < size; ++x) {
+    const uint64_t row_bit_shift = uint64_t(x % 64);
+    const int row_word = x / 64;
+    for (int y = 0; y < size; ++y) {
+      const uint64_t is_dark = dark[x][y] != 0;
+      row_dark[y].w[row_word] |= is_dark << row_bit_shift;
+      column_dark[x].w[y / 64] |= is_dark << (y % 64);
+    }
+  }
+  // The finder zones, the 8 x 8 corner squares around the finder patterns, take part in no
+  // penalty rule.
+  const Bits all = Range(0, size), low = Range(0, std::min(8, size)), high = Range(std::max(0, size - 8), size);
+  const Bits both_ends = ~(~low & ~high);
+  for (int i = 0; i < size; ++i) {
+    const bool near_start = i < 8, near_end = i >= size - 8;
+    row_open[i] = all & ~(near_start ? both_ends : near_end ? low : Bits{});
+    column_open[i] = row_open[i];
+  }
+  const Bits line = Range(0, size);
+  const Bits starts = Range(0, size - 7);
+
   int score = 0;
   // 1. Runs of one colour, rows then columns.
-  for (int y = 0; y < size; ++y)
-    score += ScoreRuns(size, [&](int i) { return int(dark[i][y]); },
-                       [&](int i) { return InFinderZone(i, y, size); });
-  for (int x = 0; x < size; ++x)
-    score += ScoreRuns(size, [&](int i) { return int(dark[x][i]); },
-                       [&](int i) { return InFinderZone(x, i, size); });
+  for (int y = 0; y < size; ++y) score += ScoreRuns(row_dark[y], row_open[y], line);
+  for (int x = 0; x < size; ++x) score += ScoreRuns(column_dark[x], column_open[x], line);
 
-  // 2. 2 x 2 blocks of one colour; a counted block's lower modules are excluded from the next
-  // pair of rows, so counted blocks never share a module.
-  auto excluded = std::make_unique<uint8_t[]>(size_t(kQrMaxSize) * kQrMaxSize);
-  auto ex = [&](int x, int y) -> uint8_t& { return excluded[size_t(x) * kQrMaxSize + size_t(y)]; };
-  for (int x = 0; x < size; ++x)
-    for (int y = 0; y < size; ++y) ex(x, y) = InFinderZone(x, y, size);
+  // 2. 2 x 2 blocks of one colour, the block at x covering columns x - 1 and x of rows y - 1 and
+  // y, tried from the left; a counted block's lower modules are excluded from the next pair of
+  // rows, so counted blocks never share a module. In the same pair of rows the search goes on two
+  // columns further.
+  Bits counted_above;  // modules of row y - 1 taken by a block of rows y - 2 and y - 1
+  const Bits columns_from_1 = Range(1, size);
   for (int y = 1; y < size; ++y) {
-    for (int x = 1; x < size;) {
-      int c = dark[x - 1][y - 1];
-      bool block = dark[x][y - 1] == c && dark[x - 1][y] == c && dark[x][y] == c && !ex(x - 1, y - 1) &&
-                   !ex(x, y - 1) && !ex(x - 1, y) && !ex(x, y);
-      if (block) {
-        score += 3;
-        ex(x - 1, y) = 1;
-        ex(x, y) = 1;
-        x += 2;
-      } else {
-        x += 1;
-      }
-    }
+    const Bits& a = row_dark[y - 1];
+    const Bits& b = row_dark[y];
+    const Bits a_left = Before(a, 1), b_left = Before(b, 1);
+    const Bits free_above = row_open[y - 1] & ~counted_above;
+    const Bits block = ~(a_left ^ a) & ~(a_left ^ b_left) & ~(b_left ^ b) & free_above & Before(free_above, 1) &
+                       row_open[y] & Before(row_open[y], 1) & columns_from_1;
+    Bits counted;
+    int next = 0;
+    ForEachBit(block, [&](int x) {
+      if (x < next) return;
+      score += 3;
+      counted.w[(x - 1) / 64] |= uint64_t(1) << ((x - 1) % 64);
+      counted.w[x / 64] |= uint64_t(1) << (x % 64);
+      next = x + 2;
+    });
+    counted_above = counted;
   }
 
   // 3. Finder-like patterns 1:1:3:1:1, rows then columns.
-  for (int y = 0; y < size; ++y)
-    score += ScoreFinderLike(size, [&](int i) { return int(dark[i][y]); },
-                             [&](int i) { return InFinderZone(i, y, size); });
-  for (int x = 0; x < size; ++x)
-    score += ScoreFinderLike(size, [&](int i) { return int(dark[x][i]); },
-                             [&](int i) { return InFinderZone(x, i, size); });
+  for (int y = 0; y < size; ++y) score += ScoreFinderLike(row_dark[y], row_open[y], starts);
+  for (int x = 0; x < size; ++x) score += ScoreFinderLike(column_dark[x], column_open[x], starts);
 
   // 4. Balance of dark and light modules outside the finder zones.
   int n = 0;
   int d = 0;
-  for (int x = 0; x < size; ++x)
-    for (int y = 0; y < size; ++y)
-      if (!InFinderZone(x, y, size)) {
-        ++n;
-        d += dark[x][y];
-      }
+  for (int y = 0; y < size; ++y) {
+    n += Count(row_open[y]);
+    d += Count(row_dark[y] & row_open[y]);
+  }
   if (n > 0) {
     int k = std::abs(100 * d / n - 50);
     if (k >= 5) score += 10 * (k / 5);
