@@ -210,6 +210,13 @@ int RunLength(const ElementString& s, int from, bool (*in_set)(char)) {
   return n;
 }
 
+// True when one of s[from, from + span) needs ISO 646 mode.
+bool IsoOnlyWithin(const ElementString& s, int from, int span) {
+  for (int i = from; i < s.count && i < from + span; ++i)
+    if (!IsAlphanumericChar(s.chars[i])) return true;
+  return false;
+}
+
 int NumericValue(char c) { return c == kFnc1 ? 10 : c - '0'; }
 
 // General-purpose encodation of the element string, numeric mode first, then the padding.
@@ -273,7 +280,8 @@ void PutGeneralPurpose(const ElementString& s, BitField& bits, const Layout& lay
           bits.Put(15, 5);
           mode = Mode::Numeric;
           ++i;
-        } else if (numeric_run >= 4) {
+        } else if (numeric_run >= 4 && !IsoOnlyWithin(s, i, 10)) {
+          // Numeric pays only when no ISO 646 character soon forces the long latch back.
           bits.Put(0, 3);  // latch to numeric
           mode = Mode::Numeric;
         } else if (alpha_run >= 10 || (alpha_run >= 5 && i + alpha_run == s.count)) {
@@ -297,9 +305,14 @@ void PutGeneralPurpose(const ElementString& s, BitField& bits, const Layout& lay
     }
     if (bits.count > kMaxDataBits) return;
   }
-  // Padding: leave numeric mode when a latch fits, then repeat the 5-bit ISO 646 latch.
+  // Padding: leave numeric mode when a latch fits, then repeat the 5-bit ISO 646 latch. Fewer
+  // than 4 bits in numeric mode are no numeric value and stay 0.
   const int target = TargetBits(bits.count, layout);
-  if (mode == Mode::Numeric && target - bits.count >= 4) bits.Put(0, 4);
+  if (mode == Mode::Numeric && target - bits.count < 4) {
+    while (bits.count < target) bits.Put(0, 1);
+    return;
+  }
+  if (mode == Mode::Numeric) bits.Put(0, 4);
   for (int k = 0; bits.count < target; ++k) bits.Put((0x04 >> (4 - k % 5)) & 1, 1);
 }
 

@@ -162,6 +162,12 @@ const ExpandedCase kExpandedCases[] = {
     {"(91)abcdefghijklmnopqrstuvwxyz", "91abcdefghijklmnopqrstuvwxyz"},
     {"(90)A!\"%&'()*+,-./:;<=>?_ z", "90A!\"%&'()*+,-./:;<=>?_ z"},
     {"(10)12345[F1](21)ABC", "1012345\x1d" "21ABC"},
+    // Digits in ISO 646 mode stay there when an ISO 646 character follows closely.
+    {"(90)a12345B:", "90a12345B:"},
+    {"(01)04912345123459(240)+S99002I9N:589", "0104912345123459240+S99002I9N:589"},
+    {"(90)a1234BBBBBB:", "90a1234BBBBBB:"},
+    // Numeric data ending three bits before a character boundary.
+    {"(01)04912345123459(240)89", "010491234512345924089"},
     // The FNC1 the text left out after a variable-length field is supplied.
     {"(400)PO123(11)081001", "400PO123\x1d" "11081001"},
     {"(8020)ABCDEFGHIJ1234567890", "8020ABCDEFGHIJ1234567890"},
@@ -224,9 +230,7 @@ TEST(DataBar, LimitedStackedAndStackedOmniMatchZint) {
     auto stacked = Encoded(text.c_str(), qm::DataBarStacked);
     EXPECT_EQ(OurModuleRows(*stacked), ZintModuleRows(BARCODE_DBAR_STK, item)) << text;
     auto omni = Encoded(text.c_str(), qm::DataBarStackedOmni);
-    std::vector<std::string> ours = OurModuleRows(*omni);
-    std::vector<std::string> zint = ZintModuleRows(BARCODE_DBAR_OMNSTK, item);
-    EXPECT_EQ(ours, zint) << text;
+    EXPECT_EQ(OurModuleRows(*omni), ZintModuleRows(BARCODE_DBAR_OMNSTK, item)) << text;
   }
 }
 
