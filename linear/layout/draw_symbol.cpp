@@ -124,6 +124,14 @@ void DrawBarRuns(const UIDRef& parent, const BarSymbol& symbol, double ox, doubl
   }
 }
 
+// A thinning adjustment as wide as a bar or wider would leave that bar with no width (or a
+// negative stroke the host refuses): the symbol would lose bars and read as other data.
+bool AdjustmentKeepsEveryBar(const BarSymbol& symbol, double adj) {
+  for (int i = 0; i < symbol.bar_count; ++i)
+    if (double(symbol.bars[i].width) + adj <= 0) return false;
+  return true;
+}
+
 UIDRef GroupSymbol(const UIDList& shapes, const UIDList& texts) {
   const UIDRef shape_group = HostGroup(shapes);
   if (texts.IsEmpty() || shape_group.IsNull()) return shape_group;
@@ -199,7 +207,7 @@ UIDRef DrawSymbol(const UIDRef& parent_in, double x, double y, const char* data_
   if (parent.IsNull()) return UIDRef::gNull;
   UIDList shapes(parent.GetDataBase());
   UIDList texts(parent.GetDataBase());
-  if (symbol->bar_count <= 0) return UIDRef::gNull;
+  if (symbol->bar_count <= 0 || !AdjustmentKeepsEveryBar(*symbol, adj)) return UIDRef::gNull;
 
   const Paint paint{HostSwatches(parent.GetDataBase())};
   const SymbolBox box = ComputeSymbolBox(*symbol, type, barcode_toji, params.white_margins, x, y);

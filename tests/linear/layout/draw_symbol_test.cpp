@@ -286,6 +286,22 @@ TEST_F(DrawSymbolTest, NothingToDrawLeavesTheDocumentUnchanged) {
   EXPECT_TRUE(qm::DrawSymbol(UIDRef::gNull, kX, kY, "490123456789", nullptr, 0, 0, DefaultParams(0)).IsNull());
 }
 
+TEST_F(DrawSymbolTest, AnAdjustmentThatErasesBarsDrawsNothing) {
+  qm::gSettings->bar_width_adjust_percent = 1;
+  const struct { double percent; bool drawn; } cases[] = {{-99, true}, {-100, false}, {-250, false}};
+  for (const auto& c : cases) {
+    qm::gSettings->bar_width_adjust = c.percent;
+    for (int outline : {0, 1}) {
+      qm::SymbologyParams p = DefaultParams(qm::Jan13);
+      p.fuse_draw_outline = int16_t(outline);
+      const UIDRef g = qm::DrawSymbol(UIDRef::gNull, kX, kY, "490123456789", nullptr, qm::Jan13, 0, p);
+      EXPECT_EQ(!g.IsNull(), c.drawn) << c.percent << "% outline " << outline;
+      if (!g.IsNull()) pm::DeleteItems(UIDList(g));
+    }
+  }
+  EXPECT_EQ(pm::AllPageItems(doc_).Length(), 0);
+}
+
 TEST_F(DrawSymbolTest, WithTextTheSymbolIsAGroupOfShapesAndTexts) {
   const Drawn plain = Draw(qm::Jan13, "490123456789", NoText(qm::Jan13));
   for (const UIDRef& item : plain.shape_items) EXPECT_EQ(pm::KindOf(item), pm::ItemKind::kSpline);
