@@ -21,6 +21,7 @@ const pm::ObjectData* IDataBase::Get(UID uid) const {
 std::vector<UID> IDataBase::AllUIDs() const {
   std::vector<UID> out;
   for (const auto& [uid, data] : objects_) out.push_back(uid);
+  std::sort(out.begin(), out.end());
   return out;
 }
 
@@ -82,6 +83,8 @@ void IDataBase::EndTransaction() {
   // Keep only what really changed; a transaction that changed nothing leaves no step.
   Step step;
   step.name = open_.name;
+  step.before.reserve(open_.before.size());
+  step.after.reserve(open_.before.size());
   for (auto& [uid, before] : open_.before) {
     auto it = objects_.find(uid);
     std::optional<pm::ObjectData> after =
@@ -103,7 +106,7 @@ void IDataBase::AbortTransaction() {
   open_ = Step{};
 }
 
-void IDataBase::Restore(const std::map<UID, std::optional<pm::ObjectData>>& states) {
+void IDataBase::Restore(const States& states) {
   for (const auto& [uid, state] : states) {
     if (state)
       objects_[uid] = *state;

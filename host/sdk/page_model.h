@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/sdk/pm_geometry.h"
@@ -135,16 +136,17 @@ class IDataBase {
   bool InTransaction() const { return depth_ > 0; }
 
  private:
+  using States = std::unordered_map<UID, std::optional<pm::ObjectData>>;
   struct Step {
     std::string name;
-    std::map<UID, std::optional<pm::ObjectData>> before;
-    std::map<UID, std::optional<pm::ObjectData>> after;
+    States before;
+    States after;
   };
   void Journal(UID uid);
-  void Restore(const std::map<UID, std::optional<pm::ObjectData>>& states);
+  void Restore(const States& states);
 
   IDocument* document_;
-  std::map<UID, pm::ObjectData> objects_;
+  std::unordered_map<UID, pm::ObjectData> objects_;
   UID next_uid_ = 1;
   UID root_ = kInvalidUID;
   int depth_ = 0;
