@@ -409,7 +409,8 @@ bool BuildBitField(const char* text, const Layout& layout, BitField& bits) {
     bits.Put(0, 2);  // method 00: general-purpose data only
     vls_position = bits.count;
     bits.Put(0, 2);
-    if (!ParseAiText(text, data)) return false;
+    // Without data the symbol would carry nothing but padding.
+    if (!ParseAiText(text, data) || data.count == 0) return false;
   }
   PutGeneralPurpose(data, bits, layout);
   if (bits.count > kMaxDataBits) return false;

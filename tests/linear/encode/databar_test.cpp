@@ -343,7 +343,9 @@ TEST(DataBar, HumanReadableLineLeavesOutFnc1AndIsCentred) {
 }
 
 TEST(DataBar, ExpandedDrawsNothingForWhatItCannotCarry) {
-  // A character outside the symbology's set, and more data than 21 characters hold.
+  // No data, a character outside the symbology's set, and more data than 21 characters hold.
+  EXPECT_EQ(Encoded("", qm::DataBarExpanded)->bar_count, 0);
+  EXPECT_EQ(Encoded("[F1]", qm::DataBarExpanded)->bar_count, 0);
   EXPECT_EQ(Encoded("(10)AB#C", qm::DataBarExpanded)->bar_count, 0);
   EXPECT_EQ(Encoded("(10)AB\x82\xA0", qm::DataBarExpanded)->bar_count, 0);
   EXPECT_EQ(Encoded("(91)abcdefghijklmnopqrstuvwxyzabcdefghijklmnop", qm::DataBarExpanded)->bar_count, 0);
