@@ -1,0 +1,563 @@
+// Randomised read-back of the linear encoders: many seeded random data texts and readability
+// parameters per type, each symbol rasterised at whole pixels per module and read by zxing-cpp
+// and zbar, or, where no reader knows the symbology, compared with zint's bars. The expected
+// content is worked out here from the data and the symbology's own rules, not by the encoder.
+// Inputs that once failed stay as fixed rows ahead of the random ones.
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "linear/encode/bar_symbol.h"
+#include "tests/linear/encode/character_code_support.h"
+#include "tests/support/bar_raster.h"
+#include "tests/support/decode.h"
+
+namespace {
+
+using Rng = std::mt19937;
+
+// The settings that change how a symbol reads: magnification, wide-element ratios, character
+// gap, a fixed bar height, check digits and human-readable characters (which move bars in some
+// types), and the frame margins.
+struct Look {
+  double size = 1.0;
+  double ratios[3] = {2.5, 3, 4};
+  double gap = 1;
+  int check = 1;
+  int ocr = 1;
+  int trunc = 1;
+  double trunc_mm = 8;
+  double quiet_zones[4] = {0, 0, 0, 0};
+  int ppm = 2;  // pixels per module; every ratio times ppm is a whole number
+};
+
+std::unique_ptr<qm::BarSymbol> Encode(int type, const std::string& text, const Look& l) {
+  auto s = std::make_unique<qm::BarSymbol>();
+  qm::SizeSymbol(type, *s, l.size, l.trunc_mm, l.ocr, l.check, l.trunc, l.ratios, l.gap, 0, 0, 0, -1, 0,
+                 l.quiet_zones);
+  qm::EncodeSymbol(text.c_str(), nullptr, type, 0, *s);
+  return s;
+}
+
+template <class T>
+const T& Pick(Rng& rng, const std::vector<T>& from) {
+  return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(rng)];
+}
+
+int Between(Rng& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+bool Coin(Rng& rng) { return Between(rng, 0, 1) == 1; }
+
+std::string RandomDigits(Rng& rng, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += static_cast<char>('0' + Between(rng, 0, 9));
+  return s;
+}
+
+[[maybe_unused]] std::string RandomFrom(Rng& rng, const std::string& alphabet, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += alphabet[Between(rng, 0, static_cast<int>(alphabet.size()) - 1)];
+  return s;
+}
+
+// Wide ratios 2, 2.5 and 3 at two pixels per module, character gaps of whole modules, sizes
+// and fixed heights that keep the raster small.
+Look RandomTwoWidthLook(Rng& rng) {
+  Look l;
+  l.ppm = 2;
+  l.ratios[0] = Pick(rng, std::vector<double>{2, 2.5, 3});
+  l.ratios[1] = l.ratios[0];
+  l.gap = Pick(rng, std::vector<double>{0, 1, 2, 3});
+  l.size = Pick(rng, std::vector<double>{0.8, 1.0, 1.25});
+  l.check = Coin(rng);
+  l.ocr = Coin(rng);
+  l.trunc = 1;
+  l.trunc_mm = Between(rng, 6, 12);
+  return l;
+}
+
+// ---- Check characters, worked out independently ----
+
+// GS1 modulo 10: weights 3, 1, 3, ... from the rightmost digit.
+char Mod10(const std::string& digits) {
+  int sum = 0;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    const int d = digits[digits.size() - 1 - i] - '0';
+    sum += i % 2 == 0 ? 3 * d : d;
+  }
+  return static_cast<char>('0' + (10 - sum % 10) % 10);
+}
+
+std::string PadLeft(const std::string& s, size_t width) {
+  return s.size() >= width ? s : std::string(width - s.size(), '0') + s;
+}
+
+// ---- Readers ----
+
+struct Reads {
+  qmtest::Decoded zxing, zbar;
+};
+
+Reads Read(const qm::BarSymbol& s, int ppm, const std::string& zxing_formats) {
+  const qmtest::GreyImage image = qmtest::RasterizeBars(s, ppm, 12);
+  return {qmtest::DecodeZxing(image, zxing_formats), qmtest::DecodeZbar(image)};
+}
+
+std::string Shown(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+std::string Describe(const std::string& text, const Look& l) {
+  char params[160];
+  std::snprintf(params, sizeof params, " [size %g ratios %g/%g/%g gap %g check %d ocr %d trunc %d %gmm]", l.size,
+                l.ratios[0], l.ratios[1], l.ratios[2], l.gap, l.check, l.ocr, l.trunc, l.trunc_mm);
+  return "\"" + Shown(text) + "\"" + params;
+}
+
+// Empty when both readers (or the ones asked) read `expected`; otherwise what they read.
+std::string Mismatch(const Reads& r, const std::string& zxing_expected, const std::string& zbar_expected,
+                     bool use_zbar = true) {
+  std::string out;
+  if (!r.zxing.ok || r.zxing.text != zxing_expected) {
+    out += "zxing " + (r.zxing.ok ? r.zxing.format + " \"" + Shown(r.zxing.text) + "\"" : "no read") +
+           " want \"" + Shown(zxing_expected) + "\"; ";
+  }
+  if (use_zbar && (!r.zbar.ok || r.zbar.text != zbar_expected)) {
+    out += "zbar " + (r.zbar.ok ? r.zbar.format + " \"" + Shown(r.zbar.text) + "\"" : "no read") + " want \"" +
+           Shown(zbar_expected) + "\"";
+  }
+  return out;
+}
+
+// Keeps count of the failures of one test so that a fault shows a few inputs, not hundreds.
+struct FailureLog {
+  int failures = 0;
+  void Check(const std::string& mismatch, const std::string& input) {
+    if (mismatch.empty()) return;
+    if (++failures <= 8) ADD_FAILURE() << input << ": " << mismatch;
+  }
+  ~FailureLog() {
+    if (failures > 8) ADD_FAILURE() << failures << " failing inputs in all";
+  }
+};
+
+}  // namespace
+
+namespace {
+
+// ---- JAN/EAN and UPC ----
+
+// The UPC-A number (11 digits, no check digit) that a UPC-E body of number system `ns` stands
+// for, by the zero-suppression table of the standard.
+std::string ExpandUpcE(char ns, const std::string& six) {
+  const std::string d = six;
+  std::string body;
+  switch (d[5]) {
+    case '0': case '1': case '2': body = d.substr(0, 2) + d[5] + "0000" + d.substr(2, 3); break;
+    case '3': body = d.substr(0, 3) + "00000" + d.substr(3, 2); break;
+    case '4': body = d.substr(0, 4) + "00000" + d[4]; break;
+    default: body = d.substr(0, 5) + "0000" + d[5]; break;
+  }
+  return std::string(1, ns) + body;
+}
+
+// The UPC-A number (12 digits) a read UPC-E text "N dddddd C" carries.
+std::string UpcAOfUpcE(const std::string& eight) {
+  if (eight.size() != 8) return "(" + eight + ")";
+  return ExpandUpcE(eight[0], eight.substr(1, 6)) + eight[7];
+}
+
+// Whether an 11-digit UPC-A number has a UPC-E form at all.
+bool HasUpcEForm(const std::string& n) {
+  if (n[0] != '0' && n[0] != '1') return false;
+  const std::string m = n.substr(1, 5), p = n.substr(6, 5);
+  if (p.substr(0, 4) == "0000" && p[4] >= '5') return true;
+  if (m[4] == '0' && p.substr(0, 4) == "0000") return true;
+  if (m.substr(3, 2) == "00" && p.substr(0, 3) == "000") return true;
+  return m.substr(3, 2) == "00" && p.substr(0, 2) == "00" && m[2] <= '2';
+}
+
+// The 5-digit add-on checksum: weights 3, 9, 3, 9, 3 from the left.
+char AddOnChecksum(const std::string& five) {
+  int sum = 0;
+  for (int i = 0; i < 5; ++i) sum += (five[i] - '0') * (i % 2 == 0 ? 3 : 9);
+  return static_cast<char>('0' + sum % 10);
+}
+
+// Digits as a user might type them: with spaces or hyphens between groups.
+std::string WithSeparators(Rng& rng, const std::string& digits) {
+  std::string out;
+  for (char c : digits) {
+    if (Between(rng, 0, 5) == 0) out += Pick(rng, std::vector<char>{' ', '-'});
+    out += c;
+  }
+  return out;
+}
+
+Look RandomRetailLook(Rng& rng) {
+  Look l;
+  l.ppm = Between(rng, 2, 3);
+  l.size = Pick(rng, std::vector<double>{0.8, 1.0, 1.5, 2.0});
+  l.check = Coin(rng);
+  l.ocr = Coin(rng);
+  l.trunc = Between(rng, 0, 2) != 0;
+  l.trunc_mm = Between(rng, 10, 20);
+  return l;
+}
+
+// The frame suffix of a JAN text, sometimes.
+std::string RandomFrameSuffix(Rng& rng) {
+  switch (Between(rng, 0, 7)) {
+    case 1: return ":" + std::to_string(Between(rng, 1, 4));
+    case 2: return ":" + std::to_string(Between(rng, 5, 6)) + ",1.5";
+    case 3: return ": 5";
+    default: return "";
+  }
+}
+
+struct RetailCase {
+  int type;
+  std::string text;
+  Look look;
+  std::string expected;  // the number the symbol carries, check digit included; "" = no symbol
+};
+
+// One JAN-13, JAN-8, UPC-A or UPC-E case with a random number.
+RetailCase RandomRetailCase(Rng& rng, int type) {
+  RetailCase c{type, "", RandomRetailLook(rng), ""};
+  const int data_digits = type == qm::Jan13 ? 12 : type == qm::Jan8 ? 7 : 11;
+  if (type == qm::UpcE) {
+    if (Between(rng, 0, 3) == 0) {
+      // A random number: drawn only when it has a UPC-E form.
+      c.look.check = 1;
+      std::string n = RandomDigits(rng, 11);
+      for (char& d : n) if (Coin(rng)) d = '0';
+      n[0] = Pick(rng, std::vector<char>{'0', '1', '2'});
+      c.text = n;
+      c.expected = HasUpcEForm(n) ? n + Mod10(n) : "";
+      return c;
+    }
+    const char ns = c.look.check && Coin(rng) ? '1' : '0';
+    const std::string six = RandomDigits(rng, 6);
+    const std::string upc_a = ExpandUpcE(ns, six);
+    c.expected = upc_a + Mod10(upc_a);
+    // With the check digit computed the text is the UPC-A number (a 12th digit is ignored);
+    // without, it is the six digits and their check digit.
+    c.text = c.look.check ? upc_a + (Coin(rng) ? RandomDigits(rng, 1) : "") : six + Mod10(upc_a);
+    return c;
+  }
+  const std::string body = RandomDigits(rng, data_digits);
+  c.expected = body + Mod10(body);
+  if (c.look.check) {
+    c.text = WithSeparators(rng, body) + (Coin(rng) ? RandomDigits(rng, 1) : "");
+  } else {
+    c.text = WithSeparators(rng, c.expected);
+  }
+  if (type == qm::Jan13 || type == qm::Jan8) c.text += RandomFrameSuffix(rng);
+  return c;
+}
+
+std::string RetailMismatch(const RetailCase& c) {
+  auto s = Encode(c.type, c.text, c.look);
+  if (c.expected.empty()) return s->bar_count == 0 ? "" : "a symbol for a number without UPC-E form";
+  if (s->bar_count == 0) return "no symbol";
+  const char* formats = c.type == qm::Jan13 ? "EAN-13" : c.type == qm::Jan8 ? "EAN-8" : c.type == qm::UpcA ? "UPC-A" : "UPC-E";
+  Reads r = Read(*s, c.look.ppm, formats);
+  if (c.type == qm::UpcE) {
+    if (r.zxing.ok) r.zxing.text = UpcAOfUpcE(r.zxing.text);
+    if (r.zbar.ok) r.zbar.text = UpcAOfUpcE(r.zbar.text);
+  }
+  // zbar reports a JAN-13 with a leading 0 as UPC-A and a UPC-A as 13 digits.
+  if (c.type == qm::Jan13 && r.zbar.ok && r.zbar.text.size() == 12) r.zbar.text = "0" + r.zbar.text;
+  if (c.type == qm::UpcA && r.zbar.ok && r.zbar.text.size() == 13 && r.zbar.text[0] == '0') {
+    r.zbar.text = r.zbar.text.substr(1);
+  }
+  // zbar reads number system 0 UPC-E only.
+  const bool zbar = !(c.type == qm::UpcE && c.expected[0] == '1');
+  return Mismatch(r, c.expected, c.expected, zbar);
+}
+
+const RetailCase kRetailFixedRows[] = {
+    {qm::UpcE, "01200000000", Look{}, "012000000003"},
+};
+
+TEST(ReadBackProperty, JanEanUpcNumbers) {
+  FailureLog log;
+  for (const RetailCase& c : kRetailFixedRows) log.Check(RetailMismatch(c), Describe(c.text, c.look));
+  Rng rng(1301);
+  for (int type : {qm::Jan13, qm::Jan8, qm::UpcA, qm::UpcE}) {
+    for (int i = 0; i < 150; ++i) {
+      const RetailCase c = RandomRetailCase(rng, type);
+      log.Check(RetailMismatch(c), "type " + std::to_string(type) + " " + Describe(c.text, c.look));
+    }
+  }
+}
+
+// The same symbol with only the bars whose top lies in [y0, y1).
+std::unique_ptr<qm::BarSymbol> BarsBetween(const qm::BarSymbol& s, double y0, double y1) {
+  auto part = std::make_unique<qm::BarSymbol>(s);
+  part->bar_count = 0;
+  for (int i = 0; i < s.bar_count; ++i) {
+    if (s.bars[i].y >= y0 && s.bars[i].y < y1) part->bars[part->bar_count++] = s.bars[i];
+  }
+  return part;
+}
+
+// Book codes (two JAN-13 rows, each read on its own) and magazine codes (a JAN-13 row and its
+// 5-digit add-on, read together).
+TEST(ReadBackProperty, BookAndMagazineCodes) {
+  FailureLog log;
+  Rng rng(1302);
+  for (int i = 0; i < 150; ++i) {
+    Look l = RandomRetailLook(rng);
+    const std::string first = "978" + RandomDigits(rng, 9), second = "192" + RandomDigits(rng, 9);
+    const std::string first13 = first + Mod10(first), second13 = second + Mod10(second);
+    const std::string sep = Coin(rng) ? "\t" : "\\t";
+    const std::string text = l.check ? WithSeparators(rng, first) + sep + "C" + WithSeparators(rng, second)
+                                     : first13 + sep + second13;
+    auto s = Encode(qm::JanPublication, text, l);
+    if (s->bar_count == 0) {
+      log.Check("no symbol", Describe(text, l));
+      continue;
+    }
+    const double split = s->bars[0].y + s->bars[0].height;
+    const Reads top = Read(*BarsBetween(*s, 0, split), l.ppm, "EAN-13");
+    const Reads bottom = Read(*BarsBetween(*s, split, 1e9), l.ppm, "EAN-13");
+    log.Check(Mismatch(top, first13, first13), "first row of " + Describe(text, l));
+    log.Check(Mismatch(bottom, second13, second13), "second row of " + Describe(text, l));
+  }
+  for (int i = 0; i < 150; ++i) {
+    Look l = RandomRetailLook(rng);
+    l.trunc = 0;  // the add-on's digits stand above its bars: the magazine code keeps its height
+    const std::string main = "491" + RandomDigits(rng, 9);
+    const std::string main13 = main + Mod10(main);
+    // With the checksum computed the add-on takes 1 to 10 digits (the first five count, missing
+    // ones are 0); without, the sixth digit is the parity selector and must be the checksum.
+    std::string addon_text, addon;
+    if (l.check) {
+      addon_text = RandomDigits(rng, Between(rng, 1, 10));
+      addon = PadLeft("", 0) + (addon_text + "00000").substr(0, 5);
+    } else {
+      addon = RandomDigits(rng, 5);
+      addon_text = addon + AddOnChecksum(addon);
+    }
+    const std::string text = (l.check ? main : main13) + "\t" + addon_text;
+    auto s = Encode(qm::JanPublication, text, l);
+    const Reads r = Read(*s, l.ppm, "EAN-13");
+    log.Check(Mismatch(r, main13 + " " + addon, main13 + addon), Describe(text, l));
+  }
+}
+
+// The add-on alone has no reader: its modules must be zint's for the same five digits.
+TEST(ReadBackProperty, AddOnMatchesZint) {
+  FailureLog log;
+  Rng rng(1303);
+  for (int i = 0; i < 150; ++i) {
+    Look l = RandomRetailLook(rng);
+    const std::string five = RandomDigits(rng, 5);
+    const std::string text = l.check ? five : five + AddOnChecksum(five);
+    auto s = Encode(qm::AddOn5, text, l);
+    const std::string ours = charcode_test::ModuleString(*s);
+    const std::string zint = charcode_test::ZintModules(BARCODE_EANX, five);
+    log.Check(ours == zint ? "" : "modules " + ours + " zint " + zint, Describe(text, l));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Two of five ----
+
+// The digits a two-of-five symbol carries (check digit included), from the digits of the text.
+std::string TwoOfFiveDigits(int type, const std::string& digits, bool check) {
+  switch (type) {
+    case qm::Iata2of5Fixed17:
+      if (check) {
+        const std::string d = PadLeft(digits, 16).substr(0, 16);
+        return d + Mod10(d);
+      }
+      return PadLeft(digits, 17).substr(0, 17);
+    case qm::Itf: {
+      std::string d = digits;
+      if ((d.size() + (check ? 1 : 0)) % 2 == 1) d = "0" + d;
+      return check ? d + Mod10(d) : d;
+    }
+    case qm::ItfLogistics: {
+      const size_t n = digits.size() <= 6 ? 5 : digits.size() <= 14 ? 13 : 15;
+      const std::string d = PadLeft(digits, n).substr(0, n);
+      return d + Mod10(d);
+    }
+    default: return check ? digits + Mod10(digits) : digits;
+  }
+}
+
+// Digits with a few other characters among them, which the encoders drop.
+std::string WithNoise(Rng& rng, const std::string& digits) {
+  std::string out;
+  for (char c : digits) {
+    if (Between(rng, 0, 7) == 0) out += Pick(rng, std::vector<std::string>{" ", "-", "A", "\x82\xa0"});
+    out += c;
+  }
+  return out;
+}
+
+// The 2 of 5 with 3 bars and 2 spaces read back from its element string alone: start wide,
+// narrow, wide; every digit five elements whose two wide ones add up by the weights 7-4-2-1-0
+// (7 + 4 stands for 0); stop narrow bar, wide space, wide bar; a gap after every character.
+std::string ReadWeighted2of5(const std::string& elements) {
+  // elements alternates bar, space; the gaps are the spaces after each character.
+  if (elements.size() < 4 || elements.compare(0, 3, "101") != 0) return "(bad start)";
+  std::string digits;
+  size_t i = 4;  // after start and its gap
+  constexpr int kWeights[5] = {7, 4, 2, 1, 0};
+  while (i + 5 <= elements.size()) {
+    if (i + 3 == elements.size()) break;
+    int wide = 0, sum = 0;
+    for (int k = 0; k < 5; ++k) {
+      if (elements[i + k] == '1') {
+        ++wide;
+        sum += kWeights[k];
+      }
+    }
+    if (wide != 2) return digits + "(bad character)";
+    digits += static_cast<char>('0' + (sum == 11 ? 0 : sum));
+    i += 6;
+  }
+  if (elements.substr(i) != "011") return digits + "(bad stop " + elements.substr(i) + ")";
+  return digits;
+}
+
+// Our element string with the character gaps written as narrow, as zint draws them.
+std::string WithNarrowGaps(const qm::BarSymbol& s) {
+  auto copy = std::make_unique<qm::BarSymbol>(s);
+  (void)copy;
+  return charcode_test::NarrowWide(charcode_test::ElementString(s));
+}
+
+struct ZintTwoOfFive {
+  int type;
+  int symbology;
+};
+
+// Industrial, IATA and Matrix 2 of 5 against zint: zint is given the digits without a check
+// digit and adds its own (the standard modulo 10) where ours computes one.
+TEST(ReadBackProperty, TwoOfFiveWithoutReaderMatchesZint) {
+  FailureLog log;
+  Rng rng(1304);
+  const ZintTwoOfFive types[] = {{qm::Industrial2of5, BARCODE_C25IND},
+                                 {qm::Iata2of5Fixed17, BARCODE_C25IATA},
+                                 {qm::Iata2of5, BARCODE_C25IATA},
+                                 {qm::Matrix2of5, BARCODE_C25STANDARD}};
+  for (const ZintTwoOfFive& t : types) {
+    for (int i = 0; i < 100; ++i) {
+      Look l = RandomTwoWidthLook(rng);
+      l.gap = 1;  // zint's character gap is one narrow space
+      const std::string digits = RandomDigits(rng, Between(rng, 1, t.type == qm::Iata2of5Fixed17 ? 20 : 30));
+      const std::string text = WithNoise(rng, digits);
+      auto s = Encode(t.type, text, l);
+      std::string zint_data = TwoOfFiveDigits(t.type, digits, l.check);
+      int zint_check = 0;
+      if (l.check && t.type != qm::Iata2of5Fixed17) {
+        zint_data = digits;
+        zint_check = 1;
+      }
+      const std::string ours = WithNarrowGaps(*s);
+      const std::string zint = charcode_test::ZintElements(t.symbology, zint_data, zint_check);
+      log.Check(ours == zint ? "" : "ours " + ours + " zint " + zint,
+                "type " + std::to_string(t.type) + " " + Describe(text, l));
+    }
+  }
+}
+
+TEST(ReadBackProperty, WeightedTwoOfFiveByItsWeights) {
+  FailureLog log;
+  Rng rng(1305);
+  for (int i = 0; i < 150; ++i) {
+    Look l = RandomTwoWidthLook(rng);
+    l.gap = 1;
+    const std::string digits = RandomDigits(rng, Between(rng, 1, 30));
+    const std::string text = WithNoise(rng, digits);
+    auto s = Encode(qm::Weighted2of5, text, l);
+    const std::string read = ReadWeighted2of5(charcode_test::ElementString(*s));
+    const std::string expected = TwoOfFiveDigits(qm::Weighted2of5, digits, l.check);
+    log.Check(read == expected ? "" : "read " + read + " want " + expected, Describe(text, l));
+  }
+}
+
+// Interleaved 2 of 5 of every length: readers from six digits (their minimum), zint below.
+TEST(ReadBackProperty, InterleavedTwoOfFive) {
+  FailureLog log;
+  Rng rng(1306);
+  for (int n = 1; n <= 40; ++n) {
+    for (int i = 0; i < 5; ++i) {
+      Look l = RandomTwoWidthLook(rng);
+      const std::string digits = RandomDigits(rng, n);
+      const std::string text = WithNoise(rng, digits);
+      const std::string expected = TwoOfFiveDigits(qm::Itf, digits, l.check);
+      auto s = Encode(qm::Itf, text, l);
+      const std::string zint = charcode_test::ZintElements(BARCODE_C25INTER, expected);
+      const std::string ours = charcode_test::ElementString(*s);
+      log.Check(charcode_test::NarrowWide(ours) == zint ? "" : "ours " + ours + " zint " + zint, Describe(text, l));
+      if (expected.size() < 6) continue;
+      log.Check(Mismatch(Read(*s, l.ppm, "ITF"), expected, expected), Describe(text, l));
+    }
+  }
+}
+
+// ITF-6, ITF-14 and ITF-16 from every length of digits, with and without an ITF-6 add-on; the
+// main symbol and the add-on are read apart.
+TEST(ReadBackProperty, ItfLogisticsWithAddOn) {
+  FailureLog log;
+  Rng rng(1307);
+  for (int i = 0; i < 150; ++i) {
+    Look l = RandomTwoWidthLook(rng);
+    l.trunc = Coin(rng);
+    l.size = Pick(rng, std::vector<double>{0.5, 0.8, 1.0});
+    const std::string digits = RandomDigits(rng, Between(rng, 1, 20));
+    const std::string expected = TwoOfFiveDigits(qm::ItfLogistics, digits, true);
+    std::string text = WithNoise(rng, digits);
+    std::string addon_expected;
+    if (Coin(rng)) {
+      const std::string addon = RandomDigits(rng, Between(rng, 1, 6));
+      addon_expected = TwoOfFiveDigits(qm::ItfLogistics, addon, true);
+      text += (Coin(rng) ? "\t" : "\\t") + addon;
+    }
+    auto s = Encode(qm::ItfLogistics, text, l);
+    if (s->bar_count == 0) {
+      log.Check("no symbol", Describe(text, l));
+      continue;
+    }
+    const double split = addon_expected.empty() ? 1e9 : s->addon_frame.left;
+    auto main = std::make_unique<qm::BarSymbol>(*s);
+    auto addon = std::make_unique<qm::BarSymbol>(*s);
+    main->bar_count = addon->bar_count = 0;
+    for (int k = 0; k < s->bar_count; ++k) {
+      qm::BarSymbol& part = s->bars[k].x < split ? *main : *addon;
+      part.bars[part.bar_count++] = s->bars[k];
+    }
+    addon->cursor_x = 0;
+    log.Check(Mismatch(Read(*main, l.ppm, "ITF"), expected, expected), Describe(text, l));
+    if (!addon_expected.empty()) {
+      log.Check(Mismatch(Read(*addon, l.ppm, "ITF"), addon_expected, addon_expected), "add-on of " + Describe(text, l));
+    }
+  }
+}
+
+}  // namespace
