@@ -409,10 +409,12 @@ std::string TwoOfFiveDigits(int type, const std::string& digits, bool check) {
 }
 
 // Digits with a few other characters among them, which the encoders drop.
-std::string WithNoise(Rng& rng, const std::string& digits) {
+std::string WithNoise(Rng& rng, const std::string& digits, bool hyphens = true) {
   std::string out;
   for (char c : digits) {
-    if (Between(rng, 0, 7) == 0) out += Pick(rng, std::vector<std::string>{" ", "-", "A", "\x82\xa0"});
+    if (Between(rng, 0, 7) == 0) {
+      out += Pick(rng, std::vector<std::string>{" ", hyphens ? "-" : "/", "A", "\x82\xa0"});
+    }
     out += c;
   }
   return out;
@@ -557,6 +559,163 @@ TEST(ReadBackProperty, ItfLogisticsWithAddOn) {
     if (!addon_expected.empty()) {
       log.Check(Mismatch(Read(*addon, l.ppm, "ITF"), addon_expected, addon_expected), "add-on of " + Describe(text, l));
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- NW-7, Code 39, Code 11, Code 93 ----
+
+// Codabar values in the order of the standard: 0-9, - $ : / . +, then the start/stop A B C D.
+constexpr const char* kCodabarValues = "0123456789-$:/.+ABCD";
+
+// The start/stop letter a reader reports for each of the accepted start/stop characters.
+char CodabarStartStop(char c) {
+  switch (c) {
+    case 'a': case 't': return 'A';
+    case 'b': case 'n': return 'B';
+    case 'c': case '*': return 'C';
+    default: return 'D';  // d, e
+  }
+}
+
+TEST(ReadBackProperty, Nw7EveryStartStopPair) {
+  FailureLog log;
+  Rng rng(1308);
+  const std::string ends = "abcdtn*e";
+  for (int start = -1; start < 8; ++start) {
+    for (int stop = -1; stop < 8; ++stop) {
+      for (int i = 0; i < 3; ++i) {
+        Look l = RandomTwoWidthLook(rng);
+        // The readers want at least two characters between start and stop.
+        const std::string data = RandomFrom(rng, "0123456789-$:/.+\\", Between(rng, l.check ? 1 : 2, 16));
+        std::string text = (start >= 0 ? std::string(1, ends[start]) : "") + data +
+                           (stop >= 0 ? std::string(1, ends[stop]) : "");
+        const char first = start >= 0 ? CodabarStartStop(ends[start]) : 'A';
+        const char last = stop >= 0 ? CodabarStartStop(ends[stop]) : 'A';
+        std::string read = std::string(1, first);
+        int sum = static_cast<int>(std::strchr(kCodabarValues, first) - kCodabarValues) +
+                  static_cast<int>(std::strchr(kCodabarValues, last) - kCodabarValues);
+        for (char c : data) {
+          const char as_read = c == '\\' ? '$' : c;  // the yen sign is the dollar character
+          read += as_read;
+          sum += static_cast<int>(std::strchr(kCodabarValues, as_read) - kCodabarValues);
+        }
+        if (l.check) read += kCodabarValues[(16 - sum % 16) % 16];
+        read += last;
+        auto s = Encode(qm::Nw7, text, l);
+        log.Check(Mismatch(Read(*s, l.ppm, "Codabar"), read, read), Describe(text, l));
+      }
+    }
+  }
+}
+
+constexpr const char* kCode39Values = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
+
+TEST(ReadBackProperty, Code39EveryCharacter) {
+  FailureLog log;
+  Rng rng(1309);
+  for (int i = 0; i < 200; ++i) {
+    Look l = RandomTwoWidthLook(rng);
+    std::string data = RandomFrom(rng, kCode39Values, Between(rng, 1, 20));
+    // Lower case and other characters outside the set are dropped, and so is '*' at the ends.
+    std::string text;
+    for (char c : data) {
+      if (Between(rng, 0, 9) == 0) text += Pick(rng, std::vector<char>{'a', '#', '_'});
+      text += c;
+    }
+    if (Coin(rng)) text = "*" + text + "*";
+    text += RandomFrameSuffix(rng);
+    int sum = 0;
+    for (char c : data) sum += static_cast<int>(std::strchr(kCode39Values, c) - kCode39Values);
+    const std::string read = data + (l.check ? std::string(1, kCode39Values[sum % 43]) : "");
+    auto s = Encode(qm::Code39, text, l);
+    log.Check(Mismatch(Read(*s, l.ppm, "Code39"), read, read), Describe(text, l));
+  }
+}
+
+// Code 11's check character here makes the sum of the data weighted n + 1 down to 2, plus the
+// check character at weight 1, a multiple of 11 (a '-' counts 10). That is not the standard's
+// C check (weights 1 to 10 from the right), so zint is given our check character as data and
+// asked for none of its own.
+char Code11Check(const std::string& data) {
+  int sum = 0;
+  const int n = static_cast<int>(data.size());
+  for (int i = 0; i < n; ++i) sum += (n + 1 - i) * (data[i] == '-' ? 10 : data[i] - '0');
+  const int c = (11 - sum % 11) % 11;
+  return c == 10 ? '-' : static_cast<char>('0' + c);
+}
+
+TEST(ReadBackProperty, Code11MatchesZint) {
+  FailureLog log;
+  Rng rng(1310);
+  for (int i = 0; i < 150; ++i) {
+    Look l = RandomTwoWidthLook(rng);
+    l.ratios[0] = Pick(rng, std::vector<double>{2, 2.24, 2.5});
+    l.ratios[1] = Pick(rng, std::vector<double>{3, 3.5});
+    l.gap = 1;
+    const std::string data = RandomFrom(rng, "0123456789-", Between(rng, 1, 25));
+    auto s = Encode(qm::Code11, WithNoise(rng, data, false), l);
+    const std::string ours = charcode_test::NarrowWide(charcode_test::ElementString(*s));
+    const std::string zint = charcode_test::ZintElements(BARCODE_CODE11, data + Code11Check(data), 2);
+    log.Check(ours == zint ? "" : "ours " + ours + " zint " + zint, Describe(data, l));
+  }
+}
+
+// One full-ASCII Code 93 character: the characters of the data text (a shift character is one
+// of the control codes 0x11..0x14) and the character a reader reports.
+struct Code93Token {
+  std::string text;
+  char read;
+};
+
+Code93Token RandomCode93Token(Rng& rng) {
+  const char dollar = 0x11, percent = 0x12, slash = 0x13, plus = 0x14;
+  switch (Between(rng, 0, 5)) {
+    case 0: {  // ($) A..Z: SOH..SUB
+      const int k = Between(rng, 0, 25);
+      return {std::string{dollar, static_cast<char>('A' + k)}, static_cast<char>(1 + k)};
+    }
+    case 1: {  // (%) A..E: ESC..US, F..J: ; < = > ?, K..O: [ \ ] ^ _, V: @, W: `
+      const std::string letters = "ABCDEFGHIJKLMNOVW";
+      const std::string read = "\x1b\x1c\x1d\x1e\x1f;<=>?[\\]^_@`";
+      const int k = Between(rng, 0, static_cast<int>(letters.size()) - 1);
+      return {std::string{percent, letters[k]}, read[k]};
+    }
+    case 2: {  // (/) A..L: ! " # $ % & ' ( ) * + ,  and Z: ':'
+      const std::string letters = "ABCDEFGHIJKLZ";
+      const std::string read = "!\"#$%&'()*+,:";
+      const int k = Between(rng, 0, static_cast<int>(letters.size()) - 1);
+      return {std::string{slash, letters[k]}, read[k]};
+    }
+    case 3: {  // (+) A..Z: lower case
+      const int k = Between(rng, 0, 25);
+      return {std::string{plus, static_cast<char>('A' + k)}, static_cast<char>('a' + k)};
+    }
+    default: {
+      const char c = kCode39Values[Between(rng, 0, 42)];  // the same 43 characters as Code 39
+      return {std::string(1, c), c};
+    }
+  }
+}
+
+TEST(ReadBackProperty, Code93FullAscii) {
+  FailureLog log;
+  Rng rng(1311);
+  for (int i = 0; i < 200; ++i) {
+    Look l = RandomTwoWidthLook(rng);
+    std::string text, read;
+    const int n = Between(rng, 1, 30);
+    for (int k = 0; k < n; ++k) {
+      const Code93Token t = RandomCode93Token(rng);
+      text += t.text;
+      read += t.read;
+      if (Between(rng, 0, 9) == 0) text += 'x';  // not in the set: dropped
+    }
+    auto s = Encode(qm::Code93, text, l);
+    log.Check(Mismatch(Read(*s, l.ppm, "Code93"), read, read), Describe(text, l));
   }
 }
 
