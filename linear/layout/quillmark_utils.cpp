@@ -479,8 +479,10 @@ int QuillmarkUtils::CheckAndMeasure(double* width, double* height) {
   ScopedUtilsSettings settings;
   if (settings.get() == nullptr) return kQuillmarkNoSymbol;
 
-  if (const int code = PrecheckUtilsParams(pending_, *settings.get()); code != kQuillmarkValid) return code;
-  const int code = CheckUtilsParams(pending_, *settings.get());
+  const QuillmarkSettings& current = *settings.get();
+  if (const int code = PrecheckUtilsParams(pending_, current); code != kQuillmarkValid) return code;
+  const int type = pending_.symbology_type;
+  const int code = CheckDataText(type, pending_.set.data_text ? pending_.data_text : current.params[type].barcode_text);
 
   UIDRef none;
   CreateSymbol(&none, UIDRef::gNull, 0, 0, 0);
