@@ -348,8 +348,10 @@ TEST_F(QuillmarkPrefs, KilledSaveLeavesTheOldOrTheNewFile) {
   std::uniform_int_distribution<long> delay(0, 2 * save_us);
   int kills = 0;
   int interrupted = 0;  // kills that caught a save between creating and renaming its file
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  while (kills < 300 && std::chrono::steady_clock::now() < deadline) {
+  // A count, not a time budget, ends the loop: a loaded machine only makes it slower. The deadline
+  // is a guard against a hang.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (kills < 200 && std::chrono::steady_clock::now() < deadline) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -367,7 +369,7 @@ TEST_F(QuillmarkPrefs, KilledSaveLeavesTheOldOrTheNewFile) {
     const std::string now = ReadPrefs("Quillmark.ini");
     ASSERT_TRUE(now == text_a || now == text_b) << "after kill " << kills << ": " << now.size() << " bytes";
   }
-  EXPECT_GE(kills, 50);
+  EXPECT_EQ(kills, 200);
   EXPECT_GT(interrupted, 0);
   qm::CreateDefaultSettings();
   qm::LoadSettings();
