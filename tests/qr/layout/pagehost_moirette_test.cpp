@@ -1,0 +1,187 @@
+// pagehost Moirette-LT end to end: the command loads the plug-in, draws through its utility
+// interface and writes the page; zxing-cpp reads the PNG back to the same bytes and the PDF holds
+// the human-readable lines as text.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/os/code_page.h"
+#include "tests/support/decode.h"
+#include "tests/support/grey_image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Single quotes for the shell.
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string Cp932(const std::string& utf8) { return pm::EncodeCodePage932(pm::DecodeUtf8(utf8)); }
+
+qmtest::GreyImage ReadPng(const fs::path& path) {
+  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+  qmtest::GreyImage image;
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    image = qmtest::GreyImage(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint32_t px = *reinterpret_cast<const uint32_t*>(data + size_t(y) * stride + size_t(x) * 4);
+        image.pixels[size_t(y) * w + x] = uint8_t(((px >> 16 & 0xFF) + (px >> 8 & 0xFF) + (px & 0xFF)) / 3);
+      }
+  }
+  cairo_surface_destroy(s);
+  return image;
+}
+
+class PagehostMoirette : public ::testing::Test {
+ protected:
+  fs::path dir = fs::temp_directory_path() / ("qm_moirette_" + std::to_string(::getpid()));
+  // An empty documents folder: pagehost installs the QR table file into it.
+  PagehostMoirette() { fs::create_directories(dir / "documents"); }
+  ~PagehostMoirette() override { fs::remove_all(dir); }
+
+  Result Invoke(const std::vector<std::string>& args) {
+    std::string cmd = "LSAN_OPTIONS=suppressions=" + std::string(QM_TEST_SOURCE_DIR) + "/tests/lsan.supp " +
+                      std::string(QM_TEST_BINARY_DIR) + "/bin/pagehost --documents " + Quote((dir / "documents").string());
+    for (const std::string& a : args) cmd += " " + Quote(a);
+    cmd += " >" + (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
+    Result r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = Slurp(dir / "out.txt");
+    r.err = Slurp(dir / "err.txt");
+    return r;
+  }
+  std::string P(const char* name) const { return (dir / name).string(); }
+};
+
+TEST_F(PagehostMoirette, CreatedSetsReadBackToTheSameBytes) {
+  std::string long_text;
+  for (int i = 0; long_text.size() < 1000; ++i) long_text += "Moirette-LT structured append part " + std::to_string(i) + ". ";
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    std::string bytes;  // what the reader must give back, in code page 932
+    int symbols;
+  } cases[] = {
+      {"url", {"--data", "https://example.com/moirette?id=42&lang=ja"}, "https://example.com/moirette?id=42&lang=ja", 1},
+      {"kanji", {"--data", "日本語の文字列", "--mode", "K", "--level", "Q"}, Cp932("日本語の文字列"), 1},
+      {"mecard",
+       {"--data", "MECARD:N:山田,太郎;SOUND:ﾔﾏﾀﾞ,ﾀﾛｳ;TEL:03-1234-5678;EMAIL:taro@example.jp;;"},
+       Cp932("MECARD:N:山田,太郎;SOUND:ﾔﾏﾀﾞ,ﾀﾛｳ;TEL:03-1234-5678;EMAIL:taro@example.jp;;"),
+       1},
+      {"escape", {"--data", "LINE 1\\r\\nLINE 2", "--cell-size", "1.5pt"}, "LINE 1\r\nLINE 2", 1},
+      {"set of four", {"--data", long_text, "--division", "4", "--level", "L"}, long_text, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"--page", "180x80", "--dpi", "200", "--no-antialias", "--out", P("x.png"),
+                                     "Moirette-LT", "create"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Result r = Invoke(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<qmtest::Decoded> read = qmtest::DecodeZxingAll(ReadPng(P("x.png")), "QRCode");
+    ASSERT_EQ(int(read.size()), c.symbols);
+    std::vector<std::string> parts(read.size());
+    for (const qmtest::Decoded& d : read) {
+      const int at = c.symbols == 1 ? 0 : d.sequence_index;
+      ASSERT_GE(at, 0);
+      ASSERT_LT(at, c.symbols);
+      if (c.symbols > 1) EXPECT_EQ(d.sequence_size, c.symbols);
+      parts[size_t(at)] = d.bytes;
+    }
+    std::string joined;
+    for (const std::string& p : parts) joined += p;
+    EXPECT_EQ(joined, c.bytes);
+    fs::remove(P("x.png"));
+  }
+}
+
+TEST_F(PagehostMoirette, PdfHoldsTheOptionAndHumanReadableLinesAsText) {
+  const Result r = Invoke({"--out", P("x.pdf"), "Moirette-LT", "create", "--data", "https://example.com/ja\\n日本語",
+                           "--option", "Moirette-LT\\nサンプル", "--show-text", "1", "--font", "MS-Gothic"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string cmd = "pdftotext " + Quote(P("x.pdf")) + " " + Quote(P("x.txt"));
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string text = Slurp(P("x.txt"));
+  for (const char* line : {"Moirette-LT", "サンプル", "https://example.com/ja", "日本語"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in:\n" << text;
+  // The escape is a line break, not text.
+  EXPECT_EQ(text.find("\\n"), std::string::npos);
+}
+
+TEST_F(PagehostMoirette, CheckPrintsTheStatusAndTheSizeInPoints) {
+  Result r = Invoke({"Moirette-LT", "check", "--data", "0123456789", "--cell-size", "0.5"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "0 41.1021 41.1021\n");  // 29 cells of 0.5 mm
+  r = Invoke({"Moirette-LT", "check", "--data", "0123456789", "--version", "41"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "1003 0 0\n");
+  r = Invoke({"Moirette-LT", "check", "--data", "ABC", "--mode", "N"});
+  EXPECT_EQ(r.out, "-1 0 0\n");
+}
+
+TEST_F(PagehostMoirette, BadArgumentsGiveOneLineExitStatusTwoAndWriteNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* names;  // what the message must mention
+  } cases[] = {
+      {{"Moirette-LT", "create", "--colour", "red"}, "--colour"},
+      {{"Moirette-LT", "create", "--data"}, "--data"},
+      {{"Moirette-LT", "create", "--version", "x"}, "--version"},
+      {{"Moirette-LT", "create", "--division", "2.5"}, "--division"},
+      {{"Moirette-LT", "create", "--cell-size", "3km"}, "--cell-size"},
+      {{"Moirette-LT", "create", "--correction", "5pt"}, "--correction"},
+      {{"Moirette-LT", "create", "--at", "10"}, "--at"},
+      {{"Moirette-LT", "create", "--scale", "abc"}, "--scale"},
+      {{"Moirette-LT", "create", "--level", "X"}, "--level"},
+      {{"Moirette-LT", "create", "--mode", "KANJI"}, "--mode"},
+      {{"Moirette-LT", "create", "--show-text", "yes"}, "--show-text"},
+      {{"Moirette-LT", "create", "--data", "Grüße"}, "U+00FC"},
+      {{"Moirette-LT", "draw"}, "create or check"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--out", P("never.pdf")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result r = Invoke(args);
+    SCOPED_TRACE(c.names);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(P("never.pdf")));
+  }
+}
+
+TEST_F(PagehostMoirette, NothingToDrawIsAFailureWithoutOutput) {
+  const Result r = Invoke({"--out", P("never.pdf"), "Moirette-LT", "create", "--data", "ABC", "--mode", "N"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("no symbol"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(P("never.pdf")));
+}
+
+}  // namespace
