@@ -1,0 +1,89 @@
+// The fuzz targets' entry functions: each takes one input of the fuzzer and runs it through the
+// system's code, checking the invariants the callers rely on (a broken one aborts with a message).
+//
+// The same functions serve the libFuzzer programs (fuzz/CMakeLists.txt, built with clang by
+// fuzz/run) and the replay of the kept inputs in the unit tests (tests/fuzz/).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace qmfuzz {
+
+// Input layouts (all multi-byte numbers little-endian):
+//   encode_symbol           type, barcode_toji, 31-byte parameter block (offsets from the type's
+//                           defaults), data text, then after a NUL byte the option text
+//   encode_qr_set           level, mode, version, division, mask, text
+//   load_settings           the bytes of "Quillmark.ini"
+//   load_moirette_settings  the bytes of "Moirette-LT.ini"
+//   qr_table                section selector, the bytes of "MOIR_QR.DAT"
+//   increment_serial        step (4 bytes), text
+//   option_text             type, barcode_toji, option text (laid out over the type's sample symbol)
+int EncodeSymbolEntry(const uint8_t* data, size_t size);
+int EncodeQrSetEntry(const uint8_t* data, size_t size);
+int LoadSettingsEntry(const uint8_t* data, size_t size);
+int LoadMoiretteSettingsEntry(const uint8_t* data, size_t size);
+int QrTableEntry(const uint8_t* data, size_t size);
+int IncrementSerialEntry(const uint8_t* data, size_t size);
+int OptionTextEntry(const uint8_t* data, size_t size);
+
+struct Target {
+  const char* name;  // folder name under fuzz/corpus/ and fuzz/regressions/, program fuzz_<name>
+  int (*entry)(const uint8_t* data, size_t size);
+};
+
+inline constexpr Target kTargets[] = {
+    {"encode_symbol", EncodeSymbolEntry},
+    {"encode_qr_set", EncodeQrSetEntry},
+    {"load_settings", LoadSettingsEntry},
+    {"load_moirette_settings", LoadMoiretteSettingsEntry},
+    {"qr_table", QrTableEntry},
+    {"increment_serial", IncrementSerialEntry},
+    {"option_text", OptionTextEntry},
+};
+
+// ---- shared by the entries ----
+
+// Aborts with `what` on stderr when `ok` is false: a finding.
+void Require(bool ok, const char* what);
+
+// UseDocuments makes a documents folder of the fuzz process (under /tmp, removed at exit) the
+// host's documents folder, with the generated QR table installed; UseTableDocuments a second one,
+// whose table file the qr_table target overwrites.
+void UseDocuments();
+void UseTableDocuments();
+// <documents>/Adobe/Indesign/Prefs of the folder in use.
+std::string PrefsFolder();
+
+// Reads the input front to back; past the end every read gives 0.
+struct Input {
+  const uint8_t* data;
+  size_t size;
+  size_t at = 0;
+  uint8_t Byte() { return at < size ? data[at++] : 0; }
+  int16_t Int16() {
+    const unsigned lo = Byte(), hi = Byte();
+    return int16_t(uint16_t(lo | hi << 8));
+  }
+  int32_t Int32() {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(Byte()) << (8 * i);
+    return int32_t(v);
+  }
+  // The rest up to the next NUL byte (which is consumed), at most `limit` bytes of it.
+  // *nul_found tells whether a NUL ended it.
+  std::string Text(size_t limit, bool* nul_found = nullptr) {
+    std::string text;
+    while (at < size && data[at] != 0) {
+      if (text.size() < limit) text += char(data[at]);
+      ++at;
+    }
+    if (nul_found) *nul_found = at < size;
+    if (at < size) ++at;
+    return text;
+  }
+  bool AtEnd() const { return at >= size; }
+};
+
+}  // namespace qmfuzz

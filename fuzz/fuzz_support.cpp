@@ -1,0 +1,74 @@
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "fuzz/fuzz_entries.h"
+#include "host/os/shell_folder.h"
+
+namespace qmfuzz {
+namespace {
+
+std::filesystem::path& Root() {
+  static std::filesystem::path root;
+  return root;
+}
+
+void RemoveRoot() {
+  std::error_code ignored;
+  if (!Root().empty()) std::filesystem::remove_all(Root(), ignored);
+}
+
+const std::filesystem::path& MakeRoot() {
+  if (Root().empty()) {
+    char pattern[] = "/tmp/qm_fuzz_XXXXXX";
+    Require(mkdtemp(pattern) != nullptr, "cannot create a temporary folder");
+    Root() = pattern;
+    std::atexit(RemoveRoot);
+  }
+  return Root();
+}
+
+// A documents folder under the root with the generated QR table in place.
+std::string MakeDocuments(const char* name) {
+  const std::filesystem::path documents = MakeRoot() / name;
+  const std::filesystem::path tables = documents / "Adobe" / "Indesign" / "Prefs" / "Moirette-LT";
+  std::error_code error;
+  std::filesystem::create_directories(tables, error);
+  std::filesystem::copy_file(QM_DATA_DIR "/MOIR_QR.DAT", tables / "MOIR_QR.DAT",
+                             std::filesystem::copy_options::overwrite_existing, error);
+  Require(!error, "cannot install " QM_DATA_DIR "/MOIR_QR.DAT");
+  return documents.string();
+}
+
+std::string& Current() {
+  static std::string current;
+  return current;
+}
+
+}  // namespace
+
+void Require(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "fuzz invariant broken: %s\n", what);
+  std::fflush(stderr);
+  std::abort();
+}
+
+void UseDocuments() {
+  static const std::string documents = MakeDocuments("Documents");
+  Current() = documents;
+  pm::SetDocumentsFolder(documents);
+}
+
+void UseTableDocuments() {
+  static const std::string documents = MakeDocuments("TableDocuments");
+  Current() = documents;
+  pm::SetDocumentsFolder(documents);
+}
+
+std::string PrefsFolder() { return Current() + "/Adobe/Indesign/Prefs"; }
+
+}  // namespace qmfuzz
