@@ -112,7 +112,9 @@ TEST_F(PagehostMoirette, CreatedSetsReadBackToTheSameBytes) {
       const int at = c.symbols == 1 ? 0 : d.sequence_index;
       ASSERT_GE(at, 0);
       ASSERT_LT(at, c.symbols);
-      if (c.symbols > 1) EXPECT_EQ(d.sequence_size, c.symbols);
+      if (c.symbols > 1) {
+        EXPECT_EQ(d.sequence_size, c.symbols);
+      }
       parts[size_t(at)] = d.bytes;
     }
     std::string joined;

@@ -148,8 +148,11 @@ TEST_F(QrLayoutTest, TwoOptionLinesAboveTheSymbolFourCellsApartAndCentred) {
     const double total = (29 + 10) * kCell;
     EXPECT_NEAR(a.top + ascent, kCy - total / 2 + 4 * kCell, kTolerance);
     // The symbol square starts below the option block.
-    for (const UIDRef& s : qmtest::ItemsOfKind(group, pm::ItemKind::kSpline))
-      if (Unpainted(s)) EXPECT_NEAR(pm::BoundsInParent(s).top, kCy - total / 2 + 10 * kCell, kTolerance);
+    for (const UIDRef& s : qmtest::ItemsOfKind(group, pm::ItemKind::kSpline)) {
+      if (Unpainted(s)) {
+        EXPECT_NEAR(pm::BoundsInParent(s).top, kCy - total / 2 + 10 * kCell, kTolerance);
+      }
+    }
     pm::DeleteItems(UIDList(group));
   }
 }

@@ -94,7 +94,9 @@ TEST_F(QrGenerationTest, BatchCountsInTheDataTextLeftToRight) {
   const char* expected[] = {"MOIR-0001", "MOIR-0002", "MOIR-0003"};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(Read(sets[size_t(i)]), expected[i]);
-    if (i > 0) EXPECT_GT(pm::BoundsInParent(sets[size_t(i)]).left, pm::BoundsInParent(sets[size_t(i - 1)]).right);
+    if (i > 0) {
+      EXPECT_GT(pm::BoundsInParent(sets[size_t(i)]).left, pm::BoundsInParent(sets[size_t(i - 1)]).right);
+    }
   }
   EXPECT_STREQ(S().barcode_text, "MOIR-0001");
   EXPECT_EQ(doc_->GetDataBase()->UndoStepName(), "Moirette-LT");
