@@ -112,6 +112,12 @@ const ReadCase kReadCases[] = {
     {"--type 23 --data '(01)14512345678903' --module-size 0.72pt", "DataBar", "14512345678903", "0114512345678903"},
     {"--type 22 --data '(01)94512345678909(3103)000100' --module-size 0.72pt", "DataBarExpanded",
      "01945123456789093103000100", "01945123456789093103000100"},
+    {"--type 24 --data '(01)04912345123459' --module-size 0.72pt", "DataBar", "04912345123459", "0104912345123459"},
+    {"--type 25 --data '(01)14512345678903' --module-size 0.72pt", "DataBar", "14512345678903", "0114512345678903"},
+    {"--type 22 --data '(01)94512345678909(3103)000100(11)081001' --segment-width 2 --module-size 0.72pt",
+     "DataBarExpanded", "0194512345678909310300010011081001", "0194512345678909310300010011081001"},
+    // A magazine code: the JAN-13 with its five-digit add-on.
+    {"--type 2 --data '4910203110634\\t12345'", "EAN-13", "4910203110634 12345", "491020311063412345"},
 };
 
 TEST_F(QuillmarkCommand, CreatedSymbolsDecodeToTheirData) {
