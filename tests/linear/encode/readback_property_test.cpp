@@ -124,9 +124,9 @@ std::string Shown(const std::string& s) {
 }
 
 std::string Describe(const std::string& text, const Look& l) {
-  char params[160];
-  std::snprintf(params, sizeof params, " [size %g ratios %g/%g/%g gap %g check %d ocr %d trunc %d %gmm]", l.size,
-                l.ratios[0], l.ratios[1], l.ratios[2], l.gap, l.check, l.ocr, l.trunc, l.trunc_mm);
+  char params[200];
+  std::snprintf(params, sizeof params, " [size %g ratios %g/%g/%g gap %g check %d ocr %d trunc %d %gmm, %d px]",
+                l.size, l.ratios[0], l.ratios[1], l.ratios[2], l.gap, l.check, l.ocr, l.trunc, l.trunc_mm, l.ppm);
   return "\"" + Shown(text) + "\"" + params;
 }
 
@@ -716,6 +716,293 @@ TEST(ReadBackProperty, Code93FullAscii) {
     }
     auto s = Encode(qm::Code93, text, l);
     log.Check(Mismatch(Read(*s, l.ppm, "Code93"), read, read), Describe(text, l));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Code 128 and GS1-128 ----
+
+// Code 128 with its nominal element widths of 1 to 4 modules, whole pixels per module.
+Look RandomCode128Look(Rng& rng) {
+  Look l = RandomTwoWidthLook(rng);
+  l.ratios[0] = 2;
+  l.ratios[1] = 3;
+  l.ratios[2] = 4;
+  return l;
+}
+
+// Printable ASCII (DEL included) without the two-character part separator backslash-t.
+std::string RandomPrintable(Rng& rng, int n) {
+  std::string s;
+  while (static_cast<int>(s.size()) < n) {
+    const char c = static_cast<char>(Between(rng, 0x20, 0x7F));
+    if (c == 't' && !s.empty() && s.back() == '\\') continue;
+    s += c;
+  }
+  return s;
+}
+
+// Plain text with digit runs of odd and even length at its start, middle and end, so that the
+// automatic choice switches to and from code set C at every place.
+std::string RandomPlainCode128Text(Rng& rng) {
+  std::string s;
+  const int pieces = Between(rng, 1, 5);
+  for (int i = 0; i < pieces; ++i) {
+    if (Coin(rng)) {
+      s += RandomDigits(rng, Between(rng, 1, 9));
+    } else {
+      std::string p = RandomPrintable(rng, Between(rng, 1, 6));
+      if (!s.empty() && s.back() == '\\' && p[0] == 't') p[0] = 'T';
+      s += p;
+    }
+  }
+  if (s.size() >= 2 && s[0] == '[' && s[1] == 'C') s[0] = '(';  // would be the manual form
+  return s;
+}
+
+// The manual form built token by token, with what a reader reports for each token.
+struct ManualText {
+  std::string text, read;
+  bool gs1 = false;  // FNC1 right after the start: reported as a GS1 symbol, not as a character
+};
+
+ManualText RandomManualCode128Text(Rng& rng) {
+  ManualText m;
+  int set = Between(rng, 0, 2);  // 0 A, 1 B, 2 C
+  m.text = std::string("[C") + "ABC"[set] + "]";
+  if (Between(rng, 0, 3) == 0) {
+    m.text += "[F1]";
+    m.gs1 = true;
+  }
+  const int tokens = Between(rng, 1, 12);
+  for (int t = 0; t < tokens; ++t) {
+    const int kind = Between(rng, 0, 9);
+    if (kind == 0) {  // code-set change, sometimes to the set already in use (ignored)
+      set = Between(rng, 0, 2);
+      m.text += std::string("[C") + "ABC"[set] + "]";
+      continue;
+    }
+    // FNC1 inside the data, where the readers report it as the GS separator: not as the second
+    // symbol (an AIM application indicator there) and not as the last (readers drop it).
+    if (kind == 1 && m.read.size() >= 3) {
+      m.text += "[F1]";
+      m.read += '\x1d';
+      continue;
+    }
+    if (kind == 2) {  // FNC2 carries no data; in set C also SHIFT is ignored
+      m.text += set == 2 ? Pick(rng, std::vector<std::string>{"[F2]", "[CS]", "[F3]", "[F4]"}) : "[F2]";
+      continue;
+    }
+    if (set == 2) {
+      if (kind == 3) {
+        // A digit without a partner, or any other character, is dropped in set C.
+        const int drop = Between(rng, 0, 3);
+        m.text += std::vector<std::string>{"7[CB]", "A", "\\", "5[ZZ]"}[drop];  // "[ZZ]" is no marker
+        if (drop == 0) set = 1;
+        continue;
+      }
+      const std::string pair = RandomDigits(rng, 2);
+      m.text += pair;
+      m.read += pair;
+      continue;
+    }
+    // Sets A and B.
+    if (kind == 3) {  // SHIFT: one character of the other set
+      m.text += "[CS]";
+      if (set == 0) {
+        const char c = static_cast<char>(Between(rng, 'a', 'z'));
+        m.text += c;
+        m.read += c;
+      } else {
+        m.text += "\\n";
+        m.read += '\n';
+      }
+      continue;
+    }
+    if (kind == 4) {  // escapes of printable characters
+      const std::string e = Pick(rng, std::vector<std::string>{"\"", "'", "?", "[", "\\", "]"});
+      m.text += "\\" + e;
+      m.read += e;
+      continue;
+    }
+    if (kind == 5) {  // control escapes: characters in set A, nothing in set B
+      const std::vector<std::pair<char, char>> controls = {
+          {'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'}, {'r', '\r'}, {'v', '\v'}};
+      const auto& [e, c] = Pick(rng, controls);
+      m.text += std::string("\\") + e;
+      if (set == 0) m.read += c;
+      continue;
+    }
+    if (kind == 6) {  // hexadecimal escapes of 0x01..0x7F
+      const int code = Between(rng, 1, 0x7F);
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", code);
+      m.text += hex;
+      if (code >= 0x20 || set == 0) m.read += static_cast<char>(code);
+      continue;
+    }
+    if (kind == 7) {  // a backslash before another character is a backslash
+      const char c = Pick(rng, std::vector<char>{'q', 'Z', '1', '%'});
+      m.text += std::string("\\") + c;
+      m.read += std::string("\\") + c;
+      continue;
+    }
+    // Plain characters: upper case, digits and punctuation; lower case also in set A (shifted).
+    std::string p = RandomPrintable(rng, Between(rng, 1, 4));
+    for (char c : p) {
+      if (c == '[' || c == '\\') c = '#';
+      m.text += c;
+      m.read += c;
+    }
+  }
+  // End on data, so that no symbol is empty and no FNC1 is the last character.
+  m.text += set == 2 ? "42" : "Z";
+  m.read += set == 2 ? "42" : "Z";
+  return m;
+}
+
+// Code 128 readers report DEL and the control characters as they are.
+TEST(ReadBackProperty, Code128AutomaticAndManualForms) {
+  FailureLog log;
+  Rng rng(1312);
+  for (int i = 0; i < 200; ++i) {
+    Look l = RandomCode128Look(rng);
+    const std::string data = RandomPlainCode128Text(rng);
+    // A printed text after the tab changes nothing in the bars.
+    const std::string text = Coin(rng) ? data : data + (Coin(rng) ? "\t" : "\\t") + "PRINTED 1";
+    auto s = Encode(qm::Code128, text, l);
+    log.Check(Mismatch(Read(*s, l.ppm, "Code128"), data, data), Describe(text, l));
+  }
+  for (int i = 0; i < 200; ++i) {
+    Look l = RandomCode128Look(rng);
+    const ManualText m = RandomManualCode128Text(rng);
+    auto s = Encode(qm::Code128, m.text, l);
+    const Reads r = Read(*s, l.ppm, "Code128");
+    std::string mismatch = Mismatch(r, m.read, m.read);
+    if (r.zxing.ok && !m.read.empty() && (r.zxing.symbology_id == "]C1") != m.gs1) mismatch += " zxing symbology " + r.zxing.symbology_id;
+    log.Check(mismatch, Describe(m.text, l));
+  }
+}
+
+struct ApplicationIdentifier {
+  const char* ai;
+  int length;      // digits or characters of the value
+  bool fixed;      // predefined length: no FNC1 after it
+  bool numeric;
+};
+
+constexpr ApplicationIdentifier kAis[] = {
+    {"00", 18, true, true},  {"01", 14, true, true},   {"02", 14, true, true},  {"11", 6, true, true},
+    {"15", 6, true, true},   {"17", 6, true, true},    {"20", 2, true, true},   {"3103", 6, true, true},
+    {"410", 13, true, true}, {"10", 20, false, false}, {"21", 20, false, false}, {"30", 8, false, true},
+    {"37", 8, false, true},  {"240", 30, false, false}, {"400", 30, false, false}, {"392", 15, false, true},
+};
+
+// A GS1 element string in the bracketed form and the data a reader reports: the AIs and values,
+// with a GS after every variable-length value that another one follows.
+TEST(ReadBackProperty, Gs1_128ElementStrings) {
+  FailureLog log;
+  Rng rng(1313);
+  const std::string alphanumeric = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcxyz-./_";
+  for (int i = 0; i < 200; ++i) {
+    Look l = RandomCode128Look(rng);
+    std::string text, read;
+    const int count = Between(rng, 1, 4);
+    bool open = false;
+    for (int k = 0; k < count; ++k) {
+      const ApplicationIdentifier& a = kAis[Between(rng, 0, 15)];
+      const int n = a.fixed ? a.length : Between(rng, 1, std::min(a.length, 12));
+      std::string value = a.numeric ? RandomDigits(rng, n) : RandomFrom(rng, alphanumeric, n);
+      if (std::string(a.ai) == "01" || std::string(a.ai) == "02" || std::string(a.ai) == "00") {
+        value = value.substr(0, value.size() - 1) + Mod10(value.substr(0, value.size() - 1));
+      }
+      if (open) read += '\x1d';
+      text += std::string(Coin(rng) ? " " : "") + "(" + a.ai + ")" + value;
+      read += a.ai + value;
+      open = !a.fixed;
+    }
+    auto s = Encode(qm::Gs1_128, text, l);
+    const Reads r = Read(*s, l.ppm, "Code128");
+    std::string mismatch = Mismatch(r, read, read);
+    if (r.zxing.ok && r.zxing.symbology_id != "]C1") mismatch += " zxing symbology " + r.zxing.symbology_id;
+    log.Check(mismatch, Describe(text, l));
+  }
+}
+
+// ---- Japan Post ----
+
+// Bar states from what each bar covers of the full height: 3 long, 2 ascender, 1 descender,
+// 0 timing.
+std::string OurJapanPostStates(const qm::BarSymbol& s) {
+  std::vector<std::pair<float, char>> bars;
+  const float full = 6 * s.module_width;
+  for (int i = 0; i < s.bar_count; ++i) {
+    const qm::BarRect& b = s.bars[i];
+    const bool top = b.y < 1e-3f, bottom = std::fabs(b.y + b.height - full) < 1e-3f;
+    bars.emplace_back(b.x, static_cast<char>('0' + (top ? 2 : 0) + (bottom ? 1 : 0)));
+  }
+  std::sort(bars.begin(), bars.end());
+  std::string states;
+  for (const auto& b : bars) states += b.second;
+  return states;
+}
+
+std::string ZintJapanPostStates(const std::string& data) {
+  zint_symbol* z = ZBarcode_Create();
+  z->symbology = BARCODE_JAPANPOST;
+  z->show_hrt = 0;
+  std::vector<std::pair<float, char>> bars;
+  if (ZBarcode_Encode_and_Buffer_Vector(z, reinterpret_cast<const unsigned char*>(data.data()),
+                                        static_cast<int>(data.size()), 0) < ZINT_ERROR) {
+    float top = 1e9f, bottom = -1e9f;
+    for (const zint_vector_rect* r = z->vector->rectangles; r != nullptr; r = r->next) {
+      top = std::min(top, r->y);
+      bottom = std::max(bottom, r->y + r->height);
+    }
+    for (const zint_vector_rect* r = z->vector->rectangles; r != nullptr; r = r->next) {
+      const bool t = std::fabs(r->y - top) < 1e-3f, b = std::fabs(r->y + r->height - bottom) < 1e-3f;
+      bars.emplace_back(r->x, static_cast<char>('0' + (t ? 2 : 0) + (b ? 1 : 0)));
+    }
+  }
+  ZBarcode_Delete(z);
+  std::sort(bars.begin(), bars.end());
+  std::string states;
+  for (const auto& b : bars) states += b.second;
+  return states;
+}
+
+// Postcodes with address numbers, letters (two positions each) and texts past 20 positions.
+TEST(ReadBackProperty, JapanPostMatchesZint) {
+  FailureLog log;
+  Rng rng(1314);
+  for (int i = 0; i < 200; ++i) {
+    Look l;
+    l.size = Pick(rng, std::vector<double>{0.8, 1.0, 1.2});
+    l.gap = Pick(rng, std::vector<double>{1, 1.5, 2});
+    std::string data = RandomDigits(rng, 7);
+    const int parts = Between(rng, 0, 5);
+    for (int k = 0; k < parts; ++k) {
+      data += Pick(rng, std::vector<std::string>{"-", ""}) +
+              (Between(rng, 0, 3) == 0 ? RandomFrom(rng, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", Between(rng, 1, 3))
+                                       : RandomDigits(rng, Between(rng, 1, 4)));
+    }
+    auto s = Encode(qm::JapanPostCustomer, data, l);
+    // zint takes at most 20 positions: it is given the characters that fill them, unless a
+    // letter would be split at position 20 (then only the first 20 states of the body compare).
+    std::string fitting;
+    int positions = 0;
+    for (char c : data) {
+      const int n = (c >= 'A' && c <= 'Z') ? 2 : 1;
+      if (positions + n > 20) break;
+      fitting += c;
+      positions += n;
+    }
+    if (positions < 20 && fitting.size() < data.size()) continue;  // a split letter: no zint form
+    const std::string ours = OurJapanPostStates(*s), zint = ZintJapanPostStates(fitting);
+    log.Check(ours == zint ? "" : "ours " + ours + " zint " + zint, Describe(data, l));
   }
 }
 
