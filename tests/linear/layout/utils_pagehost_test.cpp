@@ -267,4 +267,41 @@ TEST_F(QuillmarkCommand, DataTextsKeepTheirBackslashesAndReachThePlugInAsCodePag
   EXPECT_EQ(r.out.substr(0, 5), "1002 ") << r.out << r.err;
 }
 
+// The bounds of the dark pixels: left, top, right, bottom (exclusive).
+struct Ink {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+Ink DarkBounds(const qmtest::GreyImage& image) {
+  Ink ink;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (image.at(x, y) < 128) {
+        ink.left = std::min(ink.left, x);
+        ink.top = std::min(ink.top, y);
+        ink.right = std::max(ink.right, x + 1);
+        ink.bottom = std::max(ink.bottom, y + 1);
+      }
+  return ink;
+}
+
+TEST_F(QuillmarkCommand, SymbolSitsOnThePageCentreOrOnAtAndScalesAboutIt) {
+  // Code 39 without text: its bars lie centred in the box. 288 dpi: four pixels per point.
+  const std::string base = "--page 100x60 --dpi 288 --no-antialias --out " + P("c.png") +
+                           " Quillmark create --type 14 --data QUILL --show-text 0 --module-size 0.3mm";
+  const double px = 4, page_w = 100 / 25.4 * 72 * px, page_h = 60 / 25.4 * 72 * px;
+  Result r = Run(base);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Ink full = DarkBounds(ReadPng(P("c.png")));
+  EXPECT_NEAR((full.left + full.right) / 2.0, page_w / 2, 2);
+  EXPECT_NEAR((full.top + full.bottom) / 2.0, page_h / 2, 2);
+
+  r = Run(base + " --at 100,50 --scale 0.5");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Ink half = DarkBounds(ReadPng(P("c.png")));
+  EXPECT_NEAR((half.left + half.right) / 2.0, 100 * px, 2);
+  EXPECT_NEAR((half.top + half.bottom) / 2.0, 50 * px, 2);
+  EXPECT_NEAR(half.right - half.left, (full.right - full.left) / 2.0, 2);
+  EXPECT_NEAR(half.bottom - half.top, (full.bottom - full.top) / 2.0, 2);
+}
+
 }  // namespace
