@@ -185,6 +185,9 @@ UIDRef PlaceQrSymbolInFont(const UIDRef& parent_in, double centre_x, double cent
   int n = 0;
   const QrSetPtr set(EncodeQrSet(data_text, level, mode, version, count, SettingsMask(), &n));
   if (!set || n <= 0 || set.get()[0].size == 0) return UIDRef::gNull;
+  // A shrink of half a cell or more leaves the modules no area (or turns their rectangles inside
+  // out into squares again): such a symbol would not read, so none is drawn.
+  if (2 * inset >= cell) return UIDRef::gNull;
   const UIDRef parent = parent_in.IsNull() ? HostActiveParent() : parent_in;
   if (parent.IsNull()) return UIDRef::gNull;
 

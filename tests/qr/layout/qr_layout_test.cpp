@@ -277,10 +277,20 @@ TEST_F(QrLayoutTest, SinglePlacementCountsModuleColumnsOnAProgressBarWithoutCanc
   EXPECT_EQ(log.positions.back(), 63);
 }
 
+TEST_F(QrLayoutTest, ShrinkJustBelowHalfACellStillDrawsEveryModule) {
+  const UIDRef group = Place("MOIRETTE", "", false, 0.49 * kCell);
+  ASSERT_FALSE(group.IsNull());
+  const SetOwner set("MOIRETTE", 0, 0);
+  EXPECT_EQ(int(Modules(group).size()), set.Dark(0));
+}
+
 TEST_F(QrLayoutTest, NothingDrawnWithoutASymbol) {
   const int before = int(pm::AllPageItems(doc_).Length());
   EXPECT_TRUE(Place("", "OPTION", true).IsNull());
   EXPECT_TRUE(Place("letters only", "", false, 0, 0, 0, 'N').IsNull());
+  // A shrink that takes half a cell from each side leaves the modules nothing to show.
+  EXPECT_TRUE(Place("MOIRETTE", "", false, 0.5 * kCell).IsNull());
+  EXPECT_TRUE(Place("MOIRETTE", "", false, 0.8 * kCell).IsNull());
   EXPECT_EQ(int(pm::AllPageItems(doc_).Length()), before);
 }
 
