@@ -35,13 +35,14 @@ struct Look {
   int trunc = 1;
   double trunc_mm = 8;
   double quiet_zones[4] = {0, 0, 0, 0};
+  double ocr_position = 0, ocr_height = 0;  // extra distance and height of the characters, in modules
   int ppm = 2;  // pixels per module; every ratio times ppm is a whole number
 };
 
 std::unique_ptr<qm::BarSymbol> Encode(int type, const std::string& text, const Look& l) {
   auto s = std::make_unique<qm::BarSymbol>();
-  qm::SizeSymbol(type, *s, l.size, l.trunc_mm, l.ocr, l.check, l.trunc, l.ratios, l.gap, 0, 0, 0, -1, 0,
-                 l.quiet_zones);
+  qm::SizeSymbol(type, *s, l.size, l.trunc_mm, l.ocr, l.check, l.trunc, l.ratios, l.gap, 0, l.ocr_position,
+                 l.ocr_height, -1, 0, l.quiet_zones);
   qm::EncodeSymbol(text.c_str(), nullptr, type, 0, *s);
   return s;
 }
@@ -79,6 +80,10 @@ Look RandomTwoWidthLook(Rng& rng) {
   l.ocr = Coin(rng);
   l.trunc = 1;
   l.trunc_mm = Between(rng, 6, 12);
+  l.ocr_position = Pick(rng, std::vector<double>{0, 1, 4});
+  if (Between(rng, 0, 3) == 0) {  // frame margins of whole modules
+    for (double& q : l.quiet_zones) q = Between(rng, 1, 20);
+  }
   return l;
 }
 
@@ -212,12 +217,17 @@ std::string WithSeparators(Rng& rng, const std::string& digits) {
 
 Look RandomRetailLook(Rng& rng) {
   Look l;
-  l.ppm = Between(rng, 2, 3);
+  l.ppm = Between(rng, 0, 4) == 0 ? 3 : 2;
   l.size = Pick(rng, std::vector<double>{0.8, 1.0, 1.5, 2.0});
   l.check = Coin(rng);
   l.ocr = Coin(rng);
-  l.trunc = Between(rng, 0, 2) != 0;
-  l.trunc_mm = Between(rng, 10, 20);
+  l.trunc = Between(rng, 0, 4) != 0;
+  l.trunc_mm = Between(rng, 10, 16);
+  l.ocr_position = Pick(rng, std::vector<double>{0, 1, 4});
+  l.ocr_height = Pick(rng, std::vector<double>{0, 2});
+  if (Between(rng, 0, 3) == 0) {  // frame margins of whole modules
+    for (double& q : l.quiet_zones) q = Between(rng, 1, 16);
+  }
   return l;
 }
 
@@ -329,8 +339,10 @@ TEST(ReadBackProperty, BookAndMagazineCodes) {
     const std::string first = "978" + RandomDigits(rng, 9), second = "192" + RandomDigits(rng, 9);
     const std::string first13 = first + Mod10(first), second13 = second + Mod10(second);
     const std::string sep = Coin(rng) ? "\t" : "\\t";
-    const std::string text = l.check ? WithSeparators(rng, first) + sep + "C" + WithSeparators(rng, second)
-                                     : first13 + sep + second13;
+    const bool one_row = Between(rng, 0, 4) == 0;
+    const std::string text = one_row  ? (l.check ? first : first13)
+                             : l.check ? WithSeparators(rng, first) + sep + "C" + WithSeparators(rng, second)
+                                       : first13 + sep + second13;
     auto s = Encode(qm::JanPublication, text, l);
     if (s->bar_count == 0) {
       log.Check("no symbol", Describe(text, l));
@@ -340,11 +352,14 @@ TEST(ReadBackProperty, BookAndMagazineCodes) {
     const Reads top = Read(*BarsBetween(*s, 0, split), l.ppm, "EAN-13");
     const Reads bottom = Read(*BarsBetween(*s, split, 1e9), l.ppm, "EAN-13");
     log.Check(Mismatch(top, first13, first13), "first row of " + Describe(text, l));
-    log.Check(Mismatch(bottom, second13, second13), "second row of " + Describe(text, l));
+    if (one_row) {
+      log.Check(bottom.zxing.ok || bottom.zbar.ok ? "a second row" : "", Describe(text, l));
+    } else {
+      log.Check(Mismatch(bottom, second13, second13), "second row of " + Describe(text, l));
+    }
   }
   for (int i = 0; i < 150; ++i) {
     Look l = RandomRetailLook(rng);
-    l.trunc = 0;  // the add-on's digits stand above its bars: the magazine code keeps its height
     const std::string main = "491" + RandomDigits(rng, 9);
     const std::string main13 = main + Mod10(main);
     // With the checksum computed the add-on takes 1 to 10 digits (the first five count, missing
@@ -591,7 +606,11 @@ TEST(ReadBackProperty, Nw7EveryStartStopPair) {
         Look l = RandomTwoWidthLook(rng);
         // The readers want at least two characters between start and stop.
         const std::string data = RandomFrom(rng, "0123456789-$:/.+\\", Between(rng, l.check ? 1 : 2, 16));
-        std::string text = (start >= 0 ? std::string(1, ends[start]) : "") + data +
+        // A Shift-JIS pair inside the data is dropped whole, also when its trail byte is the
+        // backslash (the yen sign, a data character of its own).
+        std::string noisy = data;
+        if (Between(rng, 0, 3) == 0) noisy.insert(Between(rng, 1, static_cast<int>(data.size())), "\x81\x5C");
+        std::string text = (start >= 0 ? std::string(1, ends[start]) : "") + noisy +
                            (stop >= 0 ? std::string(1, ends[stop]) : "");
         const char first = start >= 0 ? CodabarStartStop(ends[start]) : 'A';
         const char last = stop >= 0 ? CodabarStartStop(ends[stop]) : 'A';
@@ -619,11 +638,12 @@ TEST(ReadBackProperty, Code39EveryCharacter) {
   Rng rng(1309);
   for (int i = 0; i < 200; ++i) {
     Look l = RandomTwoWidthLook(rng);
-    std::string data = RandomFrom(rng, kCode39Values, Between(rng, 1, 20));
+    std::string data = RandomFrom(rng, kCode39Values, Between(rng, 1, Coin(rng) ? 12 : 40));
     // Lower case and other characters outside the set are dropped, and so is '*' at the ends.
     std::string text;
     for (char c : data) {
-      if (Between(rng, 0, 9) == 0) text += Pick(rng, std::vector<char>{'a', '#', '_'});
+      // A Shift-JIS pair is one character, even when its trail byte looks like a letter.
+      if (Between(rng, 0, 9) == 0) text += Pick(rng, std::vector<std::string>{"a", "#", "_", "\x83\x41"});
       text += c;
     }
     if (Coin(rng)) text = "*" + text + "*";
@@ -707,12 +727,12 @@ TEST(ReadBackProperty, Code93FullAscii) {
   for (int i = 0; i < 200; ++i) {
     Look l = RandomTwoWidthLook(rng);
     std::string text, read;
-    const int n = Between(rng, 1, 30);
+    const int n = Between(rng, 1, Coin(rng) ? 10 : 60);
     for (int k = 0; k < n; ++k) {
       const Code93Token t = RandomCode93Token(rng);
       text += t.text;
       read += t.read;
-      if (Between(rng, 0, 9) == 0) text += 'x';  // not in the set: dropped
+      if (Between(rng, 0, 9) == 0) text += Coin(rng) ? "x" : "\x83\x41";  // not in the set: dropped
     }
     auto s = Encode(qm::Code93, text, l);
     log.Check(Mismatch(Read(*s, l.ppm, "Code93"), read, read), Describe(text, l));
@@ -749,8 +769,9 @@ std::string RandomPrintable(Rng& rng, int n) {
 // automatic choice switches to and from code set C at every place.
 std::string RandomPlainCode128Text(Rng& rng) {
   std::string s;
-  const int pieces = Between(rng, 1, 5);
+  const int pieces = Between(rng, 1, Coin(rng) ? 5 : 16);
   for (int i = 0; i < pieces; ++i) {
+    if (i > 0 && Between(rng, 0, 7) == 0) s += "\x83\x41";  // a Shift-JIS pair: dropped
     if (Coin(rng)) {
       s += RandomDigits(rng, Between(rng, 1, 9));
     } else {
@@ -766,8 +787,14 @@ std::string RandomPlainCode128Text(Rng& rng) {
 // The manual form built token by token, with what a reader reports for each token.
 struct ManualText {
   std::string text, read;
+  std::string zbar_read;  // zbar leaves FNC4 out: the character as it is
   bool gs1 = false;  // FNC1 right after the start: reported as a GS1 symbol, not as a character
 };
+
+void Add(ManualText& m, const std::string& read) {
+  m.read += read;
+  m.zbar_read += read;
+}
 
 ManualText RandomManualCode128Text(Rng& rng) {
   ManualText m;
@@ -789,7 +816,7 @@ ManualText RandomManualCode128Text(Rng& rng) {
     // symbol (an AIM application indicator there) and not as the last (readers drop it).
     if (kind == 1 && m.read.size() >= 3) {
       m.text += "[F1]";
-      m.read += '\x1d';
+      Add(m, "\x1d");
       continue;
     }
     if (kind == 2) {  // FNC2 carries no data; in set C also SHIFT is ignored
@@ -806,7 +833,7 @@ ManualText RandomManualCode128Text(Rng& rng) {
       }
       const std::string pair = RandomDigits(rng, 2);
       m.text += pair;
-      m.read += pair;
+      Add(m, pair);
       continue;
     }
     // Sets A and B.
@@ -815,17 +842,24 @@ ManualText RandomManualCode128Text(Rng& rng) {
       if (set == 0) {
         const char c = static_cast<char>(Between(rng, 'a', 'z'));
         m.text += c;
-        m.read += c;
+        Add(m, std::string(1, c));
       } else {
         m.text += "\\n";
-        m.read += '\n';
+        Add(m, "\n");
       }
+      continue;
+    }
+    if (kind == 8 && Between(rng, 0, 2) == 0) {  // FNC4: the next character plus 128
+      const char c = static_cast<char>(Between(rng, 'A', 'Z'));
+      m.text += std::string("[F4]") + c;
+      m.read += static_cast<char>(c + 128);
+      m.zbar_read += c;
       continue;
     }
     if (kind == 4) {  // escapes of printable characters
       const std::string e = Pick(rng, std::vector<std::string>{"\"", "'", "?", "[", "\\", "]"});
       m.text += "\\" + e;
-      m.read += e;
+      Add(m, e);
       continue;
     }
     if (kind == 5) {  // control escapes: characters in set A, nothing in set B
@@ -833,7 +867,7 @@ ManualText RandomManualCode128Text(Rng& rng) {
           {'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'}, {'r', '\r'}, {'v', '\v'}};
       const auto& [e, c] = Pick(rng, controls);
       m.text += std::string("\\") + e;
-      if (set == 0) m.read += c;
+      if (set == 0) Add(m, std::string(1, c));
       continue;
     }
     if (kind == 6) {  // hexadecimal escapes of 0x01..0x7F
@@ -841,13 +875,13 @@ ManualText RandomManualCode128Text(Rng& rng) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02x", code);
       m.text += hex;
-      if (code >= 0x20 || set == 0) m.read += static_cast<char>(code);
+      if (code >= 0x20 || set == 0) Add(m, std::string(1, static_cast<char>(code)));
       continue;
     }
     if (kind == 7) {  // a backslash before another character is a backslash
       const char c = Pick(rng, std::vector<char>{'q', 'Z', '1', '%'});
       m.text += std::string("\\") + c;
-      m.read += std::string("\\") + c;
+      Add(m, std::string("\\") + c);
       continue;
     }
     // Plain characters: upper case, digits and punctuation; lower case also in set A (shifted).
@@ -855,12 +889,12 @@ ManualText RandomManualCode128Text(Rng& rng) {
     for (char c : p) {
       if (c == '[' || c == '\\') c = '#';
       m.text += c;
-      m.read += c;
+      Add(m, std::string(1, c));
     }
   }
   // End on data, so that no symbol is empty and no FNC1 is the last character.
   m.text += set == 2 ? "42" : "Z";
-  m.read += set == 2 ? "42" : "Z";
+  Add(m, set == 2 ? "42" : "Z");
   return m;
 }
 
@@ -871,17 +905,26 @@ TEST(ReadBackProperty, Code128AutomaticAndManualForms) {
   for (int i = 0; i < 200; ++i) {
     Look l = RandomCode128Look(rng);
     const std::string data = RandomPlainCode128Text(rng);
+    std::string read;
+    for (size_t k = 0; k < data.size(); ++k) {
+      if (static_cast<unsigned char>(data[k]) == 0x83) {
+        ++k;
+      } else {
+        read += data[k];
+      }
+    }
     // A printed text after the tab changes nothing in the bars.
     const std::string text = Coin(rng) ? data : data + (Coin(rng) ? "\t" : "\\t") + "PRINTED 1";
     auto s = Encode(qm::Code128, text, l);
-    log.Check(Mismatch(Read(*s, l.ppm, "Code128"), data, data), Describe(text, l));
+    log.Check(Mismatch(Read(*s, l.ppm, "Code128"), read, read), Describe(text, l));
   }
   for (int i = 0; i < 200; ++i) {
     Look l = RandomCode128Look(rng);
     const ManualText m = RandomManualCode128Text(rng);
     auto s = Encode(qm::Code128, m.text, l);
-    const Reads r = Read(*s, l.ppm, "Code128");
-    std::string mismatch = Mismatch(r, m.read, m.read);
+    Reads r = Read(*s, l.ppm, "Code128");
+    r.zxing.text = r.zxing.bytes;  // FNC4 characters as the bytes 128..255
+    std::string mismatch = Mismatch(r, m.read, m.zbar_read);
     if (r.zxing.ok && !m.read.empty() && (r.zxing.symbology_id == "]C1") != m.gs1) mismatch += " zxing symbology " + r.zxing.symbology_id;
     log.Check(mismatch, Describe(m.text, l));
   }
