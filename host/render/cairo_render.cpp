@@ -105,6 +105,13 @@ void AddPath(cairo_t* cr, const std::vector<Contour>& contours) {
   }
 }
 
+bool HasCurves(const std::vector<Contour>& contours) {
+  for (const Contour& c : contours)
+    for (const PMPathPoint& p : c.points)
+      if (!(p.left == p.anchor) || !(p.right == p.anchor)) return true;
+  return false;
+}
+
 struct Painter {
   const IDocument* doc;
   cairo_t* cr;
@@ -133,6 +140,14 @@ struct Painter {
   void Spline(const ObjectData& d, const PMMatrix& m) {
     SetMatrix(cr, device, m);
     AddPath(cr, d.contours);
+    // On a raster, straight-edged shapes are set without anti-aliasing: neighbouring bars and
+    // modules then meet without light seams between them, which readers would take for spaces.
+    // Curves keep their smooth edges.
+    const bool crisp = raster && !HasCurves(d.contours);
+    if (crisp) {
+      cairo_save(cr);
+      cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    }
     PMReal grey;
     if (SwatchGrey(doc, d.graphic.fill_swatch, &grey)) {
       cairo_set_source_rgb(cr, grey, grey, grey);
@@ -147,6 +162,7 @@ struct Painter {
       cairo_stroke_preserve(cr);
     }
     cairo_new_path(cr);
+    if (crisp) cairo_restore(cr);
   }
 
   void Text(const ObjectData& d, const PMMatrix& m) {

@@ -108,6 +108,22 @@ TEST_F(RenderFixture, RasterOfOneItemCoversItsBoundsPlusTheMargin) {
   EXPECT_EQ(Dark(r.pixels, r.width, 0, 0, 60, 10), 0);
 }
 
+TEST_F(RenderFixture, AntialiasedRasterLeavesNoSeamBetweenTouchingRectangles) {
+  // Two black rectangles that meet at a fractional pixel edge, as neighbouring QR modules do.
+  UIDList pair(doc->GetDataBase());
+  for (PMReal left : {70.3, 71.55}) {
+    const UIDRef r = pm::NewRectangle(layer, PMRect(left, 30.3, left + 1.25, 31.55));
+    pm::ApplyPaint(r, 0, doc->GetNoneSwatch(), doc->GetBlackSwatch());
+    pair.Append(r);
+  }
+  pm::RenderOptions o;
+  o.item = pm::Group(pair);
+  o.antialias = true;
+  const pm::GreyRaster r = pm::RenderGrey(doc, o, 3);
+  const int y = r.height / 2;
+  for (int x = 1; x + 1 < r.width; ++x) EXPECT_EQ(r.pixels[size_t(y) * r.width + x], 0) << x;
+}
+
 TEST_F(RenderFixture, SvgParsesAndHoldsTheItems) {
   const std::string path = Write("page.svg");
   const std::string counts = Shell(
