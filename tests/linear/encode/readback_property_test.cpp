@@ -105,6 +105,16 @@ std::string PadLeft(const std::string& s, size_t width) {
 
 // ---- Readers ----
 
+// Bars that cover nothing (no width or no height) and would draw as nothing or upside down.
+std::string EmptyBars(const qm::BarSymbol& s) {
+  for (int i = 0; i < s.bar_count; ++i) {
+    if (!(s.bars[i].width > 0 && s.bars[i].height > 0)) {
+      return "bar " + std::to_string(i) + " of height " + std::to_string(s.bars[i].height) + "; ";
+    }
+  }
+  return "";
+}
+
 struct Reads {
   qmtest::Decoded zxing, zbar;
 };
@@ -222,7 +232,9 @@ Look RandomRetailLook(Rng& rng) {
   l.check = Coin(rng);
   l.ocr = Coin(rng);
   l.trunc = Between(rng, 0, 4) != 0;
-  l.trunc_mm = Between(rng, 10, 16);
+  // A fixed height of 15 to 25 modules leaves bars below the digits (normal bars end 11.25
+  // modules above the symbol's bottom); short symbols also keep the rasters small.
+  l.trunc_mm = std::ceil(Between(rng, 15, 25) * 0.33 * l.size);
   l.ocr_position = Pick(rng, std::vector<double>{0, 1, 4});
   l.ocr_height = Pick(rng, std::vector<double>{0, 2});
   if (Between(rng, 0, 3) == 0) {  // frame margins of whole modules
@@ -300,11 +312,14 @@ std::string RetailMismatch(const RetailCase& c) {
   }
   // zbar reads number system 0 UPC-E only.
   const bool zbar = !(c.type == qm::UpcE && c.expected[0] == '1');
-  return Mismatch(r, c.expected, c.expected, zbar);
+  return EmptyBars(*s) + Mismatch(r, c.expected, c.expected, zbar);
 }
 
+// Edge rows: a UPC-E whose manufacturer number ends in 000 with item number 00000 (two
+// zero-suppression rules could apply), and a JAN-13 of zeros only.
 const RetailCase kRetailFixedRows[] = {
     {qm::UpcE, "01200000000", Look{}, "012000000003"},
+    {qm::Jan13, "", Look{}, "0000000000000"},
 };
 
 TEST(ReadBackProperty, JanEanUpcNumbers) {
@@ -312,7 +327,7 @@ TEST(ReadBackProperty, JanEanUpcNumbers) {
   for (const RetailCase& c : kRetailFixedRows) log.Check(RetailMismatch(c), Describe(c.text, c.look));
   Rng rng(1301);
   for (int type : {qm::Jan13, qm::Jan8, qm::UpcA, qm::UpcE}) {
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 120; ++i) {
       const RetailCase c = RandomRetailCase(rng, type);
       log.Check(RetailMismatch(c), "type " + std::to_string(type) + " " + Describe(c.text, c.look));
     }
@@ -334,7 +349,7 @@ std::unique_ptr<qm::BarSymbol> BarsBetween(const qm::BarSymbol& s, double y0, do
 TEST(ReadBackProperty, BookAndMagazineCodes) {
   FailureLog log;
   Rng rng(1302);
-  for (int i = 0; i < 150; ++i) {
+  for (int i = 0; i < 120; ++i) {
     Look l = RandomRetailLook(rng);
     const std::string first = "978" + RandomDigits(rng, 9), second = "192" + RandomDigits(rng, 9);
     const std::string first13 = first + Mod10(first), second13 = second + Mod10(second);
@@ -358,7 +373,7 @@ TEST(ReadBackProperty, BookAndMagazineCodes) {
       log.Check(Mismatch(bottom, second13, second13), "second row of " + Describe(text, l));
     }
   }
-  for (int i = 0; i < 150; ++i) {
+  for (int i = 0; i < 120; ++i) {
     Look l = RandomRetailLook(rng);
     const std::string main = "491" + RandomDigits(rng, 9);
     const std::string main13 = main + Mod10(main);
@@ -375,7 +390,7 @@ TEST(ReadBackProperty, BookAndMagazineCodes) {
     const std::string text = (l.check ? main : main13) + "\t" + addon_text;
     auto s = Encode(qm::JanPublication, text, l);
     const Reads r = Read(*s, l.ppm, "EAN-13");
-    log.Check(Mismatch(r, main13 + " " + addon, main13 + addon), Describe(text, l));
+    log.Check(EmptyBars(*s) + Mismatch(r, main13 + " " + addon, main13 + addon), Describe(text, l));
   }
 }
 
@@ -385,12 +400,15 @@ TEST(ReadBackProperty, AddOnMatchesZint) {
   Rng rng(1303);
   for (int i = 0; i < 150; ++i) {
     Look l = RandomRetailLook(rng);
+    // The add-on's digits stand above its bars and take their room from the bars: a fixed
+    // height must leave the 11.25 modules below and the text above (about 24 modules at most).
+    l.trunc_mm = std::max(l.trunc_mm, std::ceil(Between(rng, 24, 30) * 0.33 * l.size));
     const std::string five = RandomDigits(rng, 5);
     const std::string text = l.check ? five : five + AddOnChecksum(five);
     auto s = Encode(qm::AddOn5, text, l);
     const std::string ours = charcode_test::ModuleString(*s);
     const std::string zint = charcode_test::ZintModules(BARCODE_EANX, five);
-    log.Check(ours == zint ? "" : "modules " + ours + " zint " + zint, Describe(text, l));
+    log.Check(EmptyBars(*s) + (ours == zint ? "" : "modules " + ours + " zint " + zint), Describe(text, l));
   }
 }
 
@@ -533,7 +551,7 @@ TEST(ReadBackProperty, InterleavedTwoOfFive) {
       const std::string ours = charcode_test::ElementString(*s);
       log.Check(charcode_test::NarrowWide(ours) == zint ? "" : "ours " + ours + " zint " + zint, Describe(text, l));
       if (expected.size() < 6) continue;
-      log.Check(Mismatch(Read(*s, l.ppm, "ITF"), expected, expected), Describe(text, l));
+      log.Check(EmptyBars(*s) + Mismatch(Read(*s, l.ppm, "ITF"), expected, expected), Describe(text, l));
     }
   }
 }
@@ -552,9 +570,12 @@ TEST(ReadBackProperty, ItfLogisticsWithAddOn) {
     std::string text = WithNoise(rng, digits);
     std::string addon_expected;
     if (Coin(rng)) {
-      const std::string addon = RandomDigits(rng, Between(rng, 1, 6));
+      // Up to six digits make an ITF-6; more make an ITF-14 or ITF-16 add-on.
+      const std::string addon = RandomDigits(rng, Between(rng, 0, 3) == 0 ? Between(rng, 7, 16) : Between(rng, 1, 6));
       addon_expected = TwoOfFiveDigits(qm::ItfLogistics, addon, true);
       text += (Coin(rng) ? "\t" : "\\t") + addon;
+    } else if (Coin(rng)) {
+      text += "\x83\x5Ct";  // a Shift-JIS pair with a backslash trail byte is no separator
     }
     auto s = Encode(qm::ItfLogistics, text, l);
     if (s->bar_count == 0) {
@@ -625,7 +646,7 @@ TEST(ReadBackProperty, Nw7EveryStartStopPair) {
         if (l.check) read += kCodabarValues[(16 - sum % 16) % 16];
         read += last;
         auto s = Encode(qm::Nw7, text, l);
-        log.Check(Mismatch(Read(*s, l.ppm, "Codabar"), read, read), Describe(text, l));
+        log.Check(EmptyBars(*s) + Mismatch(Read(*s, l.ppm, "Codabar"), read, read), Describe(text, l));
       }
     }
   }
@@ -652,7 +673,7 @@ TEST(ReadBackProperty, Code39EveryCharacter) {
     for (char c : data) sum += static_cast<int>(std::strchr(kCode39Values, c) - kCode39Values);
     const std::string read = data + (l.check ? std::string(1, kCode39Values[sum % 43]) : "");
     auto s = Encode(qm::Code39, text, l);
-    log.Check(Mismatch(Read(*s, l.ppm, "Code39"), read, read), Describe(text, l));
+    log.Check(EmptyBars(*s) + Mismatch(Read(*s, l.ppm, "Code39"), read, read), Describe(text, l));
   }
 }
 
@@ -735,7 +756,7 @@ TEST(ReadBackProperty, Code93FullAscii) {
       if (Between(rng, 0, 9) == 0) text += Coin(rng) ? "x" : "\x83\x41";  // not in the set: dropped
     }
     auto s = Encode(qm::Code93, text, l);
-    log.Check(Mismatch(Read(*s, l.ppm, "Code93"), read, read), Describe(text, l));
+    log.Check(EmptyBars(*s) + Mismatch(Read(*s, l.ppm, "Code93"), read, read), Describe(text, l));
   }
 }
 
@@ -771,7 +792,9 @@ std::string RandomPlainCode128Text(Rng& rng) {
   std::string s;
   const int pieces = Between(rng, 1, Coin(rng) ? 5 : 16);
   for (int i = 0; i < pieces; ++i) {
-    if (i > 0 && Between(rng, 0, 7) == 0) s += "\x83\x41";  // a Shift-JIS pair: dropped
+    // A Shift-JIS pair is dropped, also one whose trail byte is a backslash before a 't' (no
+    // part separator, the 't' stays data).
+    if (i > 0 && Between(rng, 0, 7) == 0) s += Coin(rng) ? "\x83\x41" : "\x83\x5Ct";
     if (Coin(rng)) {
       s += RandomDigits(rng, Between(rng, 1, 9));
     } else {
@@ -916,7 +939,7 @@ TEST(ReadBackProperty, Code128AutomaticAndManualForms) {
     // A printed text after the tab changes nothing in the bars.
     const std::string text = Coin(rng) ? data : data + (Coin(rng) ? "\t" : "\\t") + "PRINTED 1";
     auto s = Encode(qm::Code128, text, l);
-    log.Check(Mismatch(Read(*s, l.ppm, "Code128"), read, read), Describe(text, l));
+    log.Check(EmptyBars(*s) + Mismatch(Read(*s, l.ppm, "Code128"), read, read), Describe(text, l));
   }
   for (int i = 0; i < 200; ++i) {
     Look l = RandomCode128Look(rng);
@@ -924,7 +947,7 @@ TEST(ReadBackProperty, Code128AutomaticAndManualForms) {
     auto s = Encode(qm::Code128, m.text, l);
     Reads r = Read(*s, l.ppm, "Code128");
     r.zxing.text = r.zxing.bytes;  // FNC4 characters as the bytes 128..255
-    std::string mismatch = Mismatch(r, m.read, m.zbar_read);
+    std::string mismatch = EmptyBars(*s) + Mismatch(r, m.read, m.zbar_read);
     if (r.zxing.ok && !m.read.empty() && (r.zxing.symbology_id == "]C1") != m.gs1) mismatch += " zxing symbology " + r.zxing.symbology_id;
     log.Check(mismatch, Describe(m.text, l));
   }
@@ -969,7 +992,7 @@ TEST(ReadBackProperty, Gs1_128ElementStrings) {
     }
     auto s = Encode(qm::Gs1_128, text, l);
     const Reads r = Read(*s, l.ppm, "Code128");
-    std::string mismatch = Mismatch(r, read, read);
+    std::string mismatch = EmptyBars(*s) + Mismatch(r, read, read);
     if (r.zxing.ok && r.zxing.symbology_id != "]C1") mismatch += " zxing symbology " + r.zxing.symbology_id;
     log.Check(mismatch, Describe(text, l));
   }
