@@ -382,7 +382,7 @@ TEST(ReadBackProperty, BookAndMagazineCodes) {
     std::string addon_text, addon;
     if (l.check) {
       addon_text = RandomDigits(rng, Between(rng, 1, 10));
-      addon = PadLeft("", 0) + (addon_text + "00000").substr(0, 5);
+      addon = (addon_text + "00000").substr(0, 5);
     } else {
       addon = RandomDigits(rng, 5);
       addon_text = addon + AddOnChecksum(addon);
@@ -479,13 +479,6 @@ std::string ReadWeighted2of5(const std::string& elements) {
   return digits;
 }
 
-// Our element string with the character gaps written as narrow, as zint draws them.
-std::string WithNarrowGaps(const qm::BarSymbol& s) {
-  auto copy = std::make_unique<qm::BarSymbol>(s);
-  (void)copy;
-  return charcode_test::NarrowWide(charcode_test::ElementString(s));
-}
-
 struct ZintTwoOfFive {
   int type;
   int symbology;
@@ -513,7 +506,7 @@ TEST(ReadBackProperty, TwoOfFiveWithoutReaderMatchesZint) {
         zint_data = digits;
         zint_check = 1;
       }
-      const std::string ours = WithNarrowGaps(*s);
+      const std::string ours = charcode_test::NarrowWide(charcode_test::ElementString(*s));
       const std::string zint = charcode_test::ZintElements(t.symbology, zint_data, zint_check);
       log.Check(ours == zint ? "" : "ours " + ours + " zint " + zint,
                 "type " + std::to_string(t.type) + " " + Describe(text, l));
@@ -550,7 +543,7 @@ TEST(ReadBackProperty, InterleavedTwoOfFive) {
       const std::string zint = charcode_test::ZintElements(BARCODE_C25INTER, expected);
       const std::string ours = charcode_test::ElementString(*s);
       log.Check(charcode_test::NarrowWide(ours) == zint ? "" : "ours " + ours + " zint " + zint, Describe(text, l));
-      if (expected.size() < 6) continue;
+      if (expected.size() < 6) continue;  // both readers refuse shorter ITF symbols
       log.Check(EmptyBars(*s) + Mismatch(Read(*s, l.ppm, "ITF"), expected, expected), Describe(text, l));
     }
   }
