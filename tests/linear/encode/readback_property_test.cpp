@@ -962,8 +962,26 @@ constexpr ApplicationIdentifier kAis[] = {
 
 // A GS1 element string in the bracketed form and the data a reader reports: the AIs and values,
 // with a GS after every variable-length value that another one follows.
+// The manual forms the GS1 wizards write: an SSCC, and a medical code whose odd AI 30 part
+// makes it start in set B.
+const std::pair<const char*, const char*> kGs1WizardRows[] = {
+    {"[CC][F1]00049012341234567896\\t(00) 0 4901234 123456789 6", "00049012341234567896"},
+    {"[CB][F1]0[CC]1145123456789031708100130200[F1]1012345678901234\\t(01)14512345678903(17)081001"
+     "(30)200(10)12345678901234",
+     "01145123456789031708100130200\x1d" "1012345678901234"},
+};
+
 TEST(ReadBackProperty, Gs1_128ElementStrings) {
   FailureLog log;
+  Look nominal;
+  nominal.ratios[0] = 2;  // the 2-, 3- and 4-module elements at their nominal widths
+  for (const auto& [text, read] : kGs1WizardRows) {
+    auto s = Encode(qm::Gs1_128, text, nominal);
+    const Reads r = Read(*s, nominal.ppm, "Code128");
+    std::string mismatch = EmptyBars(*s) + Mismatch(r, read, read);
+    if (r.zxing.ok && r.zxing.symbology_id != "]C1") mismatch += " zxing symbology " + r.zxing.symbology_id;
+    log.Check(mismatch, Describe(text, nominal));
+  }
   Rng rng(1313);
   const std::string alphanumeric = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcxyz-./_";
   for (int i = 0; i < 200; ++i) {
