@@ -173,7 +173,13 @@ void LayoutFixedCells(const char* text, int barcode_toji, double X, double lh, B
       continue;
     }
     // A space, a control byte or a byte of a double-byte or katakana character keeps its cell empty.
-    if (c >= 0x21 && c <= 0x7F) AddGlyph(symbol, x, y, pitch, lh, text[i], 0);
+    // The trail byte of a pair may lie in 0x40..0x7E; it is part of the pair, never a character.
+    if (IsPair(text, i)) {
+      x += pitch;
+      ++i;
+    } else if (c >= 0x21 && c <= 0x7F) {
+      AddGlyph(symbol, x, y, pitch, lh, text[i], 0);
+    }
     x += pitch;
     largest_x = std::max(largest_x, x);
   }

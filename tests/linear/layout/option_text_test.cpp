@@ -165,6 +165,12 @@ TEST(OptionText, FixedCellsSkipDoubleByteAndKatakanaBytes) {
   EXPECT_NEAR(right.glyphs[1].width, pitch, kTol);
   EXPECT_NEAR(right.cursor_x, start + 6 * pitch, kTol);
   EXPECT_NEAR(right.bars[0].x, 5, kTol);
+  // Trail bytes in the ASCII range (0x5C, 0x60) belong to their pair: two empty cells each, no glyph.
+  BarSymbol low_trail = NarrowBookSymbol();
+  qm::LayoutOptionText("\x83\x5C" "\x82\x60" "B", qm::JanPublication, 1, low_trail);
+  ASSERT_EQ(low_trail.glyph_count, 1 + 1);
+  EXPECT_EQ(low_trail.glyphs[1].ch[0], 'B');
+  EXPECT_NEAR(low_trail.glyphs[1].x, start + 4 * pitch, kTol);
 
   // Binding on the right: cells from 0, the symbol moves right behind them.
   BarSymbol left = NarrowBookSymbol();
