@@ -1,4 +1,5 @@
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,11 +22,19 @@ void RemoveRoot() {
   if (!Root().empty()) std::filesystem::remove_all(Root(), ignored);
 }
 
+// The settings targets save a preferences file per input, and the save syncs the file and its
+// folder: on tmpfs (/dev/shm) that costs nothing, on a disk it caps a target at some 40 inputs a
+// second.
 const std::filesystem::path& MakeRoot() {
   if (Root().empty()) {
-    char pattern[] = "/tmp/qm_fuzz_XXXXXX";
-    Require(mkdtemp(pattern) != nullptr, "cannot create a temporary folder");
-    Root() = pattern;
+    // The process id in the name lets fuzz/run remove the folder of a run that ended in a crash.
+    char in_memory[64], on_disk[64];
+    std::snprintf(in_memory, sizeof in_memory, "/dev/shm/qm_fuzz_%d_XXXXXX", int(getpid()));
+    std::snprintf(on_disk, sizeof on_disk, "/tmp/qm_fuzz_%d_XXXXXX", int(getpid()));
+    const char* made = mkdtemp(in_memory);
+    if (made == nullptr) made = mkdtemp(on_disk);
+    Require(made != nullptr, "cannot create a temporary folder");
+    Root() = made;
     std::atexit(RemoveRoot);
   }
   return Root();

@@ -1,6 +1,9 @@
 // EncodeSymbol over all 26 types (and a few indices outside them) with a fuzzed data text, option
 // text and parameter block.
+#include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <memory>
 
 #include "fuzz/fuzz_entries.h"
@@ -22,8 +25,24 @@ qm::SymbologyParams DefaultBlock(int type) {
 }
 
 // Every number of the block moves off its default by a fuzzed step: 1/256 for the real numbers,
-// 1 for the switches and counts.
-double Offset(Input& in) { return in.Int16() / 256.0; }
+// 1 for the switches and counts. A preferences file edited by hand can hold any number ("nan",
+// "1e308" and "-40000" read fine), so the lowest step instead takes one of these values from the
+// next byte(s).
+constexpr double kOddReals[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(), 1e308, -1e308, 1e12, -1e12, 1e6,
+                                -1e6, 0.0, -0.0, 4.9e-324, 1e-9, 65536.0, 2147483648.0, -2147483649.0};
+
+double Real(Input& in, double base) {
+  const int16_t step = in.Int16();
+  if (step == INT16_MIN) return kOddReals[in.Byte() % std::size(kOddReals)];
+  return base + step / 256.0;
+}
+
+short Whole(Input& in, short base) {
+  const int8_t step = int8_t(in.Byte());
+  if (step == INT8_MIN) return in.Int16();
+  return short(base + step);
+}
 
 // The type byte selects one of the 26 types, or from 0xF0 on one of these indices outside them.
 constexpr int kOutsideTypes[16] = {-1, 26, -2, 27, 28, 31, 32, 63, 64, 255, 256, -26, -32768, 32767, -100000, 100000};
@@ -36,21 +55,21 @@ int EncodeSymbolEntry(const uint8_t* data, size_t size) {
   const int type = type_byte < 0xF0 ? type_byte % qm::kSymbologyCount : kOutsideTypes[type_byte - 0xF0];
   const int barcode_toji = in.Byte() & 1;
   qm::SymbologyParams p = DefaultBlock(type >= 0 && type < qm::kSymbologyCount ? type : 0);
-  p.el_size_ratio += Offset(in);
-  p.el_trunc_height += Offset(in);
-  p.fuse_ocr_text = short(p.fuse_ocr_text + int8_t(in.Byte()));
-  p.fuse_check_digit = short(p.fuse_check_digit + int8_t(in.Byte()));
-  p.fuse_trunc_height = short(p.fuse_trunc_height + int8_t(in.Byte()));
-  p.el_width_ratio1 += Offset(in);
-  p.el_width_ratio2 += Offset(in);
-  p.el_width_ratio3 += Offset(in);
-  p.char_gap_ratio += Offset(in);
-  p.segment_width = short(p.segment_width + int8_t(in.Byte()));
-  p.ocrtext_position += Offset(in);
-  p.ocrtext_height += Offset(in);
-  p.ocrtext_align = short(p.ocrtext_align + int8_t(in.Byte()));
-  p.ocrtext_tracking = float(p.ocrtext_tracking + Offset(in));
-  for (double& q : p.quiet_zones) q += Offset(in);
+  p.el_size_ratio = Real(in, p.el_size_ratio);
+  p.el_trunc_height = Real(in, p.el_trunc_height);
+  p.fuse_ocr_text = Whole(in, p.fuse_ocr_text);
+  p.fuse_check_digit = Whole(in, p.fuse_check_digit);
+  p.fuse_trunc_height = Whole(in, p.fuse_trunc_height);
+  p.el_width_ratio1 = Real(in, p.el_width_ratio1);
+  p.el_width_ratio2 = Real(in, p.el_width_ratio2);
+  p.el_width_ratio3 = Real(in, p.el_width_ratio3);
+  p.char_gap_ratio = Real(in, p.char_gap_ratio);
+  p.segment_width = Whole(in, p.segment_width);
+  p.ocrtext_position = Real(in, p.ocrtext_position);
+  p.ocrtext_height = Real(in, p.ocrtext_height);
+  p.ocrtext_align = Whole(in, p.ocrtext_align);
+  p.ocrtext_tracking = float(Real(in, p.ocrtext_tracking));
+  for (double& q : p.quiet_zones) q = Real(in, q);
   bool has_option = false;
   const std::string data_text = in.Text(255, &has_option);
   const std::string option_text = in.Text(255);
