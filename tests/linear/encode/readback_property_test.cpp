@@ -1084,3 +1084,51 @@ TEST(ReadBackProperty, JapanPostMatchesZint) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Long texts ----
+
+// Data texts of up to 255 bytes reach the record's capacity in some types: a symbol is then
+// either whole, and reads as its data, or not drawn at all; never cut short.
+TEST(ReadBackProperty, LongTextsReadWholeOrDrawNothing) {
+  FailureLog log;
+  Rng rng(1315);
+  for (int i = 0; i < 6; ++i) {
+    Look l = RandomTwoWidthLook(rng);
+    l.check = 0;
+    l.gap = 1;
+    const int n = Between(rng, 120, 255);
+    struct Long {
+      int type;
+      std::string text, read;
+      const char* formats;
+    };
+    const std::string digits = RandomDigits(rng, n % 2 == 0 ? n : n - 1);
+    std::string code39 = RandomFrom(rng, kCode39Values, n);
+    std::string code93 = RandomFrom(rng, kCode39Values, n / 2);
+    std::string printable = RandomPrintable(rng, n);
+    if (printable[0] == '[') printable[0] = '(';
+    for (size_t k = 1; k < printable.size(); ++k) {
+      if (printable[k] == 't' && printable[k - 1] == '\\') printable[k] = 'T';
+    }
+    const std::string nw7 = RandomFrom(rng, "0123456789-$:/.+", n - 2);
+    const Long cases[] = {
+        {qm::Itf, digits, digits, "ITF"},
+        {qm::Code39, code39, code39, "Code39"},
+        {qm::Code93, code93, code93, "Code93"},
+        {qm::Code128, printable, printable, "Code128"},
+        {qm::Nw7, "a" + nw7 + "b", "A" + nw7 + "B", "Codabar"},
+    };
+    for (const Long& c : cases) {
+      Look look = l;
+      if (c.type == qm::Code128) look.ratios[0] = 2, look.ratios[1] = 3, look.ratios[2] = 4;
+      auto s = Encode(c.type, c.text, look);
+      if (s->bar_count == 0) continue;
+      const Reads r = Read(*s, look.ppm, c.formats);
+      log.Check(EmptyBars(*s) + Mismatch(r, c.read, c.read), "type " + std::to_string(c.type) + " " + Describe(c.text, look));
+    }
+  }
+}
+
+}  // namespace
