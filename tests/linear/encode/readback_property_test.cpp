@@ -2,16 +2,18 @@
 // parameters per type, each symbol rasterised at whole pixels per module and read by zxing-cpp
 // and zbar, or, where no reader knows the symbology, compared with zint's bars. The expected
 // content is worked out here from the data and the symbology's own rules, not by the encoder.
-// Inputs that once failed stay as fixed rows ahead of the random ones.
+// Edge inputs and the wizards' forms stay as fixed rows ahead of the random ones.
 #include <gtest/gtest.h>
 #include <zint.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "linear/encode/bar_symbol.h"
@@ -61,7 +63,7 @@ std::string RandomDigits(Rng& rng, int n) {
   return s;
 }
 
-[[maybe_unused]] std::string RandomFrom(Rng& rng, const std::string& alphabet, int n) {
+std::string RandomFrom(Rng& rng, const std::string& alphabet, int n) {
   std::string s;
   for (int i = 0; i < n; ++i) s += alphabet[Between(rng, 0, static_cast<int>(alphabet.size()) - 1)];
   return s;
