@@ -136,6 +136,7 @@ UIDRef GroupSymbol(const UIDList& shapes, const UIDList& texts) {
   const UIDRef shape_group = HostGroup(shapes);
   if (texts.IsEmpty() || shape_group.IsNull()) return shape_group;
   const UIDRef text_group = HostGroup(texts);
+  if (text_group.IsNull()) return shape_group;  // the texts could not be grouped: the bars still stand
   UIDList both(shapes.GetDataBase());
   both.Append(shape_group);
   both.Append(text_group);
