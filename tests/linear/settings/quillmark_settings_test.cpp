@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "host/os/code_page.h"
@@ -45,12 +46,17 @@ TEST_F(QuillmarkDefaults, RatiosFollowTheTypeTable) {
     int type;
     double r1, r2, r3, gap;
   };
+  // Every type: a stored file with a ratio entry left out falls back to these.
   const Row rows[] = {
-      {0, 0, 0, 0, 0},     {5, 0, 0, 0, 0},      {6, 2.5, 0, 0, 1.0},  {9, 2.5, 0, 0, 1.0},
-      {10, 2.5, 0, 0, 0},  {11, 2.5, 0, 0, 1.0}, {12, 2.5, 0, 0, 0},   {13, 2.5, 0, 0, 3.0},
-      {14, 2.5, 0, 0, 3.0}, {15, 2.24, 3.5, 0, 1.0}, {16, 0, 0, 0, 0}, {17, 2.0, 3.0, 4.0, 0},
-      {18, 2.0, 3.0, 4.0, 0}, {19, 0, 0, 0, 1.0}, {20, 0, 0, 0, 0},   {25, 0, 0, 0, 0},
+      {0, 0, 0, 0, 0},     {1, 0, 0, 0, 0},      {2, 0, 0, 0, 0},      {3, 0, 0, 0, 0},
+      {4, 0, 0, 0, 0},     {5, 0, 0, 0, 0},      {6, 2.5, 0, 0, 1.0},  {7, 2.5, 0, 0, 1.0},
+      {8, 2.5, 0, 0, 1.0}, {9, 2.5, 0, 0, 1.0},  {10, 2.5, 0, 0, 0},   {11, 2.5, 0, 0, 1.0},
+      {12, 2.5, 0, 0, 0},  {13, 2.5, 0, 0, 3.0}, {14, 2.5, 0, 0, 3.0}, {15, 2.24, 3.5, 0, 1.0},
+      {16, 0, 0, 0, 0},    {17, 2.0, 3.0, 4.0, 0}, {18, 2.0, 3.0, 4.0, 0}, {19, 0, 0, 0, 1.0},
+      {20, 0, 0, 0, 0},    {21, 0, 0, 0, 0},     {22, 0, 0, 0, 0},     {23, 0, 0, 0, 0},
+      {24, 0, 0, 0, 0},    {25, 0, 0, 0, 0},
   };
+  ASSERT_EQ(std::size(rows), static_cast<size_t>(qm::kSettingsTypeCount));
   for (const Row& r : rows) {
     const qm::SymbologyParams& p = s().params[r.type];
     EXPECT_EQ(p.el_width_ratio1, r.r1) << r.type;
