@@ -1,8 +1,124 @@
-// EncodeQrSet with a fuzzed text, level, version, mode, division and mask.
+// EncodeQrSet with a fuzzed text, level, version, mode, division and mask. Besides the shape of
+// the result, every symbol of a small set is read back with zxing-cpp: the symbols joined must
+// carry exactly the text the mode keeps, at the level asked for.
+#ifndef ZX_USE_UTF8
+#define ZX_USE_UTF8 1
+#endif
+#include <ZXing/ReadBarcode.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "fuzz/fuzz_entries.h"
 #include "qr/encode/qr_matrix.h"
 
 namespace qmfuzz {
+namespace {
+
+bool IsLead(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+bool IsAlnumSpecial(uint8_t c) { return c != 0 && std::string_view(" $%*+-./:").find(char(c)) != std::string_view::npos; }
+
+// A double-byte character inside the standard's Kanji ranges (0x8140-0x9FFC, 0xE040-0xEBBF) with
+// a trail byte of code page 932. Others have no defined 13-bit value.
+bool IsStandardKanji(uint8_t lead, uint8_t trail) {
+  if (trail < 0x40 || trail > 0xFC || trail == 0x7F) return false;
+  const unsigned code = unsigned(lead) << 8 | trail;
+  return (code >= 0x8140 && code <= 0x9FFC) || (code >= 0xE040 && code <= 0xEBBF);
+}
+
+// The bytes a reader gets back from the whole set: the mode's input filter over the unescaped
+// text. False where the content is not defined (a double-byte character outside the Kanji ranges,
+// a lead byte without its trail byte, an unknown mode letter).
+bool ExpectedContent(const std::string& text, char mode, std::string* kept) {
+  kept->clear();
+  if (mode != 'N' && mode != 'A' && mode != 'B' && mode != 'K' && mode != 'M') return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const uint8_t c = uint8_t(text[i]);
+    if (IsLead(c)) {
+      // Whether the single-byte modes drop a double-byte character whole or byte by byte is
+      // the encoder's own choice.
+      if (mode == 'N' || mode == 'A') return false;
+      if (i + 1 >= text.size() || !IsStandardKanji(c, uint8_t(text[i + 1]))) {
+        if (mode != 'B') return false;
+        *kept += char(c);
+        continue;
+      }
+      if (mode == 'B' || mode == 'K' || mode == 'M') *kept += text.substr(i, 2);
+      ++i;
+      continue;
+    }
+    switch (mode) {
+      case 'N':
+        if (IsDigit(c)) *kept += char(c);
+        break;
+      case 'A':
+        if (IsDigit(c) || (c >= 'A' && c <= 'Z') || IsAlnumSpecial(c)) *kept += char(c);
+        if (c >= 'a' && c <= 'z') *kept += char(c - 'a' + 'A');
+        break;
+      case 'K':
+        break;
+      default:
+        *kept += char(c);
+        break;
+    }
+  }
+  return true;
+}
+
+// The symbol's bytes as zxing reads them from a clean raster (two pixels a module, three for the
+// largest versions, four modules of quiet zone).
+bool ReadBack(const qm::QrMatrix& m, std::string* bytes, std::string* level) {
+  const int scale = m.size >= 157 ? 3 : 2;
+  const int side = (m.size + 8) * scale;
+  std::vector<uint8_t> pixels(size_t(side) * size_t(side), 255);
+  for (int y = 0; y < m.size; ++y)
+    for (int x = 0; x < m.size; ++x)
+      if (m.cells[x][y])
+        for (int dy = 0; dy < scale; ++dy)
+          for (int dx = 0; dx < scale; ++dx)
+            pixels[size_t((y + 4) * scale + dy) * size_t(side) + size_t((x + 4) * scale + dx)] = 0;
+  ZXing::DecodeHints hints;
+  hints.setFormats(ZXing::BarcodeFormat::QRCode);
+  hints.setTryRotate(false);
+  hints.setTryDownscale(false);
+  const ZXing::Result result =
+      ZXing::ReadBarcode(ZXing::ImageView(pixels.data(), side, side, ZXing::ImageFormat::Lum), hints);
+  if (!result.isValid()) return false;
+  bytes->assign(result.bytes().begin(), result.bytes().end());
+  *level = result.ecLevel();
+  return true;
+}
+
+// Reading costs far more than encoding: only sets of a few symbols are read.
+constexpr int kMaxReadSymbols = 4;
+
+void CheckReadBack(const qm::QrMatrix* set, int count, const char* raw_text, char level, char mode) {
+  int length = 0;
+  const std::unique_ptr<char[]> unescaped = qm::UnescapeQrText(raw_text, &length);
+  const std::string text(unescaped.get(), size_t(length));
+  if (mode == '*') mode = qm::DetectQrMode(text.c_str(), length);
+  std::string expected;
+  if (!ExpectedContent(text, mode, &expected)) return;
+  int symbols = 0;
+  for (int i = 0; i < count; ++i) symbols += set[i].size != 0;
+  if (symbols == 0 || symbols > kMaxReadSymbols) return;
+
+  const std::string expected_level(1, level == 'L' || level == 'Q' || level == 'H' ? level : 'M');
+  std::string joined;
+  for (int i = 0; i < count; ++i) {
+    if (set[i].size == 0) continue;
+    std::string bytes, read_level;
+    Require(ReadBack(set[i], &bytes, &read_level), "a symbol zxing cannot read");
+    Require(read_level == expected_level, "a symbol at another error-correction level");
+    joined += bytes;
+  }
+  Require(joined == expected, "the set reads back as other data");
+}
+
+}  // namespace
 
 int EncodeQrSetEntry(const uint8_t* data, size_t size) {
   UseDocuments();
@@ -29,6 +145,7 @@ int EncodeQrSetEntry(const uint8_t* data, size_t size) {
     for (int x = 0; x < m.size; ++x)
       for (int y = 0; y < m.size; ++y) Require(m.cells[x][y] <= 1, "a module that is neither dark nor light");
   }
+  if (count > 0) CheckReadBack(set, count, text.c_str(), level, mode);
   qm::FreeQrSet(set);
   return 0;
 }
