@@ -1,9 +1,11 @@
 // The QR table reader on a fuzzed table file: the section lookup and expansion in memory and
-// from the installed file, and the LZSS expansion of the raw bytes.
+// from the installed file, the LZSS expansion of the raw bytes, and a version 1 encoding that
+// reads its sections from the file.
 #include <cstdlib>
 #include <fstream>
 
 #include "fuzz/fuzz_entries.h"
+#include "qr/encode/qr_matrix.h"
 #include "qr/encode/qr_table.h"
 
 namespace qmfuzz {
@@ -32,7 +34,8 @@ void CheckExpanded(uint8_t* buffer, int length, const char* what) {
 int QrTableEntry(const uint8_t* data, size_t size) {
   UseTableDocuments();
   Input in{data, size};
-  const char* name = kSectionNames[in.Byte() % kSectionCount];
+  const uint8_t selector = in.Byte();
+  const char* name = kSectionNames[selector % kSectionCount];
   const uint8_t* file = data + in.at;
   const size_t file_size = size - in.at;
 
@@ -51,6 +54,19 @@ int QrTableEntry(const uint8_t* data, size_t size) {
   length = -1;
   buffer = qm::LzssExpand(file, file_size, &length);
   CheckExpanded(buffer, length, "LzssExpand: a buffer and its length disagree");
+
+  // The encoder over the same file: a damaged section may spoil the symbol, never the memory
+  // around it. Version 1 takes its sections from the small seeds.
+  const char level = "LMQH"[selector / kSectionCount % 4];
+  int count = -1;
+  qm::QrMatrix* set = qm::EncodeQrSet("QM 0123", level, '*', 1, 0, 0, &count);
+  Require((set == nullptr) == (count == 0) && count <= 1, "one version 1 symbol expected");
+  for (int i = 0; i < count; ++i) {
+    Require(set[i].size == 0 || set[i].size == 21, "a version 1 symbol of another size");
+    for (int x = 0; x < set[i].size; ++x)
+      for (int y = 0; y < set[i].size; ++y) Require(set[i].cells[x][y] <= 1, "a module that is neither dark nor light");
+  }
+  qm::FreeQrSet(set);
   return 0;
 }
 
