@@ -1128,7 +1128,10 @@ TEST(ReadBackProperty, LongTextsReadWholeOrDrawNothing) {
       auto s = Encode(c.type, c.text, look);
       if (s->bar_count == 0) continue;
       const Reads r = Read(*s, look.ppm, c.formats);
-      log.Check(EmptyBars(*s) + Mismatch(r, c.read, c.read), "type " + std::to_string(c.type) + " " + Describe(c.text, look));
+      // zbar reads no Code 128 of more than about 250 characters (zxing reads and checks them).
+      const bool zbar = !(c.type == qm::Code128 && c.read.size() > 250);
+      log.Check(EmptyBars(*s) + Mismatch(r, c.read, c.read, zbar),
+                "type " + std::to_string(c.type) + " " + Describe(c.text, look));
     }
   }
 }
