@@ -61,9 +61,15 @@ Bits Range(int lo, int hi) {
   for (int i = lo; i < hi; ++i) r.w[i / 64] |= uint64_t(1) << (i % 64);
   return r;
 }
-int Count(const Bits& a) {
-  return __builtin_popcountll(a.w[0]) + __builtin_popcountll(a.w[1]) + __builtin_popcountll(a.w[2]);
+// Set bits of one word by halves, nibbles and bytes (the build targets no popcount instruction,
+// and the library call would cost more than the count).
+int CountWord(uint64_t w) {
+  w -= (w >> 1) & 0x5555555555555555u;
+  w = (w & 0x3333333333333333u) + ((w >> 2) & 0x3333333333333333u);
+  w = (w + (w >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return int((w * 0x0101010101010101u) >> 56);
 }
+int Count(const Bits& a) { return CountWord(a.w[0]) + CountWord(a.w[1]) + CountWord(a.w[2]); }
 // Calls f(i) for every set bit i, lowest first.
 template <typename F>
 void ForEachBit(const Bits& a, F f) {
