@@ -1,7 +1,9 @@
-// LoadSettings and LoadMoiretteSettings on fuzzed preferences files, each followed by a save and
-// a second load of what was saved.
+// LoadSettings and LoadMoiretteSettings on fuzzed preferences files, each followed by a save, a
+// load of what was saved into fresh defaults and a second save.
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "fuzz/fuzz_entries.h"
 #include "linear/settings/quillmark_settings.h"
@@ -13,6 +15,11 @@ namespace {
 void WritePrefsFile(const char* name, const uint8_t* data, size_t size) {
   std::ofstream out(PrefsFolder() + "/" + name, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+}
+
+std::string ReadPrefsFile(const char* name) {
+  std::ifstream in(PrefsFolder() + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // A text field holds its NUL within its own bytes.
@@ -47,6 +54,10 @@ void CheckMoirette(const qm::MoiretteSettings& s) {
 
 }  // namespace
 
+// Loading a saved file into fresh defaults and saving again must give the same file: a field the
+// writer and the reader disagree on (a key, a number format, a text the syntax cannot carry)
+// shows as a difference. The fuzzed file itself may be lossy (quotes, tabs, %g digits), so the
+// comparison starts from the first save.
 int LoadSettingsEntry(const uint8_t* data, size_t size) {
   UseDocuments();
   WritePrefsFile("Quillmark.ini", data, size);
@@ -55,9 +66,15 @@ int LoadSettingsEntry(const uint8_t* data, size_t size) {
   qm::LoadSettings();
   CheckQuillmark(*qm::gSettings);
   qm::SaveSettings();
+  qm::ReleaseSettings();
+  const std::string first = ReadPrefsFile("Quillmark.ini");
+
+  qm::CreateDefaultSettings();
   qm::LoadSettings();
   CheckQuillmark(*qm::gSettings);
+  qm::SaveSettings();
   qm::ReleaseSettings();
+  Require(ReadPrefsFile("Quillmark.ini") == first, "Quillmark.ini changed on a second save and load");
   return 0;
 }
 
@@ -69,9 +86,15 @@ int LoadMoiretteSettingsEntry(const uint8_t* data, size_t size) {
   qm::LoadMoiretteSettings();
   CheckMoirette(*qm::gMoiretteSettings);
   qm::SaveMoiretteSettings();
+  qm::ReleaseMoiretteSettings();
+  const std::string first = ReadPrefsFile("Moirette-LT.ini");
+
+  qm::CreateDefaultMoiretteSettings();
   qm::LoadMoiretteSettings();
   CheckMoirette(*qm::gMoiretteSettings);
+  qm::SaveMoiretteSettings();
   qm::ReleaseMoiretteSettings();
+  Require(ReadPrefsFile("Moirette-LT.ini") == first, "Moirette-LT.ini changed on a second save and load");
   return 0;
 }
 
