@@ -12,14 +12,17 @@
 namespace qmfuzz {
 
 // Input layouts (all multi-byte numbers little-endian):
-//   encode_symbol           type, barcode_toji, 31-byte parameter block (offsets from the type's
-//                           defaults), data text, then after a NUL byte the option text
+//   encode_symbol           type, barcode_toji, parameter block (31 bytes of offsets from the
+//                           type's defaults; an offset of -32768 / -128 takes an odd value from
+//                           the next bytes instead), data text, then after a NUL byte the
+//                           option text (each up to 257 bytes)
 //   encode_qr_set           level, mode, version, division, mask, text
 //   load_settings           the bytes of "Quillmark.ini"
 //   load_moirette_settings  the bytes of "Moirette-LT.ini"
 //   qr_table                section selector, the bytes of "MOIR_QR.DAT"
 //   increment_serial        step (4 bytes), text
-//   option_text             type, barcode_toji, option text (laid out over the type's sample symbol)
+//   option_text             type, barcode_toji, variant, option text (laid out over the type's
+//                           sample symbol)
 int EncodeSymbolEntry(const uint8_t* data, size_t size);
 int EncodeQrSetEntry(const uint8_t* data, size_t size);
 int LoadSettingsEntry(const uint8_t* data, size_t size);

@@ -71,8 +71,10 @@ int EncodeSymbolEntry(const uint8_t* data, size_t size) {
   p.ocrtext_tracking = float(Real(in, p.ocrtext_tracking));
   for (double& q : p.quiet_zones) q = Real(in, q);
   bool has_option = false;
-  const std::string data_text = in.Text(255, &has_option);
-  const std::string option_text = in.Text(255);
+  // A batch hands over texts of up to 257 bytes: a 255-byte field and the two digits the serial
+  // counter may append.
+  const std::string data_text = in.Text(257, &has_option);
+  const std::string option_text = in.Text(257);
 
   auto symbol = std::make_unique<qm::BarSymbol>();
   const double ratios[3] = {p.el_width_ratio1, p.el_width_ratio2, p.el_width_ratio3};
