@@ -60,6 +60,13 @@ def encode_qr_set():
     qr("division_3", "M", "B", 3, 3, 0, b"structured append across several small symbols " * 2)
     qr("auto_division", "L", "*", 1, 0, 8, b"0123456789" * 12)
     qr("vcard_mail", "M", "*", 0, 0, 0, b"MATMSG:TO:qm@example.com;SUB:Order;BODY:Please send 3.;;")
+    # Long texts, which the fuzzer's own mutations reach only slowly: a set that chooses its own
+    # division, one that needs more than 16 symbols of a small fixed version, and Kanji over four
+    # version 10 symbols.
+    prose = b"Moirette-LT divides a long text into a structured-append set of up to sixteen symbols. "
+    qr("long_auto_division", "M", "B", 0, 0, 0, prose * 40)
+    qr("over_sixteen_v3", "L", "*", 3, 0, 0, prose * 12)
+    qr("kanji_v10_d4", "Q", "K", 10, 4, 0, "京都大阪名古屋札幌福岡".encode("cp932") * 20)
 
 
 def increment_serial():
