@@ -280,6 +280,8 @@ void EncodePublicationRow(const char* part_digits, BarSymbol& s) {
   if (text_room > s.quiet_zone) s.bar_height = static_cast<float>(s.bar_height + text_room - s.quiet_zone);
 }
 
+void EncodeUpc(const char* text, int type, BarSymbol& s);
+
 // A second record sized with the same parameters as `first`.
 std::unique_ptr<BarSymbol> NewSymbolSizedLike(const BarSymbol& first, int type) {
   std::unique_ptr<BarSymbol> second(new (std::nothrow) BarSymbol());
@@ -318,7 +320,9 @@ void AppendSecondRow(const char* part_digits, BarSymbol& s) {
 void AppendAddOn(const char* part_digits, BarSymbol& s) {
   std::unique_ptr<BarSymbol> addon = NewSymbolSizedLike(s, AddOn5);
   if (!addon) return;
-  EncodeSymbol(part_digits, nullptr, AddOn5, 0, *addon);
+  // Encoded as EncodeSymbol would (no option text; the add-on never needs the height retry), but
+  // without the check for bars without height: these bars get the main symbol's height below.
+  EncodeUpc(part_digits, AddOn5, *addon);
   const double d = 7 * s.module_width + s.cursor_x;
   const double main_top = s.bar_count > 0 ? s.bars[0].y : 0;
   const double main_height = s.bar_count > 0 ? s.bars[0].height : 0;
@@ -481,6 +485,15 @@ void EncodeUpc(const char* text, int type, BarSymbol& s) {
   if (type == AddOn5) EncodeAddOn(digits, s);
 }
 
+// A fixed bar height below what the guards and digits of the family take (11.25 modules, and
+// the add-on's digits above its bars) leaves bars of no or negative height.
+bool HasBarWithoutHeight(const BarSymbol& s) {
+  for (int i = 0; i < s.bar_count; ++i) {
+    if (!(s.bars[i].height > 0)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void EncodeJanUpc(const char* text, int type, BarSymbol& symbol) {
@@ -490,6 +503,12 @@ void EncodeJanUpc(const char* text, int type, BarSymbol& symbol) {
     case JanPublication: EncodeJanPublication(text, symbol); break;
     case UpcA: case UpcE: case AddOn5: EncodeUpc(text, type, symbol); break;
     default: BeginEncoding(symbol); break;
+  }
+  // Such a symbol cannot be scanned and would draw its bars upside down over the digits: it is
+  // not drawn at all.
+  if (HasBarWithoutHeight(symbol)) {
+    symbol.bar_count = 0;
+    symbol.glyph_count = 0;
   }
 }
 

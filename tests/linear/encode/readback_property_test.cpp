@@ -237,6 +237,7 @@ Look RandomRetailLook(Rng& rng) {
   // A fixed height of 15 to 25 modules leaves bars below the digits (normal bars end 11.25
   // modules above the symbol's bottom); short symbols also keep the rasters small.
   l.trunc_mm = std::ceil(Between(rng, 15, 25) * 0.33 * l.size);
+  if (Between(rng, 0, 5) == 0) l.trunc_mm = 5;  // the settings default, too low at larger sizes
   l.ocr_position = Pick(rng, std::vector<double>{0, 1, 4});
   l.ocr_height = Pick(rng, std::vector<double>{0, 2});
   if (Between(rng, 0, 3) == 0) {  // frame margins of whole modules
@@ -253,6 +254,17 @@ std::string RandomFrameSuffix(Rng& rng) {
     case 3: return ": 5";
     default: return "";
   }
+}
+
+// Whether the normal bars of a retail symbol keep a height: they end 11.25 modules (JAN-8 and
+// UPC-E 11.33) above the symbol's bottom, and the add-on's digits stand above its bars.
+bool RetailBarsHaveHeight(int type, const Look& l) {
+  constexpr double kNominalMm[] = {26.57, 21.97, 11.0, 26.57, 21.97, 26.57};
+  const double x = 0.33 * l.size;
+  const double h = l.trunc && l.trunc_mm != 0 ? l.trunc_mm : kNominalMm[type] * l.size;
+  double room = type == qm::Jan8 || type == qm::UpcE ? 11.33 : 11.25;
+  if (type == qm::AddOn5 && l.ocr) room += 8.33 + 1 - l.ocr_position;
+  return h - room * x > 0;
 }
 
 struct RetailCase {
@@ -300,6 +312,7 @@ RetailCase RandomRetailCase(Rng& rng, int type) {
 std::string RetailMismatch(const RetailCase& c) {
   auto s = Encode(c.type, c.text, c.look);
   if (c.expected.empty()) return s->bar_count == 0 ? "" : "a symbol for a number without UPC-E form";
+  if (!RetailBarsHaveHeight(c.type, c.look)) return s->bar_count == 0 ? "" : "a symbol without bar height";
   if (s->bar_count == 0) return "no symbol";
   const char* formats = c.type == qm::Jan13 ? "EAN-13" : c.type == qm::Jan8 ? "EAN-8" : c.type == qm::UpcA ? "UPC-A" : "UPC-E";
   Reads r = Read(*s, c.look.ppm, formats);
@@ -317,11 +330,23 @@ std::string RetailMismatch(const RetailCase& c) {
   return EmptyBars(*s) + Mismatch(r, c.expected, c.expected, zbar);
 }
 
+Look FixedHeight(double size, double trunc_mm) {
+  Look l;
+  l.size = size;
+  l.trunc_mm = trunc_mm;
+  return l;
+}
+
 // Edge rows: a UPC-E whose manufacturer number ends in 000 with item number 00000 (two
-// zero-suppression rules could apply), and a JAN-13 of zeros only.
+// zero-suppression rules could apply), a JAN-13 of zeros only, and symbols whose fixed height
+// (the settings default of 5 mm at 150 %) leaves their bars no height: these once had bars of
+// negative height and are now not drawn.
 const RetailCase kRetailFixedRows[] = {
     {qm::UpcE, "01200000000", Look{}, "012000000003"},
     {qm::Jan13, "", Look{}, "0000000000000"},
+    {qm::Jan13, "490123456789", FixedHeight(1.5, 5), "4901234567894"},
+    {qm::UpcA, "03600029145", FixedHeight(1.5, 5), "036000291452"},
+    {qm::Jan13, "490123456789", FixedHeight(1.0, 5), "4901234567894"},
 };
 
 TEST(ReadBackProperty, JanEanUpcNumbers) {
@@ -375,6 +400,14 @@ TEST(ReadBackProperty, BookAndMagazineCodes) {
       log.Check(Mismatch(bottom, second13, second13), "second row of " + Describe(text, l));
     }
   }
+  // The magazine code's add-on takes its bar height from the main symbol, also where the add-on
+  // alone would have none.
+  {
+    const Look l = FixedHeight(1.0, 5);
+    auto s = Encode(qm::JanPublication, "4910203110637\t12345", l);
+    log.Check(EmptyBars(*s) + Mismatch(Read(*s, l.ppm, "EAN-13"), "4910203110634 12345", "491020311063412345"),
+              Describe("4910203110637\t12345", l));
+  }
   for (int i = 0; i < 120; ++i) {
     Look l = RandomRetailLook(rng);
     const std::string main = "491" + RandomDigits(rng, 9);
@@ -399,15 +432,20 @@ TEST(ReadBackProperty, BookAndMagazineCodes) {
 // The add-on alone has no reader: its modules must be zint's for the same five digits.
 TEST(ReadBackProperty, AddOnMatchesZint) {
   FailureLog log;
+  // The settings default of 5 mm leaves no room for bars under the digits: nothing is drawn
+  // (these bars once had a negative height).
+  EXPECT_EQ(Encode(qm::AddOn5, "12345", FixedHeight(1.0, 5))->bar_count, 0);
   Rng rng(1303);
   for (int i = 0; i < 150; ++i) {
     Look l = RandomRetailLook(rng);
-    // The add-on's digits stand above its bars and take their room from the bars: a fixed
-    // height must leave the 11.25 modules below and the text above (about 24 modules at most).
-    l.trunc_mm = std::max(l.trunc_mm, std::ceil(Between(rng, 24, 30) * 0.33 * l.size));
     const std::string five = RandomDigits(rng, 5);
     const std::string text = l.check ? five : five + AddOnChecksum(five);
     auto s = Encode(qm::AddOn5, text, l);
+    // A fixed height that leaves the bars no room below the digits draws nothing.
+    if (!RetailBarsHaveHeight(qm::AddOn5, l)) {
+      log.Check(s->bar_count == 0 ? "" : "a symbol without bar height", Describe(text, l));
+      continue;
+    }
     const std::string ours = charcode_test::ModuleString(*s);
     const std::string zint = charcode_test::ZintModules(BARCODE_EANX, five);
     log.Check(EmptyBars(*s) + (ours == zint ? "" : "modules " + ours + " zint " + zint), Describe(text, l));
