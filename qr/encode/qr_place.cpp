@@ -40,7 +40,7 @@ struct DarkMatrix {
 // with one line of dark modules and one of the modules outside the finder zones, so that each
 // rule looks at 64 modules per step.
 struct Bits {
-  uint64_t w[3] = {0, 0, 0};
+  uint64_t w[3];  // not cleared by itself: the scorer clears only the lines of the symbol's size
 };
 static_assert(kQrMaxSize <= 192);
 
@@ -57,7 +57,7 @@ Bits After(const Bits& a, int k) {
 }
 // Bits lo .. hi - 1.
 Bits Range(int lo, int hi) {
-  Bits r;
+  Bits r{};
   for (int i = lo; i < hi; ++i) r.w[i / 64] |= uint64_t(1) << (i % 64);
   return r;
 }
@@ -174,6 +174,7 @@ int ScoreQrMask(const uint8_t dark[kQrMaxSize][kQrMaxSize], int size) {
   // Rows and columns as bit lines: dark modules (any non-zero value) and open modules (outside the
   // finder zones).
   Bits row_dark[kQrMaxSize], row_open[kQrMaxSize], column_dark[kQrMaxSize], column_open[kQrMaxSize];
+  for (int i = 0; i < size; ++i) row_dark[i] = column_dark[i] = Bits{};
   for (int x = 0; x < size; ++x) {
     const uint64_t row_bit_shift = uint64_t(x % 64);
     const int row_word = x / 64;
@@ -204,7 +205,7 @@ int ScoreQrMask(const uint8_t dark[kQrMaxSize][kQrMaxSize], int size) {
   // y, tried from the left; a counted block's lower modules are excluded from the next pair of
   // rows, so counted blocks never share a module. In the same pair of rows the search goes on two
   // columns further.
-  Bits counted_above;  // modules of row y - 1 taken by a block of rows y - 2 and y - 1
+  Bits counted_above{};  // modules of row y - 1 taken by a block of rows y - 2 and y - 1
   const Bits columns_from_1 = Range(1, size);
   for (int y = 1; y < size; ++y) {
     const Bits& a = row_dark[y - 1];
@@ -213,7 +214,7 @@ int ScoreQrMask(const uint8_t dark[kQrMaxSize][kQrMaxSize], int size) {
     const Bits free_above = row_open[y - 1] & ~counted_above;
     const Bits block = ~(a_left ^ a) & ~(a_left ^ b_left) & ~(b_left ^ b) & free_above & Before(free_above, 1) &
                        row_open[y] & Before(row_open[y], 1) & columns_from_1;
-    Bits counted;
+    Bits counted{};
     int next = 0;
     ForEachBit(block, [&](int x) {
       if (x < next) return;

@@ -68,10 +68,11 @@ bool ParseHex8(const uint8_t* p, uint32_t* value) {
 // One index line (without its CR or LF): "OOOOOOOO:LLLLLLLL:name".
 bool MatchIndexLine(const uint8_t* line, size_t size, const char* name, uint32_t* offset, uint32_t* length) {
   if (size < 19 || line[8] != ':' || line[17] != ':') return false;
-  uint32_t o = 0, l = 0;
-  if (!ParseHex8(line, &o) || !ParseHex8(line + 9, &l)) return false;
+  // The name first: most lines name another section, and the hex fields need not be read for them.
   size_t name_size = std::strlen(name);
   if (size - 18 != name_size || std::memcmp(line + 18, name, name_size) != 0) return false;
+  uint32_t o = 0, l = 0;
+  if (!ParseHex8(line, &o) || !ParseHex8(line + 9, &l)) return false;
   *offset = o;
   *length = l;
   return true;
