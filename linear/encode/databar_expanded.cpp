@@ -435,10 +435,16 @@ void CharacterWidths(int value, int* widths) {
   }
 }
 
-// 3^k mod 211: the weight of element k of the checksum table.
+// 3^k mod 211: the weight of element k of the checksum table, by repeated squaring (the weights
+// of a long symbol reach k = 183, and a multiplication per step of k cost more than the rest of
+// the encoding).
 int ChecksumWeight(int k) {
   int w = 1;
-  for (int i = 0; i < k; ++i) w = w * 3 % 211;
+  int power = 3;  // 3^(2^i) mod 211
+  for (; k > 0; k >>= 1) {
+    if (k & 1) w = w * power % 211;
+    power = power * power % 211;
+  }
   return w;
 }
 
