@@ -1,10 +1,20 @@
 // EncodeSymbol over all 26 types (and a few indices outside them) with a fuzzed data text, option
-// text and parameter block.
+// text and parameter block. A plain Code 128 text is also encoded at the default parameters and
+// read back with zxing-cpp.
+#ifndef ZX_USE_UTF8
+#define ZX_USE_UTF8 1
+#endif
+#include <ZXing/ReadBarcode.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "fuzz/fuzz_entries.h"
 #include "fuzz/targets/symbol_checks.h"
@@ -47,6 +57,51 @@ short Whole(Input& in, short base) {
 // The type byte selects one of the 26 types, or from 0xF0 on one of these indices outside them.
 constexpr int kOutsideTypes[16] = {-1, 26, -2, 27, 28, 31, 32, 63, 64, 255, 256, -26, -32768, 32767, -100000, 100000};
 
+// Code 128 in automatic form keeps every character 32..127 of its data part: a plain text of
+// such characters (no tab, no backslash-t, no leading code-set marker) must read back as itself.
+bool IsPlainCode128Text(const std::string& text) {
+  if (text.empty() || text.find("\\t") != std::string::npos) return false;
+  if (text.rfind("[CA]", 0) == 0 || text.rfind("[CB]", 0) == 0 || text.rfind("[CC]", 0) == 0) return false;
+  for (const char c : text)
+    if (uint8_t(c) < 32 || uint8_t(c) > 127) return false;
+  return true;
+}
+
+// The bars at two pixels a module, ten modules of quiet zone either side, ten rows; zxing-cpp
+// reads the row.
+std::string ReadCode128(const qm::BarSymbol& s) {
+  constexpr int kPixelsPerModule = 2, kQuiet = 10 * kPixelsPerModule, kRows = 10;
+  const double scale = kPixelsPerModule / s.module_width;
+  const int width = int(std::lround(s.cursor_x * scale)) + 2 * kQuiet;
+  std::vector<uint8_t> pixels(size_t(width) * kRows, 255);
+  for (int i = 0; i < s.bar_count; ++i) {
+    const long from = kQuiet + std::lround(s.bars[i].x * scale);
+    const long to = kQuiet + std::lround((s.bars[i].x + s.bars[i].width) * scale);
+    for (int row = 0; row < kRows; ++row)
+      for (long x = std::max(0L, from); x < std::min(long(width), to); ++x) pixels[size_t(row) * size_t(width) + size_t(x)] = 0;
+  }
+  ZXing::DecodeHints hints;
+  hints.setFormats(ZXing::BarcodeFormat::Code128);
+  hints.setTryRotate(false);
+  hints.setTryDownscale(false);
+  const ZXing::Result r = ZXing::ReadBarcode(ZXing::ImageView(pixels.data(), width, kRows, ZXing::ImageFormat::Lum), hints);
+  Require(r.isValid(), "a Code 128 symbol zxing cannot read");
+  return std::string(r.bytes().begin(), r.bytes().end());
+}
+
+void CheckCode128ReadBack(const std::string& text) {
+  if (!IsPlainCode128Text(text)) return;
+  const qm::SymbologyParams p = DefaultBlock(qm::Code128);
+  const double ratios[3] = {p.el_width_ratio1, p.el_width_ratio2, p.el_width_ratio3};
+  auto symbol = std::make_unique<qm::BarSymbol>();
+  qm::SizeSymbol(qm::Code128, *symbol, p.el_size_ratio, p.el_trunc_height, p.fuse_ocr_text, p.fuse_check_digit,
+                 p.fuse_trunc_height, ratios, p.char_gap_ratio, p.segment_width, p.ocrtext_position,
+                 p.ocrtext_height, p.ocrtext_align, p.ocrtext_tracking, p.quiet_zones);
+  qm::EncodeSymbol(text.c_str(), nullptr, qm::Code128, 0, *symbol);
+  if (symbol->bar_count == 0) return;  // more symbols than the record holds
+  Require(ReadCode128(*symbol) == text, "a Code 128 symbol reads as other data");
+}
+
 }  // namespace
 
 int EncodeSymbolEntry(const uint8_t* data, size_t size) {
@@ -84,6 +139,7 @@ int EncodeSymbolEntry(const uint8_t* data, size_t size) {
   qm::EncodeSymbol(data_text.c_str(), has_option ? option_text.c_str() : nullptr, type, barcode_toji, *symbol);
   CheckSymbol(*symbol);
   if (type < 0 || type >= qm::kSymbologyCount) Require(symbol->bar_count == 0, "a type outside 0..25 drew bars");
+  if (type == qm::Code128) CheckCode128ReadBack(data_text);
   return 0;
 }
 
