@@ -1,6 +1,6 @@
 // EncodeSymbol over all 26 types (and a few indices outside them) with a fuzzed data text, option
-// text and parameter block. A plain Code 128 text is also encoded at the default parameters and
-// read back with zxing-cpp.
+// text and parameter block. Plain Code 128, JAN-13, JAN-8 and UPC-A texts are also encoded at the
+// default parameters and read back with zxing-cpp.
 #ifndef ZX_USE_UTF8
 #define ZX_USE_UTF8 1
 #endif
@@ -67,9 +67,23 @@ bool IsPlainCode128Text(const std::string& text) {
   return true;
 }
 
-// The bars at two pixels a module, ten modules of quiet zone either side, ten rows; zxing-cpp
-// reads the row.
-std::string ReadCode128(const qm::BarSymbol& s) {
+// JAN-13, JAN-8 and UPC-A with a computed check digit carry the first 12, 7 or 11 digits of the
+// text, zeros after them, and the modulus-10 check digit (weights 3 and 1 from the right). The
+// frame option after a colon moves the bars; such texts are left out.
+std::string RetailContent(const std::string& text, int data_digits) {
+  std::string digits;
+  for (const char c : text)
+    if (c >= '0' && c <= '9' && digits.size() < 32) digits += c;
+  digits.append(12, '0');
+  digits.resize(size_t(data_digits));
+  int sum = 0;
+  for (int i = 0; i < data_digits; ++i) sum += (digits[size_t(data_digits - 1 - i)] - '0') * (i % 2 == 0 ? 3 : 1);
+  return digits + char('0' + (10 - sum % 10) % 10);
+}
+
+// The bars at two pixels a module, ten modules of quiet zone either side, ten rows, read by
+// zxing-cpp as the one format.
+std::string ReadLinear(const qm::BarSymbol& s, ZXing::BarcodeFormat format) {
   constexpr int kPixelsPerModule = 2, kQuiet = 10 * kPixelsPerModule, kRows = 10;
   const double scale = kPixelsPerModule / s.module_width;
   const int width = int(std::lround(s.cursor_x * scale)) + 2 * kQuiet;
@@ -81,25 +95,46 @@ std::string ReadCode128(const qm::BarSymbol& s) {
       for (long x = std::max(0L, from); x < std::min(long(width), to); ++x) pixels[size_t(row) * size_t(width) + size_t(x)] = 0;
   }
   ZXing::DecodeHints hints;
-  hints.setFormats(ZXing::BarcodeFormat::Code128);
+  hints.setFormats(format);
   hints.setTryRotate(false);
   hints.setTryDownscale(false);
   const ZXing::Result r = ZXing::ReadBarcode(ZXing::ImageView(pixels.data(), width, kRows, ZXing::ImageFormat::Lum), hints);
-  Require(r.isValid(), "a Code 128 symbol zxing cannot read");
+  Require(r.isValid(), "a linear symbol zxing cannot read");
   return std::string(r.bytes().begin(), r.bytes().end());
 }
 
-void CheckCode128ReadBack(const std::string& text) {
-  if (!IsPlainCode128Text(text)) return;
-  const qm::SymbologyParams p = DefaultBlock(qm::Code128);
+// Encodes the text at the type's default parameters and reads it back where the content is
+// plain: Code 128 in automatic form, JAN-13, JAN-8 and UPC-A.
+void CheckReadBack(int type, const std::string& text) {
+  std::string expected;
+  ZXing::BarcodeFormat format;
+  switch (type) {
+    case qm::Code128:
+      if (!IsPlainCode128Text(text)) return;
+      expected = text;
+      format = ZXing::BarcodeFormat::Code128;
+      break;
+    case qm::Jan13:
+    case qm::Jan8:
+    case qm::UpcA:
+      if (text.find(':') != std::string::npos) return;
+      expected = RetailContent(text, type == qm::Jan13 ? 12 : type == qm::Jan8 ? 7 : 11);
+      format = type == qm::Jan13  ? ZXing::BarcodeFormat::EAN13
+               : type == qm::Jan8 ? ZXing::BarcodeFormat::EAN8
+                                  : ZXing::BarcodeFormat::UPCA;
+      break;
+    default:
+      return;
+  }
+  const qm::SymbologyParams p = DefaultBlock(type);
   const double ratios[3] = {p.el_width_ratio1, p.el_width_ratio2, p.el_width_ratio3};
   auto symbol = std::make_unique<qm::BarSymbol>();
-  qm::SizeSymbol(qm::Code128, *symbol, p.el_size_ratio, p.el_trunc_height, p.fuse_ocr_text, p.fuse_check_digit,
-                 p.fuse_trunc_height, ratios, p.char_gap_ratio, p.segment_width, p.ocrtext_position,
-                 p.ocrtext_height, p.ocrtext_align, p.ocrtext_tracking, p.quiet_zones);
-  qm::EncodeSymbol(text.c_str(), nullptr, qm::Code128, 0, *symbol);
+  qm::SizeSymbol(type, *symbol, p.el_size_ratio, p.el_trunc_height, p.fuse_ocr_text, 1, p.fuse_trunc_height, ratios,
+                 p.char_gap_ratio, p.segment_width, p.ocrtext_position, p.ocrtext_height, p.ocrtext_align,
+                 p.ocrtext_tracking, p.quiet_zones);
+  qm::EncodeSymbol(text.c_str(), nullptr, type, 0, *symbol);
   if (symbol->bar_count == 0) return;  // more symbols than the record holds
-  Require(ReadCode128(*symbol) == text, "a Code 128 symbol reads as other data");
+  Require(ReadLinear(*symbol, format) == expected, "a linear symbol reads as other data");
 }
 
 }  // namespace
@@ -139,7 +174,7 @@ int EncodeSymbolEntry(const uint8_t* data, size_t size) {
   qm::EncodeSymbol(data_text.c_str(), has_option ? option_text.c_str() : nullptr, type, barcode_toji, *symbol);
   CheckSymbol(*symbol);
   if (type < 0 || type >= qm::kSymbologyCount) Require(symbol->bar_count == 0, "a type outside 0..25 drew bars");
-  if (type == qm::Code128) CheckCode128ReadBack(data_text);
+  CheckReadBack(type, data_text);
   return 0;
 }
 
