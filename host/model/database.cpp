@@ -8,93 +8,99 @@ IDataBase::IDataBase(IDocument* document) : document_(document) {
   root.kind = pm::ItemKind::kDocument;
   root.uid = next_uid_++;
   root_ = root.uid;
-  objects_.emplace(root_, std::move(root));
+  objects_.resize(size_t(root_) + 1);
+  objects_[root_] = std::make_unique<pm::ObjectData>(std::move(root));
 }
 
 IDataBase::~IDataBase() { pm::ForgetDataBase(this); }
 
-const pm::ObjectData* IDataBase::Get(UID uid) const {
-  auto it = objects_.find(uid);
-  return it == objects_.end() ? nullptr : &it->second;
+std::unique_ptr<pm::ObjectData>* IDataBase::Slot(UID uid) {
+  return uid < objects_.size() && objects_[uid] ? &objects_[uid] : nullptr;
 }
+
+const pm::ObjectData* IDataBase::Get(UID uid) const { return uid < objects_.size() ? objects_[uid].get() : nullptr; }
 
 std::vector<UID> IDataBase::AllUIDs() const {
   std::vector<UID> out;
-  for (const auto& [uid, data] : objects_) out.push_back(uid);
-  std::sort(out.begin(), out.end());
+  for (UID uid = 0; uid < objects_.size(); ++uid)
+    if (objects_[uid]) out.push_back(uid);
   return out;
 }
 
 void IDataBase::Journal(UID uid) {
   if (depth_ == 0) return;  // changes outside a transaction (document set-up) are not undoable
-  if (open_.before.count(uid)) return;
-  auto it = objects_.find(uid);
-  open_.before[uid] = it == objects_.end() ? std::nullopt : std::optional<pm::ObjectData>(it->second);
+  // Objects made by the open transaction did not exist before it: nothing to keep.
+  if (uid >= open_first_uid_) return;
+  std::unique_ptr<pm::ObjectData>* slot = Slot(uid);
+  if (!slot) return;
+  auto [it, inserted] = open_before_.try_emplace(uid);
+  if (inserted) it->second = std::make_unique<pm::ObjectData>(**slot);
 }
 
 UID IDataBase::Create(pm::ObjectData data) {
   data.uid = next_uid_++;
   const UID uid = data.uid;
-  Journal(uid);
-  if (data.parent != kInvalidUID && objects_.count(data.parent)) {
+  if (std::unique_ptr<pm::ObjectData>* parent = data.parent != kInvalidUID ? Slot(data.parent) : nullptr) {
     Journal(data.parent);
-    objects_[data.parent].children.push_back(uid);
+    (*parent)->children.push_back(uid);
   }
-  objects_.emplace(uid, std::move(data));
+  if (objects_.size() <= uid) objects_.resize(size_t(uid) + 1);
+  objects_[uid] = std::make_unique<pm::ObjectData>(std::move(data));
   return uid;
 }
 
 pm::ObjectData* IDataBase::Modify(UID uid) {
-  auto it = objects_.find(uid);
-  if (it == objects_.end()) return nullptr;
+  std::unique_ptr<pm::ObjectData>* slot = Slot(uid);
+  if (!slot) return nullptr;
   Journal(uid);
-  return &it->second;
+  return slot->get();
 }
 
 void IDataBase::Delete(UID uid) {
-  auto it = objects_.find(uid);
-  if (it == objects_.end() || uid == root_) return;
-  const std::vector<UID> children = it->second.children;
+  std::unique_ptr<pm::ObjectData>* slot = Slot(uid);
+  if (!slot || uid == root_) return;
+  const std::vector<UID> children = (*slot)->children;
   for (UID child : children) Delete(child);
-  it = objects_.find(uid);
-  const UID parent = it->second.parent;
-  if (auto p = objects_.find(parent); p != objects_.end()) {
+  slot = Slot(uid);
+  const UID parent = (*slot)->parent;
+  if (std::unique_ptr<pm::ObjectData>* p = Slot(parent)) {
     Journal(parent);
-    auto& c = p->second.children;
-    c.erase(std::remove(c.begin(), c.end(), uid), c.end());
+    // A UID stands at most once among its parent's children; new items are usually the last.
+    auto& c = (*p)->children;
+    auto at = std::find(c.rbegin(), c.rend(), uid);
+    if (at != c.rend()) c.erase(std::next(at).base());
   }
   Journal(uid);
-  objects_.erase(uid);
+  objects_[uid].reset();
 }
 
 void IDataBase::BeginTransaction(const std::string& name) {
   if (depth_++ == 0) {
-    open_ = Step{};
-    open_.name = name;
+    open_name_ = name;
+    open_before_.clear();
+    open_first_uid_ = next_uid_;
   }
 }
 
 void IDataBase::SetTransactionName(const std::string& name) {
-  if (depth_ > 0) open_.name = name;
+  if (depth_ > 0) open_name_ = name;
 }
 
 void IDataBase::EndTransaction() {
   if (depth_ == 0 || --depth_ > 0) return;
-  // Keep only what really changed; a transaction that changed nothing leaves no step.
+  // The step keeps the states before the transaction: the copies of the objects that existed, and
+  // "did not exist" for the objects it made that still exist (made and deleted again is no change).
+  // A transaction that touched nothing leaves no step.
   Step step;
-  step.name = open_.name;
-  step.before.reserve(open_.before.size());
-  step.after.reserve(open_.before.size());
-  for (auto& [uid, before] : open_.before) {
-    auto it = objects_.find(uid);
-    std::optional<pm::ObjectData> after =
-        it == objects_.end() ? std::nullopt : std::optional<pm::ObjectData>(it->second);
-    if (!before && !after) continue;
-    step.before[uid] = std::move(before);
-    step.after[uid] = std::move(after);
-  }
-  open_ = Step{};
-  if (step.before.empty()) return;
+  step.name = open_name_;
+  step.states.reserve(open_before_.size() + (next_uid_ - open_first_uid_));
+  for (auto& [uid, before] : open_before_) step.states.push_back(State{uid, std::move(before)});
+  for (UID uid = open_first_uid_; uid < next_uid_; ++uid)
+    if (Slot(uid)) step.states.push_back(State{uid, nullptr});
+  open_before_.clear();
+  open_name_.clear();
+  open_first_uid_ = next_uid_;
+  if (step.states.empty()) return;
   undo_.push_back(std::move(step));
   redo_.clear();
 }
@@ -102,16 +108,17 @@ void IDataBase::EndTransaction() {
 void IDataBase::AbortTransaction() {
   if (depth_ == 0) return;
   depth_ = 0;
-  Restore(open_.before);
-  open_ = Step{};
+  for (UID uid = open_first_uid_; uid < next_uid_ && uid < objects_.size(); ++uid) objects_[uid].reset();
+  for (auto& [uid, before] : open_before_) objects_[uid] = std::move(before);
+  open_before_.clear();
+  open_name_.clear();
+  open_first_uid_ = next_uid_;
 }
 
-void IDataBase::Restore(const States& states) {
-  for (const auto& [uid, state] : states) {
-    if (state)
-      objects_[uid] = *state;
-    else
-      objects_.erase(uid);
+void IDataBase::SwapStates(Step* step) {
+  for (State& s : step->states) {
+    if (objects_.size() <= s.uid) objects_.resize(size_t(s.uid) + 1);
+    std::swap(objects_[s.uid], s.data);
   }
 }
 
@@ -121,7 +128,7 @@ bool IDataBase::Undo() {
   if (undo_.empty() || depth_ > 0) return false;
   Step step = std::move(undo_.back());
   undo_.pop_back();
-  Restore(step.before);
+  SwapStates(&step);
   redo_.push_back(std::move(step));
   return true;
 }
@@ -130,7 +137,7 @@ bool IDataBase::Redo() {
   if (redo_.empty() || depth_ > 0) return false;
   Step step = std::move(redo_.back());
   redo_.pop_back();
-  Restore(step.after);
+  SwapStates(&step);
   undo_.push_back(std::move(step));
   return true;
 }

@@ -109,7 +109,7 @@ class IDataBase {
 
   IDocument* GetDocument() const { return document_; }
   UID GetRootUID() const { return root_; }
-  bool IsValidUID(UID uid) const { return objects_.count(uid) != 0; }
+  bool IsValidUID(UID uid) const { return uid < objects_.size() && objects_[uid] != nullptr; }
   // Read access; nullptr for an unknown UID.
   const pm::ObjectData* Get(UID uid) const;
   std::vector<UID> AllUIDs() const;
@@ -136,21 +136,32 @@ class IDataBase {
   bool InTransaction() const { return depth_ > 0; }
 
  private:
-  using States = std::unordered_map<UID, std::optional<pm::ObjectData>>;
+  // One object's state on the other side of a step: null when it does not exist there. Undo and
+  // redo swap these with the current states, so a step holds whichever side is not current.
+  struct State {
+    UID uid;
+    std::unique_ptr<pm::ObjectData> data;
+  };
   struct Step {
     std::string name;
-    States before;
-    States after;
+    std::vector<State> states;
   };
   void Journal(UID uid);
-  void Restore(const States& states);
+  void SwapStates(Step* step);
+  std::unique_ptr<pm::ObjectData>* Slot(UID uid);
 
   IDocument* document_;
-  std::unordered_map<UID, pm::ObjectData> objects_;
+  // Indexed by UID: UIDs are handed out in order and never reused, so the store is a flat table;
+  // null for UIDs whose object is gone.
+  std::vector<std::unique_ptr<pm::ObjectData>> objects_;
   UID next_uid_ = 1;
   UID root_ = kInvalidUID;
   int depth_ = 0;
-  Step open_;
+  // The open transaction: the states before it of the objects it changed that existed when it
+  // began, and the first UID it handed out (every object from there on is its own creation).
+  std::string open_name_;
+  std::unordered_map<UID, std::unique_ptr<pm::ObjectData>> open_before_;
+  UID open_first_uid_ = 1;
   std::vector<Step> undo_;
   std::vector<Step> redo_;
 };
