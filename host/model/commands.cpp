@@ -163,28 +163,39 @@ class GroupCmd : public ICommand {
     if (!AllItemsAre(items, pm::IsPageItem)) return kFailure;
     IDataBase* db = items.GetDataBase();
     const UID parent = db->Get(items[0])->parent;
-    std::set<UID> seen;
     for (UID uid : items.UIDs())
-      if (db->Get(uid)->parent != parent || !seen.insert(uid).second) return kFailure;
-    // The group takes the place of its front-most member; members keep their stacking order.
-    const std::vector<UID> siblings = db->Get(parent)->children;
-    std::vector<UID> members;
-    size_t front = 0;
-    for (size_t i = 0; i < siblings.size(); ++i)
-      if (seen.count(siblings[i])) members.push_back(siblings[i]), front = i;
+      if (db->Get(uid)->parent != parent) return kFailure;
+    std::vector<UID> seen = items.UIDs();
+    std::sort(seen.begin(), seen.end());
+    if (std::adjacent_find(seen.begin(), seen.end()) != seen.end()) return kFailure;
+    const auto is_member = [&seen](UID uid) { return std::binary_search(seen.begin(), seen.end(), uid); };
     ObjectData g;
     g.kind = ItemKind::kGroup;
     g.parent = parent;
     const UID group = db->Create(std::move(g));
-    ObjectData* p = db->Modify(parent);
-    std::vector<UID> order;
-    for (size_t i = 0; i < siblings.size(); ++i) {
-      if (i == front) order.push_back(group);
-      if (!seen.count(siblings[i])) order.push_back(siblings[i]);
+    // The group takes the place of its front-most member; members keep their stacking order. Only
+    // the siblings from the back-most member on change places: members are usually the last ones.
+    std::vector<UID>& siblings = db->Modify(parent)->children;
+    if (!siblings.empty() && siblings.back() == group) siblings.pop_back();  // appended by Create
+    size_t from = siblings.size(), found = 0;
+    for (size_t i = siblings.size(); i-- > 0 && found < seen.size();)
+      if (is_member(siblings[i])) ++found, from = i;
+    std::vector<UID> members;
+    members.reserve(seen.size());
+    size_t front = from;
+    for (size_t i = from; i < siblings.size(); ++i)
+      if (is_member(siblings[i])) members.push_back(siblings[i]), front = i;
+    std::vector<UID> tail;
+    tail.reserve(siblings.size() - from - members.size() + 1);
+    for (size_t i = from; i < siblings.size(); ++i) {
+      if (i == front) tail.push_back(group);
+      if (!is_member(siblings[i])) tail.push_back(siblings[i]);
     }
-    p->children = order;
-    db->Modify(group)->children = members;
+    if (from == siblings.size()) tail.push_back(group);  // no member among the siblings
+    siblings.resize(from);
+    siblings.insert(siblings.end(), tail.begin(), tail.end());
     for (UID m : members) db->Modify(m)->parent = group;
+    db->Modify(group)->children = std::move(members);
     Items() = UIDList(UIDRef(db, group));
     return kSuccess;
   }
@@ -346,19 +357,34 @@ class CreateOutlinesCmd : public ICommand {
         made.Append(db->Create(std::move(d)));
       }
     }
-    // The outlines take the frame's place in the stacking order.
+    // The outlines take the frame's place in the stacking order. Create appended them last, in
+    // order; the frame usually stands just before them.
     ObjectData* parent = db->Modify(frame.parent);
     auto& ch = parent->children;
-    std::vector<UID> order;
-    for (UID c : ch) {
-      if (made.Contains(c)) continue;
-      if (c == frame.uid) {
-        for (UID m : made.UIDs()) order.push_back(m);
-        continue;
+    const std::vector<UID>& outlines = made.UIDs();
+    if (ch.size() >= outlines.size() && std::equal(outlines.begin(), outlines.end(), ch.end() - outlines.size())) {
+      ch.resize(ch.size() - outlines.size());
+      auto at = std::find(ch.rbegin(), ch.rend(), frame.uid);
+      if (at != ch.rend()) {
+        const auto pos = ch.erase(std::next(at).base());
+        ch.insert(pos, outlines.begin(), outlines.end());
       }
-      order.push_back(c);
+    } else {
+      const std::set<UID> outline_set(outlines.begin(), outlines.end());
+      std::vector<UID> order;
+      for (UID c : ch) {
+        if (outline_set.count(c)) continue;
+        if (c == frame.uid) {
+          order.insert(order.end(), outlines.begin(), outlines.end());
+          continue;
+        }
+        order.push_back(c);
+      }
+      ch = std::move(order);
     }
-    ch = order;
+    // The frame is out of its parent's children already: unlinked first, its deletion does not
+    // search them again.
+    db->Modify(frame.uid)->parent = kInvalidUID;
     db->Delete(frame.uid);
     Items() = made;
     return kSuccess;
