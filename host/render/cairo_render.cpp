@@ -238,15 +238,24 @@ void SetUpContext(cairo_t* cr, bool antialias) {
 }
 
 // Draws one page (or the item) with the area's top-left at the device origin, `scale` device units
-// per point.
+// per point. With `grouped`, every top item is drawn as a group of its own: cairo's PDF surface
+// unions the extents of every drawing operation of a page into one region before it writes the
+// page, which takes time in the square of the operations; inside a group that region only holds
+// the group's own operations and the page's only the groups'.
 void DrawArea(const IDocument* doc, cairo_t* cr, const RenderOptions& options, const PMRect& area, PMReal scale,
-              bool raster) {
+              bool raster, bool grouped) {
   Painter p{doc, cr, {}, raster};
   cairo_matrix_init(&p.device, scale, 0, 0, scale, -area.left * scale, -area.top * scale);
   const UIDList roots = RenderRoots(doc, options);
   for (UID uid : roots.UIDs()) {
     const UIDRef r(GetDataBase(doc), uid);
+    if (grouped) cairo_push_group(cr);
     p.Item(uid, InnerToPasteboardMatrix(ParentOf(r)));
+    if (grouped) {
+      cairo_identity_matrix(cr);
+      cairo_pop_group_to_source(cr);
+      cairo_paint(cr);
+    }
   }
   cairo_identity_matrix(cr);
 }
@@ -278,7 +287,7 @@ bool WriteVector(const IDocument* doc, const std::string& path, const RenderOpti
     if (all_pages) one.page = i;
     const PMRect area = RenderArea(doc, one);
     if (!eps) cairo_pdf_surface_set_size(surface, area.Width(), area.Height());
-    DrawArea(doc, cr, one, area, 1.0, false);
+    DrawArea(doc, cr, one, area, 1.0, false, !eps);
     cairo_show_page(cr);
   }
   return Finish(cr, surface, path, error);
@@ -293,7 +302,7 @@ cairo_surface_t* RasterSurface(const IDocument* doc, const RenderOptions& option
   SetUpContext(cr, options.antialias);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-  DrawArea(doc, cr, options, area, pixels_per_point, true);
+  DrawArea(doc, cr, options, area, pixels_per_point, true, false);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   return surface;
