@@ -22,6 +22,36 @@ UIDRef FirstItem(const ICommandPtr& command) {
   return items->IsEmpty() ? UIDRef::gNull : items->GetRef(0);
 }
 
+// A placement makes and paints tens of thousands of items, one command each. The commands of the
+// two hottest operations, their attribute list, item list and contour are kept from call to call
+// and filled anew, so that a call allocates nothing of its own; a kept object still held by
+// someone else is not reused.
+ICommandPtr ReusableCommand(ICommandPtr* kept, ClassID command_class) {
+  if (!*kept || kept->use_count() > 1) *kept = CmdUtils::CreateCommand(command_class);
+  return *kept;
+}
+
+// `list` becomes the one-item list of `item`, keeping its storage.
+void SetOneItem(UIDList* list, const UIDRef& item) {
+  if (list->GetDataBase() != item.GetDataBase()) *list = UIDList(item.GetDataBase());
+  list->Clear();
+  list->Append(item.GetUID());
+}
+
+UIDRef NewSpline(const UIDRef& parent, const PMPathPoint* points, size_t count, bool closed) {
+  if (parent.IsNull() || count == 0) return UIDRef::gNull;
+  static ICommandPtr kept;
+  static std::vector<pm::Contour> contours(1);
+  const ICommandPtr command = ReusableCommand(&kept, kNewSplineCmdBoss);
+  if (!command) return UIDRef::gNull;
+  contours.resize(1);
+  contours[0].points.assign(points, points + count);
+  contours[0].closed = closed;
+  command->SetParent(parent);
+  command->SetContours(contours);
+  return FirstItem(command);
+}
+
 }  // namespace
 
 ICommandSequence* HostBeginCommandSequence(const char* name) {
@@ -57,19 +87,14 @@ UIDRef HostActiveParent() {
 }
 
 UIDRef HostNewRectangle(const UIDRef& parent, const PMRect& rect) {
-  const PMPathPointList corners = {
+  const PMPathPoint corners[4] = {
       PMPathPoint(PMPoint(rect.left, rect.top)), PMPathPoint(PMPoint(rect.right, rect.top)),
       PMPathPoint(PMPoint(rect.right, rect.bottom)), PMPathPoint(PMPoint(rect.left, rect.bottom))};
-  return HostNewPath(parent, corners, true);
+  return NewSpline(parent, corners, 4, true);
 }
 
 UIDRef HostNewPath(const UIDRef& parent, const PMPathPointList& points, bool closed) {
-  if (parent.IsNull() || points.empty()) return UIDRef::gNull;
-  ICommandPtr command = CmdUtils::CreateCommand(kNewSplineCmdBoss);
-  if (!command) return UIDRef::gNull;
-  command->SetParent(parent);
-  command->SetPath(points, closed);
-  return FirstItem(command);
+  return NewSpline(parent, points.data(), points.size(), closed);
 }
 
 HostSwatchPair HostSwatches(IDataBase* database) {
@@ -82,15 +107,23 @@ ErrorCode HostApplyPaint(const UIDRef& item, PMReal stroke_weight, const UIDRef&
   (void)option1;
   (void)option2;
   if (item.IsNull()) return kFailure;
-  auto attributes = boost::make_shared<AttributeBossList>();
-  attributes->ApplyReal(kGraphicStyleStrokeWeightAttrBoss, stroke_weight);
-  attributes->ApplyUID(kGraphicStyleStrokeRenderingAttrBoss, stroke_swatch.GetUID());
-  attributes->ApplyUID(kGraphicStyleFillRenderingAttrBoss, fill_swatch.GetUID());
-  ICommandPtr command = CmdUtils::CreateCommand(kApplyAttributesCmdBoss);
+  static AttributeBossListPtr kept_attributes;
+  static ICommandPtr kept;
+  static UIDList items;
+  // Between calls only `kept_attributes` holds the list (the command lets go of it below).
+  if (!kept_attributes || kept_attributes.use_count() > 1) kept_attributes = boost::make_shared<AttributeBossList>();
+  // The list always holds these three classes, so applying them again replaces all three.
+  kept_attributes->ApplyReal(kGraphicStyleStrokeWeightAttrBoss, stroke_weight);
+  kept_attributes->ApplyUID(kGraphicStyleStrokeRenderingAttrBoss, stroke_swatch.GetUID());
+  kept_attributes->ApplyUID(kGraphicStyleFillRenderingAttrBoss, fill_swatch.GetUID());
+  const ICommandPtr command = ReusableCommand(&kept, kApplyAttributesCmdBoss);
   if (!command) return kFailure;
-  command->SetItemList(UIDList(item));
-  command->SetAttributes(attributes);
-  return CmdUtils::ProcessCommand(command);
+  SetOneItem(&items, item);
+  command->SetItemList(items);
+  command->SetAttributes(kept_attributes);
+  const ErrorCode status = CmdUtils::ProcessCommand(command);
+  command->SetAttributes(AttributeBossListPtr());
+  return status;
 }
 
 UIDRef HostGroup(const UIDList& items) {
