@@ -80,6 +80,14 @@ bool AllItemsAre(const UIDList& items, bool (*pred)(const UIDRef&)) {
   return true;
 }
 
+// The item list of a command that made one item: that item. A command processed again (as
+// callers that keep their commands do) reuses the list's storage.
+void SetOneResult(UIDList* items, IDataBase* db, UID uid) {
+  if (items->GetDataBase() != db) *items = UIDList(db);
+  items->Clear();
+  items->Append(uid);
+}
+
 bool IsTextFrame(const UIDRef& r) { return pm::KindOf(r) == ItemKind::kTextFrame; }
 
 bool ValidPoint(const PMPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
@@ -107,7 +115,7 @@ class NewSplineCmd : public ICommand {
     d.graphic.stroke_swatch = db->GetDocument()->GetBlackSwatch().GetUID();
     d.graphic.fill_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
     const UID uid = db->Create(std::move(d));
-    Items() = UIDList(UIDRef(db, uid));
+    SetOneResult(&Items(), db, uid);
     return kSuccess;
   }
 };
@@ -165,10 +173,16 @@ class GroupCmd : public ICommand {
     const UID parent = db->Get(items[0])->parent;
     for (UID uid : items.UIDs())
       if (db->Get(uid)->parent != parent) return kFailure;
-    std::vector<UID> seen = items.UIDs();
-    std::sort(seen.begin(), seen.end());
-    if (std::adjacent_find(seen.begin(), seen.end()) != seen.end()) return kFailure;
-    const auto is_member = [&seen](UID uid) { return std::binary_search(seen.begin(), seen.end(), uid); };
+    // Members marked in a table over their UID range: a group may have tens of thousands.
+    const auto [lowest, highest] = std::minmax_element(items.UIDs().begin(), items.UIDs().end());
+    const UID low = *lowest;
+    std::vector<uint8_t> marks(size_t(*highest - low) + 1, 0);
+    for (UID uid : items.UIDs()) {
+      if (marks[uid - low]) return kFailure;  // an item given twice
+      marks[uid - low] = 1;
+    }
+    const size_t member_count = size_t(items.Length());
+    const auto is_member = [&marks, low](UID uid) { return uid >= low && uid - low < marks.size() && marks[uid - low]; };
     ObjectData g;
     g.kind = ItemKind::kGroup;
     g.parent = parent;
@@ -178,10 +192,10 @@ class GroupCmd : public ICommand {
     std::vector<UID>& siblings = db->Modify(parent)->children;
     if (!siblings.empty() && siblings.back() == group) siblings.pop_back();  // appended by Create
     size_t from = siblings.size(), found = 0;
-    for (size_t i = siblings.size(); i-- > 0 && found < seen.size();)
+    for (size_t i = siblings.size(); i-- > 0 && found < member_count;)
       if (is_member(siblings[i])) ++found, from = i;
     std::vector<UID> members;
-    members.reserve(seen.size());
+    members.reserve(member_count);
     size_t front = from;
     for (size_t i = from; i < siblings.size(); ++i)
       if (is_member(siblings[i])) members.push_back(siblings[i]), front = i;
