@@ -112,11 +112,149 @@ bool HasCurves(const std::vector<Contour>& contours) {
   return false;
 }
 
+// True for a single closed four-corner contour without curves whose corners, mapped by `m`, span an
+// axis-parallel rectangle (then `*rect` is it): filled by either rule, it is that rectangle.
+bool MappedRectangle(const std::vector<Contour>& contours, const PMMatrix& m, PMRect* rect) {
+  if (contours.size() != 1 || !contours[0].closed || contours[0].points.size() != 4) return false;
+  PMPoint q[4];
+  for (int i = 0; i < 4; ++i) {
+    const PMPathPoint& p = contours[0].points[size_t(i)];
+    if (!(p.left == p.anchor) || !(p.right == p.anchor)) return false;
+    q[i] = m.Transform(p.anchor);
+  }
+  const bool across = q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x;
+  const bool down = q[0].x == q[1].x && q[1].y == q[2].y && q[2].x == q[3].x && q[3].y == q[0].y;
+  if (!across && !down) return false;
+  *rect = PMRect(std::min(q[0].x, q[2].x), std::min(q[0].y, q[2].y), std::max(q[0].x, q[2].x),
+                 std::max(q[0].y, q[2].y));
+  return true;
+}
+
+bool Unscaled(const PMMatrix& m) { return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1; }
+
+// Glyphs of one face, size and scale gathered for one text-showing operation.
+struct GlyphRun {
+  const IPMFont* font = nullptr;
+  PMReal size = 0;
+  PMReal x_scale = 1;
+  std::vector<cairo_glyph_t> glyphs;
+  std::vector<cairo_text_cluster_t> clusters;
+  std::string utf8;
+};
+
+// Paint of one opaque grey gathered for vector output. Opaque paint of one grey covers the union
+// of its shapes whatever their order, so everything set in that grey from one change of grey to the
+// next can go out as a few operations: the rectangles as one path, the strokes of each weight as
+// one path, the glyphs of each face and size as one run. A page of barcodes then takes a handful
+// of operations instead of one per bar and character (cairo's PDF surface costs time in the square
+// of the operations of a page).
+struct Gathered {
+  bool active = false;
+  PMReal grey = 0;
+  std::vector<PMRect> rects;                       // pasteboard coordinates
+  std::vector<std::pair<PMReal, std::vector<Contour>>> strokes;  // weight -> contours on the pasteboard
+  std::vector<GlyphRun> runs;                      // origins on the pasteboard
+};
+
 struct Painter {
   const IDocument* doc;
   cairo_t* cr;
   cairo_matrix_t device;  // pasteboard -> device
   bool raster;            // text as filled outlines (exact pixels, no font rasteriser)
+  bool gather = false;    // vector output: paint gathered by grey (see Gathered)
+  Gathered g;
+
+  // Paint in `grey` follows: paint gathered in another grey goes out first.
+  void Grey(PMReal grey) {
+    if (g.active && g.grey != grey) Flush();
+    g.active = true;
+    g.grey = grey;
+  }
+
+  void Flush() {
+    if (!g.active) return;
+    SetMatrix(cr, device, PMMatrix());
+    cairo_set_source_rgb(cr, g.grey, g.grey, g.grey);
+    if (!g.rects.empty()) {
+      // All in one direction, so that under the non-zero rule the path covers their union.
+      cairo_new_path(cr);
+      for (const PMRect& r : g.rects) cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+      cairo_fill(cr);
+    }
+    for (const auto& [weight, contours] : g.strokes) {
+      AddPath(cr, contours);
+      cairo_set_line_width(cr, weight);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+      cairo_stroke(cr);
+    }
+    for (const GlyphRun& run : g.runs) {
+      cairo_font_face_t* face = CairoFace(run.font);
+      if (!face) continue;
+      cairo_set_font_face(cr, face);
+      cairo_matrix_t fm;
+      cairo_matrix_init(&fm, run.size * run.x_scale, 0, 0, run.size, 0, 0);
+      cairo_set_font_matrix(cr, &fm);
+      cairo_show_text_glyphs(cr, run.utf8.data(), int(run.utf8.size()), run.glyphs.data(), int(run.glyphs.size()),
+                             run.clusters.data(), int(run.clusters.size()), cairo_text_cluster_flags_t(0));
+    }
+    g = Gathered{};
+  }
+
+  std::vector<Contour>& StrokesOfWeight(PMReal weight) {
+    for (auto& [w, contours] : g.strokes)
+      if (w == weight) return contours;
+    g.strokes.emplace_back(weight, std::vector<Contour>{});
+    return g.strokes.back().second;
+  }
+
+  GlyphRun& RunOf(const PlacedGlyph& g0) {
+    for (GlyphRun& r : g.runs)
+      if (r.font == g0.font && r.size == g0.size && r.x_scale == g0.x_scale) return r;
+    g.runs.push_back(GlyphRun{g0.font, g0.size, g0.x_scale, {}, {}, {}});
+    return g.runs.back();
+  }
+
+  // The spline's fill in `grey`: gathered when it is a rectangle.
+  void GatherFill(const ObjectData& d, const PMMatrix& m, PMReal grey) {
+    Grey(grey);
+    PMRect rect;
+    if (MappedRectangle(d.contours, m, &rect)) {
+      g.rects.push_back(rect);
+      return;
+    }
+    SetMatrix(cr, device, m);
+    AddPath(cr, d.contours);
+    cairo_set_source_rgb(cr, grey, grey, grey);
+    cairo_set_fill_rule(cr, d.fill_rule == FillRule::kEvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+  }
+
+  // The spline's stroke in `grey`: gathered when the item is not scaled (the weight is then the
+  // weight on the pasteboard).
+  void GatherStroke(const ObjectData& d, const PMMatrix& m, PMReal grey) {
+    Grey(grey);
+    if (Unscaled(m)) {
+      std::vector<Contour>& out = StrokesOfWeight(d.graphic.stroke_weight);
+      for (Contour c : d.contours) {
+        for (PMPathPoint& p : c.points) {
+          m.TransformPoint(&p.anchor);
+          m.TransformPoint(&p.left);
+          m.TransformPoint(&p.right);
+        }
+        out.push_back(std::move(c));
+      }
+      return;
+    }
+    SetMatrix(cr, device, m);
+    AddPath(cr, d.contours);
+    cairo_set_source_rgb(cr, grey, grey, grey);
+    cairo_set_line_width(cr, d.graphic.stroke_weight);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    cairo_stroke(cr);
+  }
 
   void Item(UID uid, const PMMatrix& parent_to_pasteboard) {
     const ObjectData* d = GetDataBase(doc)->Get(uid);
@@ -138,6 +276,12 @@ struct Painter {
   }
 
   void Spline(const ObjectData& d, const PMMatrix& m) {
+    if (gather) {
+      PMReal grey;
+      if (SwatchGrey(doc, d.graphic.fill_swatch, &grey)) GatherFill(d, m, grey);
+      if (d.graphic.stroke_weight > 0 && SwatchGrey(doc, d.graphic.stroke_swatch, &grey)) GatherStroke(d, m, grey);
+      return;
+    }
     SetMatrix(cr, device, m);
     AddPath(cr, d.contours);
     // On a raster, straight-edged shapes are set without anti-aliasing: neighbouring bars and
@@ -166,6 +310,11 @@ struct Painter {
   }
 
   void Text(const ObjectData& d, const PMMatrix& m) {
+    if (gather && Unscaled(m)) {
+      GatherText(d, m);
+      return;
+    }
+    if (gather) Flush();  // set on its own below, in the grey of its own runs
     SetMatrix(cr, device, m);
     for (const PlacedLine& line : LayoutFrameText(d)) {
       size_t i = 0;
@@ -178,6 +327,23 @@ struct Painter {
           ++j;
         Run(line, i, j);
         i = j;
+      }
+    }
+  }
+
+  void GatherText(const ObjectData& d, const PMMatrix& m) {
+    for (const PlacedLine& line : LayoutFrameText(d)) {
+      for (const PlacedGlyph& pg : line.glyphs) {
+        if (!CairoFace(pg.font)) continue;
+        PMReal grey = 0;
+        if (pg.fill_swatch != kInvalidUID && !SwatchGrey(doc, pg.fill_swatch, &grey)) continue;  // None
+        Grey(grey);
+        GlyphRun& run = RunOf(pg);
+        const std::string ch = CodePointToUTF8(pg.code_point);
+        const PMPoint at = m.Transform(pg.origin);
+        run.glyphs.push_back(cairo_glyph_t{pg.glyph, at.x, at.y});
+        run.clusters.push_back(cairo_text_cluster_t{int(ch.size()), 1});
+        run.utf8 += ch;
       }
     }
   }
@@ -238,25 +404,17 @@ void SetUpContext(cairo_t* cr, bool antialias) {
 }
 
 // Draws one page (or the item) with the area's top-left at the device origin, `scale` device units
-// per point. With `grouped`, every top item is drawn as a group of its own: cairo's PDF surface
-// unions the extents of every drawing operation of a page into one region before it writes the
-// page, which takes time in the square of the operations; inside a group that region only holds
-// the group's own operations and the page's only the groups'.
+// per point. With `gather` (vector output), paint is gathered by grey into few operations.
 void DrawArea(const IDocument* doc, cairo_t* cr, const RenderOptions& options, const PMRect& area, PMReal scale,
-              bool raster, bool grouped) {
-  Painter p{doc, cr, {}, raster};
+              bool raster, bool gather) {
+  Painter p{doc, cr, {}, raster, gather, {}};
   cairo_matrix_init(&p.device, scale, 0, 0, scale, -area.left * scale, -area.top * scale);
   const UIDList roots = RenderRoots(doc, options);
   for (UID uid : roots.UIDs()) {
     const UIDRef r(GetDataBase(doc), uid);
-    if (grouped) cairo_push_group(cr);
     p.Item(uid, InnerToPasteboardMatrix(ParentOf(r)));
-    if (grouped) {
-      cairo_identity_matrix(cr);
-      cairo_pop_group_to_source(cr);
-      cairo_paint(cr);
-    }
   }
+  p.Flush();
   cairo_identity_matrix(cr);
 }
 
@@ -287,7 +445,7 @@ bool WriteVector(const IDocument* doc, const std::string& path, const RenderOpti
     if (all_pages) one.page = i;
     const PMRect area = RenderArea(doc, one);
     if (!eps) cairo_pdf_surface_set_size(surface, area.Width(), area.Height());
-    DrawArea(doc, cr, one, area, 1.0, false, !eps);
+    DrawArea(doc, cr, one, area, 1.0, false, true);
     cairo_show_page(cr);
   }
   return Finish(cr, surface, path, error);
