@@ -98,22 +98,25 @@ class NewSplineCmd : public ICommand {
   ErrorCode Do() override {
     const UIDRef parent = GetParent();
     if (!CanHoldItems(parent)) return kFailure;
-    std::vector<pm::Contour> contours;
+    size_t kept = 0;
     for (const pm::Contour& c : GetContours()) {
       if (c.points.empty()) continue;
       for (const PMPathPoint& p : c.points)
         if (!ValidPoint(p.anchor) || !ValidPoint(p.left) || !ValidPoint(p.right)) return kFailure;
-      contours.push_back(c);
+      ++kept;
     }
-    if (contours.empty()) return kFailure;
+    if (kept == 0) return kFailure;
     IDataBase* db = parent.GetDataBase();
-    ObjectData d;
-    d.kind = ItemKind::kSpline;
-    d.parent = parent.GetUID();
-    d.contours = std::move(contours);
-    d.graphic.stroke_weight = 1.0;
-    d.graphic.stroke_swatch = db->GetDocument()->GetBlackSwatch().GetUID();
-    d.graphic.fill_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
+    // Made in place on the heap, where the store keeps it.
+    auto d = std::make_unique<ObjectData>();
+    d->kind = ItemKind::kSpline;
+    d->parent = parent.GetUID();
+    d->contours.reserve(kept);
+    for (const pm::Contour& c : GetContours())
+      if (!c.points.empty()) d->contours.push_back(c);
+    d->graphic.stroke_weight = 1.0;
+    d->graphic.stroke_swatch = db->GetDocument()->GetBlackSwatch().GetUID();
+    d->graphic.fill_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
     const UID uid = db->Create(std::move(d));
     SetOneResult(&Items(), db, uid);
     return kSuccess;

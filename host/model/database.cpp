@@ -37,15 +37,18 @@ void IDataBase::Journal(UID uid) {
   if (inserted) it->second = std::make_unique<pm::ObjectData>(**slot);
 }
 
-UID IDataBase::Create(pm::ObjectData data) {
-  data.uid = next_uid_++;
-  const UID uid = data.uid;
-  if (std::unique_ptr<pm::ObjectData>* parent = data.parent != kInvalidUID ? Slot(data.parent) : nullptr) {
-    Journal(data.parent);
+UID IDataBase::Create(pm::ObjectData data) { return Create(std::make_unique<pm::ObjectData>(std::move(data))); }
+
+UID IDataBase::Create(std::unique_ptr<pm::ObjectData> data) {
+  if (!data) return kInvalidUID;
+  data->uid = next_uid_++;
+  const UID uid = data->uid;
+  if (std::unique_ptr<pm::ObjectData>* parent = data->parent != kInvalidUID ? Slot(data->parent) : nullptr) {
+    Journal(data->parent);
     (*parent)->children.push_back(uid);
   }
   if (objects_.size() <= uid) objects_.resize(size_t(uid) + 1);
-  objects_[uid] = std::make_unique<pm::ObjectData>(std::move(data));
+  objects_[uid] = std::move(data);
   return uid;
 }
 

@@ -116,6 +116,7 @@ class IDataBase {
 
   // --- changes (commands only): every change is journalled into the open transaction ---
   UID Create(pm::ObjectData data);   // assigns the UID and links it into its parent's children
+  UID Create(std::unique_ptr<pm::ObjectData> data);  // the same for an object made on the heap
   pm::ObjectData* Modify(UID uid);   // nullptr for an unknown UID
   void Delete(UID uid);              // with its children, unlinked from its parent
 
