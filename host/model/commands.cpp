@@ -21,12 +21,25 @@ void AttributeBossList::ApplyAttribute(const Attribute& attribute) {
   attributes_.push_back(attribute);
 }
 
-void AttributeBossList::ApplyReal(ClassID id, PMReal value) {
-  Attribute a;
-  a.class_id = id;
-  a.real = value;
-  ApplyAttribute(a);
+namespace {
+// The attribute of that class, emptied, or a new empty one at the end: the list's Apply* setters
+// then fill in their one field (the same as applying a fresh attribute, without building one).
+Attribute& EmptiedAttribute(std::vector<Attribute>& attributes, ClassID id) {
+  for (Attribute& a : attributes)
+    if (a.class_id == id) {
+      a.real = 0;
+      a.integer = 0;
+      a.uid = kInvalidUID;
+      a.text.clear();
+      return a;
+    }
+  attributes.emplace_back();
+  attributes.back().class_id = id;
+  return attributes.back();
 }
+}  // namespace
+
+void AttributeBossList::ApplyReal(ClassID id, PMReal value) { EmptiedAttribute(attributes_, id).real = value; }
 
 void AttributeBossList::ApplyInteger(ClassID id, int32_t value) {
   Attribute a;
@@ -36,12 +49,7 @@ void AttributeBossList::ApplyInteger(ClassID id, int32_t value) {
   ApplyAttribute(a);
 }
 
-void AttributeBossList::ApplyUID(ClassID id, UID value) {
-  Attribute a;
-  a.class_id = id;
-  a.uid = value;
-  ApplyAttribute(a);
-}
+void AttributeBossList::ApplyUID(ClassID id, UID value) { EmptiedAttribute(attributes_, id).uid = value; }
 
 void AttributeBossList::ApplyText(ClassID id, const std::string& value) {
   Attribute a;
