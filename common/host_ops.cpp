@@ -24,9 +24,10 @@ UIDRef FirstItem(const ICommandPtr& command) {
 
 // A placement makes and paints tens of thousands of items, one command each. The commands of the
 // two hottest operations, their attribute list, item list and contour are kept from call to call
-// and filled anew, so that a call allocates nothing of its own; a kept object still held by
-// someone else is not reused.
-ICommandPtr ReusableCommand(ICommandPtr* kept, ClassID command_class) {
+// and filled anew, so that a call allocates nothing of its own (and touches no reference count); a
+// kept object that someone else holds as well is not reused. Commands never call back into these
+// operations, so a kept command is never in use twice.
+const ICommandPtr& ReusableCommand(ICommandPtr* kept, ClassID command_class) {
   if (!*kept || kept->use_count() > 1) *kept = CmdUtils::CreateCommand(command_class);
   return *kept;
 }
@@ -42,7 +43,7 @@ UIDRef NewSpline(const UIDRef& parent, const PMPathPoint* points, size_t count, 
   if (parent.IsNull() || count == 0) return UIDRef::gNull;
   static ICommandPtr kept;
   static std::vector<pm::Contour> contours(1);
-  const ICommandPtr command = ReusableCommand(&kept, kNewSplineCmdBoss);
+  const ICommandPtr& command = ReusableCommand(&kept, kNewSplineCmdBoss);
   if (!command) return UIDRef::gNull;
   contours.resize(1);
   contours[0].points.assign(points, points + count);
@@ -107,23 +108,21 @@ ErrorCode HostApplyPaint(const UIDRef& item, PMReal stroke_weight, const UIDRef&
   (void)option1;
   (void)option2;
   if (item.IsNull()) return kFailure;
-  static AttributeBossListPtr kept_attributes;
   static ICommandPtr kept;
   static UIDList items;
-  // Between calls only `kept_attributes` holds the list (the command lets go of it below).
-  if (!kept_attributes || kept_attributes.use_count() > 1) kept_attributes = boost::make_shared<AttributeBossList>();
-  // The list always holds these three classes, so applying them again replaces all three.
-  kept_attributes->ApplyReal(kGraphicStyleStrokeWeightAttrBoss, stroke_weight);
-  kept_attributes->ApplyUID(kGraphicStyleStrokeRenderingAttrBoss, stroke_swatch.GetUID());
-  kept_attributes->ApplyUID(kGraphicStyleFillRenderingAttrBoss, fill_swatch.GetUID());
-  const ICommandPtr command = ReusableCommand(&kept, kApplyAttributesCmdBoss);
+  const ICommandPtr& command = ReusableCommand(&kept, kApplyAttributesCmdBoss);
   if (!command) return kFailure;
+  // The kept command keeps its attribute list too, unless someone else holds it.
+  if (!command->GetAttributes() || command->GetAttributes().use_count() > 1)
+    command->SetAttributes(boost::make_shared<AttributeBossList>());
+  // The list always holds these three classes, so applying them again replaces all three.
+  AttributeBossList& attributes = *command->GetAttributes();
+  attributes.ApplyReal(kGraphicStyleStrokeWeightAttrBoss, stroke_weight);
+  attributes.ApplyUID(kGraphicStyleStrokeRenderingAttrBoss, stroke_swatch.GetUID());
+  attributes.ApplyUID(kGraphicStyleFillRenderingAttrBoss, fill_swatch.GetUID());
   SetOneItem(&items, item);
   command->SetItemList(items);
-  command->SetAttributes(kept_attributes);
-  const ErrorCode status = CmdUtils::ProcessCommand(command);
-  command->SetAttributes(AttributeBossListPtr());
-  return status;
+  return CmdUtils::ProcessCommand(command);
 }
 
 UIDRef HostGroup(const UIDList& items) {
