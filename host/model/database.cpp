@@ -31,10 +31,13 @@ void IDataBase::Journal(UID uid) {
   if (depth_ == 0) return;  // changes outside a transaction (document set-up) are not undoable
   // Objects made by the open transaction did not exist before it: nothing to keep.
   if (uid >= open_first_uid_) return;
+  // Every new item journals its parent: the last object journalled needs no second look.
+  if (uid == open_last_journalled_) return;
   std::unique_ptr<pm::ObjectData>* slot = Slot(uid);
   if (!slot) return;
   auto [it, inserted] = open_before_.try_emplace(uid);
   if (inserted) it->second = std::make_unique<pm::ObjectData>(**slot);
+  open_last_journalled_ = uid;
 }
 
 UID IDataBase::Create(pm::ObjectData data) { return Create(std::make_unique<pm::ObjectData>(std::move(data))); }
@@ -82,6 +85,7 @@ void IDataBase::BeginTransaction(const std::string& name) {
     open_name_ = name;
     open_before_.clear();
     open_first_uid_ = next_uid_;
+    open_last_journalled_ = kInvalidUID;
   }
 }
 
@@ -103,6 +107,7 @@ void IDataBase::EndTransaction() {
   open_before_.clear();
   open_name_.clear();
   open_first_uid_ = next_uid_;
+  open_last_journalled_ = kInvalidUID;
   if (step.states.empty()) return;
   undo_.push_back(std::move(step));
   redo_.clear();
@@ -116,6 +121,7 @@ void IDataBase::AbortTransaction() {
   open_before_.clear();
   open_name_.clear();
   open_first_uid_ = next_uid_;
+  open_last_journalled_ = kInvalidUID;
 }
 
 void IDataBase::SwapStates(Step* step) {

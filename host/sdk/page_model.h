@@ -163,6 +163,7 @@ class IDataBase {
   std::string open_name_;
   std::unordered_map<UID, std::unique_ptr<pm::ObjectData>> open_before_;
   UID open_first_uid_ = 1;
+  UID open_last_journalled_ = kInvalidUID;
   std::vector<Step> undo_;
   std::vector<Step> redo_;
 };
