@@ -8,8 +8,10 @@
 // pdf_mb (size of the file). The page is large enough to hold the whole grid, so that every symbol
 // is on it and written.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -54,7 +56,9 @@ void PageSize(const qm::SymbologyParams& params, int count, int columns, double*
 
 // count symbols, `columns` to a row.
 void Batch(benchmark::State& state, int count, int columns) {
-  const std::filesystem::path pdf = std::filesystem::temp_directory_path() / "qm_bench_batch.pdf";
+  // Named after the process, so that two runs at the same time never share the file.
+  const std::filesystem::path pdf =
+      std::filesystem::temp_directory_path() / ("qm_bench_batch_" + std::to_string(getpid()) + ".pdf");
   double place_ms = 0, write_ms = 0, pdf_mb = 0;
   bool ok = true;
   for (auto _ : state) {
@@ -74,7 +78,8 @@ void Batch(benchmark::State& state, int count, int columns) {
     place_ms = std::chrono::duration<double, std::milli>(placed - start).count();
     write_ms = std::chrono::duration<double, std::milli>(written - placed).count();
     std::error_code ignored;
-    pdf_mb = double(std::filesystem::file_size(pdf, ignored)) / (1024.0 * 1024.0);
+    const std::uintmax_t bytes = std::filesystem::file_size(pdf, ignored);
+    pdf_mb = ignored ? 0 : double(bytes) / (1024.0 * 1024.0);
     state.PauseTiming();
     pm::CloseDocument(document);
     qm::ReleaseSettings();
