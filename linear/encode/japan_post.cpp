@@ -25,7 +25,8 @@ constexpr JapanPostCharacter kJapanPostCharacters[] = {
 constexpr JapanPostCharacter kJapanPostStart = {0x02, -1, "31"};
 constexpr JapanPostCharacter kJapanPostStop = {0x03, -1, "13"};
 
-constexpr unsigned char kCc1 = 0x11, kCc2 = 0x12, kCc3 = 0x13, kCc4 = 0x14;
+// Control codes CC1..CC3 (a letter's group) follow CC1; CC4 fills the body.
+constexpr unsigned char kCc1 = 0x11, kCc4 = 0x14;
 
 const JapanPostCharacter* FindCharacter(unsigned char byte) {
   if (byte == kJapanPostStart.byte) return &kJapanPostStart;
