@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/app/app.h"
+#include "host/app/symbol_command.h"
 #include "host/os/code_page.h"
 #include "qr/ui/IMoiretteUtils.h"
 
@@ -46,24 +47,14 @@ constexpr Suffix kCorrectionUnits[] = {
     {"mm", kMoiretteCorrectionMillimetres},
 };
 
-struct Request {
-  bool create = true;
-  std::vector<Setter> setters;
-  bool at_given = false;
-  double x = 0, y = 0;
-  double scale = 1;
-};
-
-bool EndsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
+using Request = pagehost::SymbolRequest<IMoiretteUtils>;
 
 // A number with one of the suffixes, or none for `default_unit`.
 template <size_t N>
 bool ParseWithUnit(std::string text, const Suffix (&units)[N], int default_unit, double* value, int* unit) {
   *unit = default_unit;
   for (const Suffix& u : units)
-    if (EndsWith(text, u.text)) {
+    if (pagehost::EndsWith(text, u.text)) {
       text.resize(text.size() - std::strlen(u.text));
       *unit = u.unit;
       break;
@@ -77,40 +68,6 @@ bool ParseInteger(const std::string& text, int* value) {
       v > std::numeric_limits<int>::max())
     return false;
   *value = int(v);
-  return true;
-}
-
-std::string CodePointName(char32_t c) {
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "U+%04X", unsigned(c));
-  return "'" + pm::EncodeUtf8(std::u32string(1, c)) + "' (" + hex + ")";
-}
-
-// The command line's UTF-8 as code page 932, character by character, so that a character with no
-// code-page 932 form is named rather than turned into '?'. Backslash escapes stay as typed.
-bool ToCodePage932(const std::string& option, const std::string& utf8, size_t max_bytes, std::string* out,
-                   std::string* error) {
-  int invalid = 0;
-  const std::u32string text = pm::DecodeUtf8(utf8, &invalid);
-  if (invalid != 0) {
-    *error = option + ": the text is not UTF-8";
-    return false;
-  }
-  out->clear();
-  for (char32_t c : text) {
-    int missing = 0;
-    const std::string bytes = pm::EncodeCodePage932(std::u32string(1, c), &missing);
-    if (missing != 0 || bytes.empty()) {
-      *error = option + ": " + CodePointName(c) + " has no code-page 932 form";
-      return false;
-    }
-    *out += bytes;
-  }
-  if (out->size() > max_bytes) {
-    *error = option + ": " + std::to_string(out->size()) + " bytes in code page 932, at most " +
-             std::to_string(max_bytes);
-    return false;
-  }
   return true;
 }
 
@@ -162,7 +119,7 @@ bool ReadOption(const OptionInfo& o, const std::string& v, Request* request, std
   switch (o.kind) {
     case Kind::kText: {
       std::string bytes;
-      if (!ToCodePage932(name, v, o.max_bytes, &bytes, error)) return false;
+      if (!pagehost::ToCodePage932(name, v, o.max_bytes, &bytes, error)) return false;
       const TextSetter set = o.text;
       return add([set, bytes](IMoiretteUtils& u) { (u.*set)(bytes.c_str()); });
     }
@@ -202,67 +159,30 @@ bool ReadOption(const OptionInfo& o, const std::string& v, Request* request, std
         return fail("a number with an optional unit pt, in or mm");
       return add([value, unit](IMoiretteUtils& u) { u.SetCellSize(value, unit); });
     }
-    case Kind::kAt: {
-      const size_t comma = v.find(',');
-      if (comma == std::string::npos || !pagehost::ParseNumber(v.substr(0, comma), &request->x) ||
-          !pagehost::ParseNumber(v.substr(comma + 1), &request->y))
-        return fail("X,Y in points");
+    case Kind::kAt:
+      if (const std::string expected = pagehost::ReadAt(v, &request->x, &request->y); !expected.empty())
+        return fail(expected);
       request->at_given = true;
       return true;
-    }
     case Kind::kScale:
-      if (!pagehost::ParseNumber(v, &request->scale)) return fail("a number");
-      if (request->scale == 0) return fail("a scale other than 0 (check measures without drawing)");
+      if (const std::string expected = pagehost::ReadScale(v, &request->scale); !expected.empty())
+        return fail(expected);
       return true;
   }
   return fail("a value");
 }
 
-int ParseRequest(const std::vector<std::string>& args, Request* request) {
-  if (args.empty() || (args[0] != "create" && args[0] != "check"))
-    return UsageError("Moirette-LT needs create or check, then its options");
-  request->create = args[0] == "create";
-  for (size_t i = 1; i < args.size(); ++i) {
-    const OptionInfo* o = FindOption(args[i]);
-    if (o == nullptr) return UsageError("Moirette-LT " + args[0] + ": unknown option '" + args[i] + "'");
-    if (i + 1 >= args.size()) return UsageError(std::string(o->name) + " needs a value");
-    std::string error;
-    if (!ReadOption(*o, args[++i], request, &error)) return UsageError(error);
-  }
-  return pagehost::kExitOk;
-}
-
 int RunMoirette(pagehost::Context& ctx, const std::vector<std::string>& args) {
   Request request;
-  if (const int status = ParseRequest(args, &request); status != pagehost::kExitOk) return status;
+  if (const int status = pagehost::ParseSymbolRequest("Moirette-LT", args, &request, FindOption, ReadOption);
+      status != pagehost::kExitOk)
+    return status;
 
   std::unique_ptr<IPMUnknown> object = ctx.plugins ? ctx.plugins->CreateObject(kMoiretteUtilsImpl) : nullptr;
   IMoiretteUtils* utils = QueryInterfaceAs<IMoiretteUtils>(object.get(), IID_IMOIRETTEUTILS);
   if (utils == nullptr) return pagehost::Failure("the Moirette-LT plug-in is not loaded (see --plugins)");
-  for (const Setter& set : request.setters) set(*utils);
-
-  if (!request.create) {
-    double width = 0, height = 0;
-    const int code = utils->CheckAndMeasure(&width, &height);
-    std::printf("%d %g %g\n", code, width, height);
-    return pagehost::kExitOk;
-  }
-
-  if (!request.at_given) {
-    const PMRect page = ctx.document->PageBoundsOnPasteboard(0);
-    request.x = page.GetCenter().x;
-    request.y = page.GetCenter().y;
-  }
-  ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-  sequence->SetName("Moirette-LT");
-  UIDRef symbol;
-  utils->CreateSymbol(&symbol, UIDRef::gNull, request.x, request.y, request.scale);
-  CmdUtils::EndCommandSequence(sequence);
-  if (symbol.IsNull())
-    return pagehost::Failure(
-        "Moirette-LT create: no symbol (no data text, nothing the mode can encode, or more than the version or "
-        "division holds; see check)");
-  return pagehost::kExitOk;
+  return pagehost::RunSymbolRequest(ctx, "Moirette-LT", request, utils,
+                                   "no symbol (no data text, nothing the mode can encode, or more than the version or division holds; see check)");
 }
 
 pagehost::PagehostCommand kMoirette("Moirette-LT",

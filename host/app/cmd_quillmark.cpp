@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/app/app.h"
+#include "host/app/symbol_command.h"
 #include "host/os/code_page.h"
 #include "linear/layout/IQuillmarkUtils.h"
 
@@ -37,23 +38,13 @@ constexpr LengthUnit kLengthUnits[] = {
     {"mm", kQuillmarkMillimetres},
 };
 
-struct Request {
-  bool create = true;
-  std::vector<Setter> setters;
-  bool at_given = false;
-  double x = 0, y = 0;
-  double scale = 1;
-};
-
-bool EndsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
+using Request = pagehost::SymbolRequest<IQuillmarkUtils>;
 
 // "12.5mm" -> 12.5 millimetres; no suffix: modules.
 bool ParseLength(std::string text, double* value, int* unit) {
   *unit = kQuillmarkModules;
   for (const LengthUnit& u : kLengthUnits)
-    if (EndsWith(text, u.suffix)) {
+    if (pagehost::EndsWith(text, u.suffix)) {
       text.resize(text.size() - std::string(u.suffix).size());
       *unit = u.unit;
       break;
@@ -94,40 +85,6 @@ bool ParseInteger(const std::string& text, int* value) {
 bool ParseSwitch(const std::string& text, bool* value) {
   if (text != "0" && text != "1") return false;
   *value = text == "1";
-  return true;
-}
-
-std::string CodePointName(char32_t c) {
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "U+%04X", unsigned(c));
-  return "'" + pm::EncodeUtf8(std::u32string(1, c)) + "' (" + hex + ")";
-}
-
-// The command line's UTF-8 as code page 932, character by character, so that a character with no
-// code-page 932 form is named rather than turned into '?'.
-bool ToCodePage932(const std::string& option, const std::string& utf8, size_t max_bytes, std::string* out,
-                   std::string* error) {
-  int invalid = 0;
-  const std::u32string text = pm::DecodeUtf8(utf8, &invalid);
-  if (invalid != 0) {
-    *error = option + ": the text is not UTF-8";
-    return false;
-  }
-  out->clear();
-  for (char32_t c : text) {
-    int missing = 0;
-    const std::string bytes = pm::EncodeCodePage932(std::u32string(1, c), &missing);
-    if (missing != 0 || bytes.empty()) {
-      *error = option + ": " + CodePointName(c) + " has no code-page 932 form";
-      return false;
-    }
-    *out += bytes;
-  }
-  if (out->size() > max_bytes) {
-    *error = option + ": " + std::to_string(out->size()) + " bytes in code page 932, at most " +
-             std::to_string(max_bytes);
-    return false;
-  }
   return true;
 }
 
@@ -202,7 +159,7 @@ bool ReadOption(const OptionInfo& o, const std::string& v, Request* request, std
     case Kind::kText:
     case Kind::kFont: {
       std::string bytes;
-      if (!ToCodePage932(name, v, o.kind == Kind::kFont ? kMaxFontBytes : kMaxTextBytes, &bytes, error)) return false;
+      if (!pagehost::ToCodePage932(name, v, o.kind == Kind::kFont ? kMaxFontBytes : kMaxTextBytes, &bytes, error)) return false;
       const TextSetter set = o.text;
       request->setters.push_back([set, bytes](IQuillmarkUtils& u) { (u.*set)(bytes.c_str()); });
       return true;
@@ -250,10 +207,10 @@ bool ReadOption(const OptionInfo& o, const std::string& v, Request* request, std
       // Millimetres unless the value ends in '%'.
       std::string number = v;
       int flag = kQuillmarkAdjustMillimetres;
-      if (EndsWith(number, "%")) {
+      if (pagehost::EndsWith(number, "%")) {
         number.pop_back();
         flag = kQuillmarkAdjustPercent;
-      } else if (EndsWith(number, "mm")) {
+      } else if (pagehost::EndsWith(number, "mm")) {
         number.resize(number.size() - 2);
       }
       double value = 0;
@@ -261,64 +218,30 @@ bool ReadOption(const OptionInfo& o, const std::string& v, Request* request, std
       request->setters.push_back([value, flag](IQuillmarkUtils& u) { u.SetBarWidthAdjust(value, flag); });
       return true;
     }
-    case Kind::kAt: {
-      const std::vector<std::string> parts = SplitCommas(v);
-      if (parts.size() != 2 || !pagehost::ParseNumber(parts[0], &request->x) ||
-          !pagehost::ParseNumber(parts[1], &request->y))
-        return fail("X,Y in points");
+    case Kind::kAt:
+      if (const std::string expected = pagehost::ReadAt(v, &request->x, &request->y); !expected.empty())
+        return fail(expected);
       request->at_given = true;
       return true;
-    }
     case Kind::kScale:
-      if (!pagehost::ParseNumber(v, &request->scale)) return fail("a number");
-      if (request->scale == 0) return fail("a scale other than 0 (check measures without drawing)");
+      if (const std::string expected = pagehost::ReadScale(v, &request->scale); !expected.empty())
+        return fail(expected);
       return true;
   }
   return fail("a value");
 }
 
-int ParseRequest(const std::vector<std::string>& args, Request* request) {
-  if (args.empty() || (args[0] != "create" && args[0] != "check"))
-    return UsageError("Quillmark needs create or check, then its options");
-  request->create = args[0] == "create";
-  for (size_t i = 1; i < args.size(); ++i) {
-    const OptionInfo* o = FindOption(args[i]);
-    if (o == nullptr) return UsageError("Quillmark " + args[0] + ": unknown option '" + args[i] + "'");
-    if (i + 1 >= args.size()) return UsageError(std::string(o->name) + " needs a value");
-    std::string error;
-    if (!ReadOption(*o, args[++i], request, &error)) return UsageError(error);
-  }
-  return pagehost::kExitOk;
-}
-
 int RunQuillmark(pagehost::Context& ctx, const std::vector<std::string>& args) {
   Request request;
-  if (const int status = ParseRequest(args, &request); status != pagehost::kExitOk) return status;
+  if (const int status = pagehost::ParseSymbolRequest("Quillmark", args, &request, FindOption, ReadOption);
+      status != pagehost::kExitOk)
+    return status;
 
   std::unique_ptr<IPMUnknown> object = ctx.plugins ? ctx.plugins->CreateObject(kQuillmarkUtilsImpl) : nullptr;
   IQuillmarkUtils* utils = QueryInterfaceAs<IQuillmarkUtils>(object.get(), IID_IQUILLMARKUTILS);
   if (utils == nullptr) return pagehost::Failure("the Quillmark plug-in is not loaded (see --plugins)");
-  for (const Setter& set : request.setters) set(*utils);
-
-  if (!request.create) {
-    double width = 0, height = 0;
-    const int code = utils->CheckAndMeasure(&width, &height);
-    std::printf("%d %g %g\n", code, width, height);
-    return pagehost::kExitOk;
-  }
-
-  if (!request.at_given) {
-    const PMRect page = ctx.document->PageBoundsOnPasteboard(0);
-    request.x = page.GetCenter().x;
-    request.y = page.GetCenter().y;
-  }
-  ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-  sequence->SetName("Quillmark");
-  UIDRef symbol;
-  utils->CreateSymbol(&symbol, UIDRef::gNull, request.x, request.y, request.scale);
-  CmdUtils::EndCommandSequence(sequence);
-  if (symbol.IsNull()) return pagehost::Failure("Quillmark create: no symbol (no data text, a type outside 0..25 or nothing to encode)");
-  return pagehost::kExitOk;
+  return pagehost::RunSymbolRequest(ctx, "Quillmark", request, utils,
+                                   "no symbol (no data text, a type outside 0..25 or nothing to encode)");
 }
 
 pagehost::PagehostCommand kQuillmark("Quillmark",

@@ -1,0 +1,61 @@
+#include "host/app/symbol_command.h"
+
+#include "host/os/code_page.h"
+
+namespace pagehost {
+
+namespace {
+
+std::string CodePointName(char32_t c) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "U+%04X", unsigned(c));
+  return "'" + pm::EncodeUtf8(std::u32string(1, c)) + "' (" + hex + ")";
+}
+
+}  // namespace
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool ToCodePage932(const std::string& option, const std::string& utf8, size_t max_bytes, std::string* out,
+                   std::string* error) {
+  int invalid = 0;
+  const std::u32string text = pm::DecodeUtf8(utf8, &invalid);
+  if (invalid != 0) {
+    *error = option + ": the text is not UTF-8";
+    return false;
+  }
+  out->clear();
+  for (char32_t c : text) {
+    int missing = 0;
+    const std::string bytes = pm::EncodeCodePage932(std::u32string(1, c), &missing);
+    if (missing != 0 || bytes.empty()) {
+      *error = option + ": " + CodePointName(c) + " has no code-page 932 form";
+      return false;
+    }
+    *out += bytes;
+  }
+  if (out->size() > max_bytes) {
+    *error = option + ": " + std::to_string(out->size()) + " bytes in code page 932, at most " +
+             std::to_string(max_bytes);
+    return false;
+  }
+  return true;
+}
+
+std::string ReadAt(const std::string& value, double* x, double* y) {
+  const size_t comma = value.find(',');
+  if (comma == std::string::npos || !ParseNumber(value.substr(0, comma), x) ||
+      !ParseNumber(value.substr(comma + 1), y))
+    return "X,Y in points";
+  return "";
+}
+
+std::string ReadScale(const std::string& value, double* scale) {
+  if (!ParseNumber(value, scale)) return "a number";
+  if (*scale == 0) return "a scale other than 0 (check measures without drawing)";
+  return "";
+}
+
+}  // namespace pagehost
