@@ -4,6 +4,7 @@
 #include <new>
 #include <type_traits>
 
+#include "common/serial_wizard.h"
 #include "common/text_field.h"
 
 namespace qm {
@@ -122,18 +123,7 @@ void ApplyWizardDefaults(QuillmarkSettings& s) {
   CopyTextField(s.WIZ_EAN_MEDICAL_SERIAL, "");
   CopyTextField(s.WIZ_EAN_MEDICAL_OPTION, "");
 
-  s.WIZ_QMK_CODE_TYPE = 0;
-  CopyTextField(s.WIZ_QMK_START, "201234000001");
-  s.WIZ_QMK_STEP = 1;
-  s.WIZ_QMK_COUNT = 10;
-  // シリアル番号, then the two characters backslash and "r" (a line break in option-text form),
-  // then QUILLMARK.
-  CopyTextField(s.WIZ_QMK_OPTION, "\x83\x56\x83\x8A\x83\x41\x83\x8B\x94\xD4\x8D\x86\\rQUILLMARK");
-  s.WIZ_QMK_SERIAL = 0;
-  s.WIZ_QMK_OFFSET_V = 10.0;
-  s.WIZ_QMK_OFFSET_H = 10.0;
-  s.WIZ_QMK_INTERVAL_V = 5.0;
-  s.WIZ_QMK_INTERVAL_H = 5.0;
+  ApplySerialWizardDefaults(s);
 
   s.WIZ_RSS_EAN_GTIN_TYPE = 0;
   s.WIZ_RSS_EAN_GTIN_PACKAGE = 1;

@@ -4,6 +4,7 @@
 #include <new>
 #include <type_traits>
 
+#include "common/serial_wizard.h"
 #include "common/text_field.h"
 
 namespace qm {
@@ -14,17 +15,7 @@ MoiretteSettings* gMoiretteSettings = nullptr;
 
 void ApplyDefaultMoiretteSettings(MoiretteSettings& s) {
   std::memset(&s, 0, sizeof s);  // every text empty, every number 0, no preview
-  s.WIZ_QMK_CODE_TYPE = 0;
-  CopyTextField(s.WIZ_QMK_START, "201234000001");
-  s.WIZ_QMK_STEP = 1;
-  s.WIZ_QMK_COUNT = 10;
-  // シリアル番号, the two characters backslash and "r", QUILLMARK.
-  CopyTextField(s.WIZ_QMK_OPTION, "\x83\x56\x83\x8A\x83\x41\x83\x8B\x94\xD4\x8D\x86\\rQUILLMARK");
-  s.WIZ_QMK_SERIAL = 0;
-  s.WIZ_QMK_OFFSET_V = 10.0;
-  s.WIZ_QMK_OFFSET_H = 10.0;
-  s.WIZ_QMK_INTERVAL_V = 5.0;
-  s.WIZ_QMK_INTERVAL_H = 5.0;
+  ApplySerialWizardDefaults(s);
   s.qr_ecclevel = 1;  // M
   s.qr_version = 0;
   s.qr_encodemode = 0;
