@@ -2,7 +2,7 @@
 // curves, a group, text frames, text converted to outlines), as one undoable step.
 #include <boost/make_shared.hpp>
 
-#include "host/app/app.h"
+#include "pagehost/app.h"
 
 namespace {
 

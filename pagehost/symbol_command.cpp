@@ -1,4 +1,4 @@
-#include "host/app/symbol_command.h"
+#include "pagehost/symbol_command.h"
 
 #include "host/os/code_page.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "host/app/app.h"
-#include "host/app/symbol_command.h"
+#include "pagehost/app.h"
+#include "pagehost/symbol_command.h"
 #include "host/os/code_page.h"
 #include "linear/layout/IQuillmarkUtils.h"
 

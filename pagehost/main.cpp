@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/app/app.h"
+#include "pagehost/app.h"
 #include "host/os/beep.h"
 #include "host/os/shell_folder.h"
 #include "host/sdk/render.h"

@@ -2,7 +2,7 @@
 // "<font name>\t<family>\t<style>", then the aliases and the default font.
 #include <cstdio>
 
-#include "host/app/app.h"
+#include "pagehost/app.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/app/app.h"
+#include "pagehost/app.h"
 
 #include <cmath>
 #include <cstdio>

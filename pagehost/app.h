@@ -1,4 +1,4 @@
-// pagehost's command table. Each command is one file in host/app/ that registers itself with a
+// pagehost's command table. Each command is one file in pagehost/ that registers itself with a
 // static PagehostCommand object:
 //
 //   static pagehost::PagehostCommand kSample("sample", "draws a few items", RunSample);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/app/app.h"
+#include "pagehost/app.h"
 
 namespace pagehost {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <system_error>
 
-#include "host/app/app.h"
+#include "pagehost/app.h"
 #include "host/os/shell_folder.h"
 
 namespace {
