@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,14 @@ std::string Visible(std::string s) {
   return s;
 }
 
+// The digits and letters of a reading, for comparing readers that format GS1 data differently.
+std::string Bare(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (std::isalnum(static_cast<unsigned char>(c))) out += c;
+  return out;
+}
+
 class WizardReadBack : public qmtest::DocumentTest {};
 
 TEST_F(WizardReadBack, HandedOverSymbolsDecodeToTheComposedData) {
@@ -40,6 +49,8 @@ TEST_F(WizardReadBack, HandedOverSymbolsDecodeToTheComposedData) {
       {"book code: both EAN-13 rows", 1, qm::ComposeBookCode, nullptr, "EAN-13", {"1921011030000", "9784123451239"}},
       {"magazine JAN form: the JAN row and its add-on", 2, qm::ComposeMagazineCode,
        [](QuillmarkSettings& s) { s.WIZ_JAN_MAG_CD_TYPE = 1; }, "EAN-13", {"4910212331235 02500"}},
+      {"magazine T form: one JAN-13 row starting 11", 2, qm::ComposeMagazineCode, nullptr, "EAN-13",
+       {"1121233122501"}},
       {"article JAN-13", 3, qm::ComposeArticleCode, nullptr, "EAN-13", {"4501234123450"}},
       {"article JAN-8", 3, qm::ComposeArticleCode,
        [](QuillmarkSettings& s) {
@@ -98,6 +109,7 @@ TEST_F(WizardReadBack, HandedOverSymbolsDecodeToTheComposedData) {
     if (c.expected.size() == 1 && type != qm::DataBarExpanded && type < qm::DataBarOmni) {
       const qmtest::Decoded zbar = qmtest::DecodeZbar(image);
       EXPECT_TRUE(zbar.ok);
+      EXPECT_EQ(Bare(zbar.text), Bare(c.expected[0]));
     }
     pm::DeleteItems(UIDList(group));
   }
