@@ -237,12 +237,11 @@ constexpr WizardListEntry kDataBarDates[] = {
 
 // ---- Widgets ----
 
-using K = WizardWidgetKind;
 constexpr WizardList kNoList = {nullptr, 0};
 
-#define QM_EDIT(offset, field, bytes, ja, en) {offset, #field, K::kEdit, bytes, 0, kNoList, ja, en}
-#define QM_LIST(offset, field, list, ja, en) {offset, #field, K::kDropDown, 0, 0, ListOf(list), ja, en}
-#define QM_RADIO(offset, field, value, ja, en) {offset, #field, K::kRadio, 0, value, kNoList, ja, en}
+#define QM_EDIT(offset, field, bytes, ja, en) {offset, #field, WizardWidgetKind::kEdit, bytes, 0, kNoList, ja, en}
+#define QM_LIST(offset, field, list, ja, en) {offset, #field, WizardWidgetKind::kDropDown, 0, 0, ListOf(list), ja, en}
+#define QM_RADIO(offset, field, value, ja, en) {offset, #field, WizardWidgetKind::kRadio, 0, value, kNoList, ja, en}
 #define QM_SHOW(offset, kind, ja, en) {offset, nullptr, kind, 0, 0, kNoList, ja, en}
 
 constexpr WizardWidget kBookWidgets[] = {
@@ -251,7 +250,7 @@ constexpr WizardWidget kBookWidgets[] = {
     QM_LIST(6, WIZ_JAN_ISBN_COUNTRY, kIsbnGroups, "国記号", "Registration group"),
     QM_EDIT(8, WIZ_JAN_ISBN_CORP, 15, "出版者記号", "Publisher code"),
     QM_EDIT(10, WIZ_JAN_ISBN_TITLE_CD, 15, "書名記号", "Title code"),
-    QM_SHOW(11, K::kDigitLabel, "書名記号の桁数", "Title code digits"),
+    QM_SHOW(11, WizardWidgetKind::kDigitLabel, "書名記号の桁数", "Title code digits"),
     QM_LIST(13, WIZ_JAN_ISBN_C_READER, kCCodeReaders, "販売対象", "Readers"),
     QM_LIST(14, WIZ_JAN_ISBN_C_PUBLISH, kCCodeForms, "発行形態", "Form"),
     QM_LIST(15, WIZ_JAN_ISBN_C_CLASS, kCCodeSubjects, "内容", "Subject"),
@@ -260,8 +259,8 @@ constexpr WizardWidget kBookWidgets[] = {
     QM_LIST(21, WIZ_JAN_ISBN_TYPE, kBookLayouts, "表示形式", "Printed lines"),
     QM_EDIT(23, WIZ_JAN_ISBN_PUBLISHER, 63, "出版社名", "Publisher name"),
     QM_LIST(25, WIZ_JAN_ISBN_ALIGN, kLineAlignments, "文字の揃え", "Line alignment"),
-    QM_SHOW(27, K::kResultText, "印字される文字", "Printed text"),
-    QM_SHOW(28, K::kWarningText, "", ""),
+    QM_SHOW(27, WizardWidgetKind::kResultText, "印字される文字", "Printed text"),
+    QM_SHOW(28, WizardWidgetKind::kWarningText, "", ""),
 };
 
 constexpr WizardWidget kMagazineWidgets[] = {
@@ -276,26 +275,26 @@ constexpr WizardWidget kMagazineWidgets[] = {
     QM_EDIT(18, WIZ_JAN_MAG_PRICE, 79, "価格 (円)", "Price (yen)"),
     QM_LIST(20, WIZ_JAN_MAG_TOJI, kBindings, "綴じ方向", "Binding"),
     QM_LIST(22, WIZ_JAN_MAG_ALIGN, kLineAlignments, "文字の揃え", "Line alignment"),
-    QM_SHOW(24, K::kResultText, "印字される文字", "Printed text"),
+    QM_SHOW(24, WizardWidgetKind::kResultText, "印字される文字", "Printed text"),
 };
 
 constexpr WizardWidget kArticleWidgets[] = {
     QM_EDIT(6, WIZ_JAN_ART_MAKER, 15, "JANメーカーコード", "Company prefix"),
     QM_EDIT(8, WIZ_JAN_ART_ITEMCD, 15, "商品アイテムコード", "Item code"),
-    QM_SHOW(9, K::kDigitLabel, "商品アイテムコードの桁数", "Item code digits"),
+    QM_SHOW(9, WizardWidgetKind::kDigitLabel, "商品アイテムコードの桁数", "Item code digits"),
     QM_LIST(11, WIZ_JAN_ART_BEARER_TYPE, kJanFrames, "枠", "Frame"),
     QM_EDIT(13, WIZ_JAN_ART_OPTION, 255, "オプション文字", "Option text"),
-    QM_SHOW(14, K::kResultText, "JANコード", "JAN code"),
+    QM_SHOW(14, WizardWidgetKind::kResultText, "JANコード", "JAN code"),
 };
 
 constexpr WizardWidget kLogisticsWidgets[] = {
     QM_LIST(6, WIZ_ITF_LOC_PACKAGE, kLogisticsIndicators, "物流識別コード", "Packaging indicator"),
     QM_EDIT(8, WIZ_ITF_LOC_MAKER, 15, "JANメーカーコード", "Company prefix"),
     QM_EDIT(10, WIZ_ITF_LOC_ITEMCD, 15, "商品アイテムコード", "Item code"),
-    QM_SHOW(11, K::kDigitLabel, "商品アイテムコードの桁数", "Item code digits"),
+    QM_SHOW(11, WizardWidgetKind::kDigitLabel, "商品アイテムコードの桁数", "Item code digits"),
     QM_EDIT(13, WIZ_ITF_LOC_ADDON, 15, "アドオンコード (5桁、空欄でなし)", "Add-on (5 digits, empty for none)"),
     QM_EDIT(15, WIZ_ITF_LOC_OPTION, 255, "オプション文字", "Option text"),
-    QM_SHOW(16, K::kResultText, "物流商品コード", "Logistics number"),
+    QM_SHOW(16, WizardWidgetKind::kResultText, "物流商品コード", "Logistics number"),
 };
 
 constexpr WizardWidget kSsccWidgets[] = {
@@ -303,21 +302,21 @@ constexpr WizardWidget kSsccWidgets[] = {
     QM_EDIT(8, WIZ_EAN_SSCC_MAKER, 15, "GS1事業者コード", "GS1 company prefix"),
     QM_EDIT(11, WIZ_EAN_SSCC_CONTAINER, 15, "シリアル番号", "Serial reference"),
     QM_EDIT(14, WIZ_EAN_SSCC_OPTION, 255, "オプション文字", "Option text"),
-    QM_SHOW(15, K::kResultText, "データ", "Data"),
+    QM_SHOW(15, WizardWidgetKind::kResultText, "データ", "Data"),
 };
 
 constexpr WizardWidget kMedicalWidgets[] = {
     QM_LIST(6, WIZ_EAN_MEDICAL_PACKAGE, kMedicalIndicators, "包装単位 (インジケータ)", "Packaging level (indicator)"),
     QM_EDIT(8, WIZ_EAN_MEDICAL_MAKER, 15, "GS1事業者コード", "GS1 company prefix"),
     QM_EDIT(11, WIZ_EAN_MEDICAL_ITEMCD, 15, "商品アイテムコード", "Item reference"),
-    QM_SHOW(12, K::kDigitLabel, "商品アイテムコードの桁数", "Item reference digits"),
+    QM_SHOW(12, WizardWidgetKind::kDigitLabel, "商品アイテムコードの桁数", "Item reference digits"),
     QM_EDIT(14, WIZ_EAN_MEDICAL_VALIDITY, 15, "有効期限 (YYMMDD)", "Expiry date (YYMMDD)"),
     QM_EDIT(17, WIZ_EAN_MEDICAL_PARTS, 15, "数量", "Quantity"),
     QM_EDIT(20, WIZ_EAN_MEDICAL_LOT, 31, "製造番号・製造記号 (ロット)", "Lot number"),
     QM_EDIT(23, WIZ_EAN_MEDICAL_SERIAL, 31, "シリアル番号", "Serial number"),
     QM_EDIT(26, WIZ_EAN_MEDICAL_OPTION, 255, "オプション文字", "Option text"),
-    QM_SHOW(27, K::kResultText, "データ", "Data"),
-    QM_SHOW(28, K::kWarningText, "", ""),
+    QM_SHOW(27, WizardWidgetKind::kResultText, "データ", "Data"),
+    QM_SHOW(28, WizardWidgetKind::kWarningText, "", ""),
 };
 
 constexpr WizardWidget kDataBarGtinWidgets[] = {
@@ -325,39 +324,39 @@ constexpr WizardWidget kDataBarGtinWidgets[] = {
     QM_LIST(8, WIZ_RSS_EAN_GTIN_PACKAGE, kLogisticsIndicators, "インジケータ", "Indicator digit"),
     QM_EDIT(10, WIZ_RSS_EAN_GTIN_MAKER, 15, "GS1事業者コード", "GS1 company prefix"),
     QM_EDIT(13, WIZ_RSS_EAN_GTIN_ITEMCD, 15, "商品アイテムコード", "Item reference"),
-    QM_SHOW(14, K::kDigitLabel, "商品アイテムコードの桁数", "Item reference digits"),
+    QM_SHOW(14, WizardWidgetKind::kDigitLabel, "商品アイテムコードの桁数", "Item reference digits"),
     QM_EDIT(16, WIZ_RSS_EAN_GTIN_OPTION, 255, "オプション文字", "Option text"),
-    QM_SHOW(17, K::kResultText, "データ", "Data"),
+    QM_SHOW(17, WizardWidgetKind::kResultText, "データ", "Data"),
 };
 
 constexpr WizardWidget kDataBarPriceWidgets[] = {
     QM_LIST(6, WIZ_RSS_EAN_GTIN_PRICE_PACKAGE, kLogisticsIndicators, "インジケータ (常に9)", "Indicator (always 9)"),
     QM_EDIT(8, WIZ_RSS_EAN_GTIN_PRICE_MAKER, 15, "GS1事業者コード", "GS1 company prefix"),
     QM_EDIT(11, WIZ_RSS_EAN_GTIN_PRICE_ITEMCD, 15, "商品アイテムコード", "Item reference"),
-    QM_SHOW(12, K::kDigitLabel, "商品アイテムコードの桁数", "Item reference digits"),
-    {14, "WIZ_RSS_EAN_GTIN_PRICE_CURRENCY", K::kDropDown, 0, 0, kNoList, "通貨", "Currency"},  // kCurrencies
+    QM_SHOW(12, WizardWidgetKind::kDigitLabel, "商品アイテムコードの桁数", "Item reference digits"),
+    {14, "WIZ_RSS_EAN_GTIN_PRICE_CURRENCY", WizardWidgetKind::kDropDown, 0, 0, kNoList, "通貨", "Currency"},  // kCurrencies
     QM_EDIT(16, WIZ_RSS_EAN_GTIN_PRICE_PRICE, 15, "価格", "Price"),
     QM_LIST(19, WIZ_RSS_EAN_GTIN_PRICE_DECIMALPT, kPriceDecimals, "小数点以下の桁数", "Decimals"),
     QM_EDIT(21, WIZ_RSS_EAN_GTIN_PRICE_OPTION, 255, "オプション文字", "Option text"),
-    QM_SHOW(22, K::kResultText, "データ", "Data"),
+    QM_SHOW(22, WizardWidgetKind::kResultText, "データ", "Data"),
 };
 
 constexpr WizardWidget kDataBarWeightWidgets[] = {
     QM_EDIT(8, WIZ_RSS_EAN_GTIN_WEIGHT_MAKER, 15, "GS1事業者コード", "GS1 company prefix"),
     QM_EDIT(11, WIZ_RSS_EAN_GTIN_WEIGHT_ITEMCD, 15, "商品アイテムコード", "Item reference"),
-    QM_SHOW(12, K::kDigitLabel, "商品アイテムコードの桁数", "Item reference digits"),
+    QM_SHOW(12, WizardWidgetKind::kDigitLabel, "商品アイテムコードの桁数", "Item reference digits"),
     QM_EDIT(14, WIZ_RSS_EAN_GTIN_WEIGHT_WEIGHT, 15, "正味重量", "Net weight"),
     QM_RADIO(17, WIZ_RSS_EAN_GTIN_WEIGHT_WEIGHT_TYPE, 0, "kg (小数3桁)", "kg, 3 decimals"),
     QM_RADIO(18, WIZ_RSS_EAN_GTIN_WEIGHT_WEIGHT_TYPE, 1, "ポンド (小数2桁)", "lb, 2 decimals"),
     QM_RADIO(19, WIZ_RSS_EAN_GTIN_WEIGHT_WEIGHT_TYPE, 2, "ポンド (小数3桁)", "lb, 3 decimals"),
     QM_EDIT(21, WIZ_RSS_EAN_GTIN_WEIGHT_OPTION, 255, "オプション文字", "Option text"),
-    QM_SHOW(22, K::kResultText, "データ", "Data"),
+    QM_SHOW(22, WizardWidgetKind::kResultText, "データ", "Data"),
 };
 
 constexpr WizardWidget kDataBarWeightDateWidgets[] = {
     QM_EDIT(8, WIZ_RSS_EAN_GTIN_WEIGHT_DATE_MAKER, 15, "GS1事業者コード", "GS1 company prefix"),
     QM_EDIT(11, WIZ_RSS_EAN_GTIN_WEIGHT_DATE_ITEMCD, 15, "商品アイテムコード", "Item reference"),
-    QM_SHOW(12, K::kDigitLabel, "商品アイテムコードの桁数", "Item reference digits"),
+    QM_SHOW(12, WizardWidgetKind::kDigitLabel, "商品アイテムコードの桁数", "Item reference digits"),
     QM_EDIT(14, WIZ_RSS_EAN_GTIN_WEIGHT_DATE_DATE, 15, "日付 (YYMMDD)", "Date (YYMMDD)"),
     QM_LIST(17, WIZ_RSS_EAN_GTIN_WEIGHT_DATE_TYPE, kDataBarDates, "日付の種類", "Date kind"),
     QM_EDIT(19, WIZ_RSS_EAN_GTIN_WEIGHT_DATE_WEIGHT, 15, "正味重量", "Net weight"),
@@ -365,7 +364,7 @@ constexpr WizardWidget kDataBarWeightDateWidgets[] = {
     QM_RADIO(22, WIZ_RSS_EAN_GTIN_WEIGHT_DATE_WEIGHT_TYPE, 1, "ポンド", "lb"),
     QM_LIST(24, WIZ_RSS_EAN_GTIN_WEIGHT_DATE_DECIMALPT, kWeightDecimals, "小数点以下の桁数", "Decimals"),
     QM_EDIT(26, WIZ_RSS_EAN_GTIN_WEIGHT_DATE_OPTION, 255, "オプション文字", "Option text"),
-    QM_SHOW(27, K::kResultText, "データ", "Data"),
+    QM_SHOW(27, WizardWidgetKind::kResultText, "データ", "Data"),
 };
 
 #undef QM_EDIT
