@@ -41,7 +41,7 @@ struct DialogWidget {
   const char* field;    // settings field (its preferences key), nullptr for none
   size_t field_offset;  // of the field in MoiretteSettings
   size_t field_size;
-  int limit;            // bytes taken from a text widget; 0 for no limit of its own
+  int limit;            // bytes taken from a text widget (the main data text: the box's characters)
   WidgetKind kind;
   const char* label_ja;
   const char* label_en;
