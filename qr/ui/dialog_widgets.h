@@ -11,6 +11,7 @@
 #include <span>
 
 #include "qr/settings/moirette_settings.h"
+#include "qr/ui/mobile_data.h"
 
 namespace qm {
 
@@ -213,23 +214,23 @@ inline constexpr DialogWidget kVodafoneMailWidgets[] = {
 
 struct WizardDialog {
   int wizard;        // 1..10: resource 250 + wizard, action wizard + 1
-  short kind;        // wizard_kind (MobileDataKind) the action sets before opening it
+  short kind;        // wizard_kind the action sets before opening it
   const char* title_ja;
   const char* title_en;
   std::span<const DialogWidget> widgets;
 };
 
 inline constexpr WizardDialog kWizardDialogs[] = {
-    {1, 0, "連番", "Serial numbers", kSerialWizardWidgets},
-    {2, 1, "docomo アドレス帳", "docomo address book", kDocomoAddressWidgets},
-    {3, 2, "docomo メール", "docomo mail", kDocomoMailWidgets},
-    {4, 3, "docomo ブックマーク", "docomo bookmark", kDocomoBookmarkWidgets},
-    {5, 4, "docomo iアプリ起動", "docomo application launch", kDocomoAppLaunchWidgets},
-    {6, 5, "au アドレス帳", "au address book", kAuAddressWidgets},
-    {7, 6, "au EZナビ地図", "au map location (EZnavi)", kAuMapWidgets},
-    {8, 7, "au メール", "au mail", kAuMailWidgets},
-    {9, 8, "Vodafone アドレス帳", "Vodafone address book", kVodafoneAddressWidgets},
-    {10, 9, "Vodafone メール", "Vodafone mail", kVodafoneMailWidgets},
+    {1, kMobileSerial, "連番", "Serial numbers", kSerialWizardWidgets},
+    {2, kMobileDocomoAddress, "docomo アドレス帳", "docomo address book", kDocomoAddressWidgets},
+    {3, kMobileDocomoMail, "docomo メール", "docomo mail", kDocomoMailWidgets},
+    {4, kMobileDocomoBookmark, "docomo ブックマーク", "docomo bookmark", kDocomoBookmarkWidgets},
+    {5, kMobileDocomoAppLaunch, "docomo iアプリ起動", "docomo application launch", kDocomoAppLaunchWidgets},
+    {6, kMobileAuAddress, "au アドレス帳", "au address book", kAuAddressWidgets},
+    {7, kMobileAuMap, "au EZナビ地図", "au map location (EZnavi)", kAuMapWidgets},
+    {8, kMobileAuMail, "au メール", "au mail", kAuMailWidgets},
+    {9, kMobileVodafoneAddress, "Vodafone アドレス帳", "Vodafone address book", kVodafoneAddressWidgets},
+    {10, kMobileVodafoneMail, "Vodafone メール", "Vodafone mail", kVodafoneMailWidgets},
 };
 
 // The wizard of that number (1..10), or nullptr.

@@ -188,6 +188,7 @@ constexpr Composer kComposers[] = {
     ComposeSerial,    ComposeMecard, ComposeMatmsg, ComposeMebkm,           ComposeLapl,
     ComposeAuAddress, ComposeAuMap,  ComposeAuMail, ComposeVodafoneAddress, ComposeVodafoneMail,
 };
+static_assert(std::size(kComposers) == kMobileVodafoneMail + 1);
 
 }  // namespace
 
