@@ -398,7 +398,7 @@ TEST_F(DrawSymbolTest, WideCharactersAreCondensedToNinetyPercentOfTheirCell) {
   s.glyphs[0] = qm::TextGlyph{0, 0, 2, height, {'W', 0}};   // far narrower than a W
   s.glyphs[1] = qm::TextGlyph{20, 0, 40, height, {'1', 0}};  // far wider than a 1
   UIDList texts(doc_->GetDataBase());
-  qm::DrawSymbolText(layer_, s, 0, 0, false, &texts);
+  qm::DrawSymbolText(layer_, s, qm::Code39, 0, 0, false, &texts);
   ASSERT_EQ(texts.Length(), 2);
   const double size = height / 0.75;
   const double natural = qm::MeasureText(qm::SymbolFontA(), "W") * size;

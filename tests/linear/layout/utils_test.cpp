@@ -223,6 +223,7 @@ struct CheckCase {
   std::string data;
   UtilsSetup setup;
   int code;
+  bool drawn = true;  // whether a code of 0, 1001 or 1002 comes with a size
 };
 
 TEST_F(UtilsTest, CheckAndMeasureCodes) {
@@ -236,8 +237,8 @@ TEST_F(UtilsTest, CheckAndMeasureCodes) {
       {0, "", none, 1001},
       {26, "490123456789", none, -1},
       {-1, "490123456789", none, -1},
-      // A bad character that leaves nothing to draw: no symbol.
-      {22, "(10)AB#1", none, -1},
+      // A bad character that leaves nothing to draw: the character is named, with no size.
+      {22, "(10)AB#1", none, 1002, false},
       // Ranges, each in the unit given.
       {0, "490123456789", [](QuillmarkUtils& u) { u.SetModuleSize(0, kQuillmarkModules); }, 1003},
       {0, "490123456789", [](QuillmarkUtils& u) { u.SetModuleSize(1000.5, kQuillmarkMillimetres); }, 1003},
@@ -261,11 +262,12 @@ TEST_F(UtilsTest, CheckAndMeasureCodes) {
     c.setup(utils);
     double w = -1, h = -1;
     EXPECT_EQ(utils.CheckAndMeasure(&w, &h), c.code);
-    if (c.code == 0 || c.code == 1002 || (c.code == 1001 && !c.data.empty())) {
+    if (c.drawn && (c.code == 0 || c.code == 1002 || (c.code == 1001 && !c.data.empty()))) {
       EXPECT_GT(w, 0);
       EXPECT_GT(h, 0);
     } else {
       EXPECT_EQ(w, 0);
+      EXPECT_EQ(h, 0);
     }
   }
 }
