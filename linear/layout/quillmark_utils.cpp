@@ -195,6 +195,16 @@ bool SetNumbersAreFinite(const UtilsParams& in) {
          (!set.tracking || Finite(in.tracking));
 }
 
+bool SetParametersInRange(const UtilsParams& in) {
+  const auto& set = in.set;
+  if (set.bar_height && !InRange(in.bar_height.value, 0, kMaxBarHeight)) return false;
+  if (set.module_size && !AboveZeroAtMost(in.module_size.value, kMaxModuleSize)) return false;
+  for (int i = 0; i < 3; ++i)
+    if (set.width_ratio[i] && !AboveZeroAtMost(in.width_ratio[i], kMaxWidthRatio)) return false;
+  if (set.segment_width && (in.segment_width < 0 || in.segment_width > kMaxSegmentWidth)) return false;
+  return SetNumbersAreFinite(in);
+}
+
 class QuillmarkUtilsObject : public IPMUnknown {
  public:
   QuillmarkUtilsObject() : utils_(this) {}
@@ -306,15 +316,7 @@ int PrecheckUtilsParams(const UtilsParams& in, const QuillmarkSettings& settings
   if (!ValidType(in.symbology_type)) return kQuillmarkNoSymbol;
   const char* text = in.set.data_text ? in.data_text : settings.params[in.symbology_type].barcode_text;
   if (text[0] == 0 || (in.set.data_text && in.data_text_too_long)) return kQuillmarkBadLength;
-
-  const auto& set = in.set;
-  if (set.bar_height && !InRange(in.bar_height.value, 0, kMaxBarHeight)) return kQuillmarkOutOfRange;
-  if (set.module_size && !AboveZeroAtMost(in.module_size.value, kMaxModuleSize)) return kQuillmarkOutOfRange;
-  for (int i = 0; i < 3; ++i)
-    if (set.width_ratio[i] && !AboveZeroAtMost(in.width_ratio[i], kMaxWidthRatio)) return kQuillmarkOutOfRange;
-  if (set.segment_width && (in.segment_width < 0 || in.segment_width > kMaxSegmentWidth)) return kQuillmarkOutOfRange;
-  if (!SetNumbersAreFinite(in)) return kQuillmarkOutOfRange;
-  return kQuillmarkValid;
+  return SetParametersInRange(in) ? kQuillmarkValid : kQuillmarkOutOfRange;
 }
 
 int CheckCodeOfMeasurement(SymbolOutcome outcome, int data_code) {
@@ -560,6 +562,11 @@ void QuillmarkUtils::CreateSymbol(UIDRef* result, const UIDRef& parent, double x
   if (r->params.barcode_text[0] == 0) return;
   // The caller's text did not fit: the symbol of the cut text would carry other data.
   if (pending_.set.data_text && pending_.data_text_too_long) return;
+  // What check calls out of range is not drawn either.
+  if (!SetParametersInRange(pending_)) {
+    if (measure_only) pending_.measured_outcome = SymbolOutcome::kUnusableParameter;
+    return;
+  }
 
   if (measure_only) {
     double w = 0, h = 0;
