@@ -215,6 +215,11 @@ TEST(UtilsCheck, DataTextRulesOfEveryType) {
       {25, "049123451234591", 1001},
       {22, "(01)04912345123459(10)AB-12/x", 0},
       {22, "(10)AB#1", 1002},
+      // The FNC1 marker the encoder takes; no other bracket.
+      {22, "(10)AB[F1](21)1", 0},
+      {22, "[F1](10)AB[F1]", 0},
+      {22, "(10)AB[F2](21)1", 1002},
+      {22, "(10)AB[F1", 1002},
       // A second part after backslash-t, or a line break, is not checked.
       {0, "978410109205\\tXYZ", 0},
       {17, "\\r\xE9", 0},
