@@ -368,7 +368,8 @@ TEST_F(DrawSymbolTest, OneStringUpcLineTakesTheMainDigitsSize) {
     int type;
     const char* data;
   };
-  for (const Case& c : {Case{qm::UpcA, "03600029145"}, Case{qm::UpcE, "04210000526"}, Case{qm::Jan13, "490123456789"}}) {
+  const Case cases[] = {{qm::UpcA, "03600029145"}, {qm::UpcE, "04210000526"}, {qm::Jan13, "490123456789"}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     qm::SymbologyParams p = DefaultParams(c.type);
     p.ocrtext_align = 1;
