@@ -19,6 +19,7 @@ struct Context {
   pm::PlugInRegistry* plugins = nullptr;
   std::string plugin_dir;
   std::string data_dir;            // the host's data files (build/data)
+  double dpi = 72;                 // --dpi: resolution of PNG output
 };
 
 // Exit statuses: 0 done, 1 the command failed, 2 bad arguments.

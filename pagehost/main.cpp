@@ -155,6 +155,7 @@ int main(int argc, char** argv) {
   ctx.plugins = &pm::GetPlugInRegistry();
   ctx.plugin_dir = o.plugin_dir;
   ctx.data_dir = o.data_dir;
+  ctx.dpi = o.dpi;
 
   const int status = FindCommand(o.command)->run(ctx, o.args);
   pm::SetProgressObserver(nullptr);

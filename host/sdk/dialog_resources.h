@@ -88,6 +88,8 @@ struct ActionResource {
   uint32_t offset = 0;
   const char* command = "";  // the name scripts use: "about", "main", "serial", "book", ...
   LocalText label{};          // the menu text
+  int dialogs = 1;            // dialogs it opens one after the other when each is confirmed
+  bool places = false;        // confirming its last dialog places page items
 };
 
 struct PlugInResources {
