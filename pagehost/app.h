@@ -22,6 +22,7 @@ struct Context {
   std::string data_dir;            // the host's data files (build/data)
   bool verify = false;             // --verify: the symbols placed are read back after the command
   std::vector<PlacedSymbol> placed;  // the symbol groups the command placed
+  double dpi = 72;                 // --dpi: resolution of PNG output
 };
 
 // Exit statuses: 0 done, 1 the command failed, 2 bad arguments, 3 a placed symbol did not read

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pagehost/app.h"
+#include "pagehost/plugin_action.h"
 #include "pagehost/symbol_command.h"
 #include "host/os/code_page.h"
 #include "linear/layout/IQuillmarkUtils.h"
@@ -234,6 +235,8 @@ bool ReadOption(const OptionInfo& o, const std::string& v, Request* request, std
 }
 
 int RunQuillmark(pagehost::Context& ctx, const std::vector<std::string>& args) {
+  if (!args.empty() && args[0] != "create" && args[0] != "check")
+    return pagehost::RunPlugInAction(ctx, "Quillmark", args);
   Request request;
   if (const int status = pagehost::ParseSymbolRequest("Quillmark", args, &request, FindOption, ReadOption);
       status != pagehost::kExitOk)
@@ -247,7 +250,9 @@ int RunQuillmark(pagehost::Context& ctx, const std::vector<std::string>& args) {
 }
 
 pagehost::PagehostCommand kQuillmark("Quillmark",
-                                     "create|check [--type N] [--data TEXT] [options]  draws or checks a linear barcode",
+                                     "create|check [--type N] [--data TEXT] [options]  draws or checks a linear barcode;\n"
+                                     "             ACTION [NAME=VALUE]... [--then ...]... [--cancel] [--list] [--preview FILE]\n"
+                                     "             runs a menu action (about, main, serial, book, ...) through its dialogs",
                                      RunQuillmark);
 
 }  // namespace

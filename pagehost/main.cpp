@@ -194,6 +194,7 @@ int main(int argc, char** argv) {
   ctx.plugin_dir = o.plugin_dir;
   ctx.data_dir = o.data_dir;
   ctx.verify = o.verify;
+  ctx.dpi = o.dpi;
 
   int status = FindCommand(o.command)->run(ctx, o.args);
   pm::SetProgressObserver(nullptr);
