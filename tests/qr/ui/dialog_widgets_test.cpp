@@ -9,6 +9,7 @@
 #include <span>
 
 #include "qr/ui/moirette_ids.h"
+#include "qr/ui/moirette_registration.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ void ExpectSoundWidgets(std::span<const qm::DialogWidget> widgets, const char* d
     EXPECT_TRUE(offsets.insert(w.offset).second) << dialog << ": offset +" << w.offset << " twice";
     if (w.field == nullptr) continue;
     EXPECT_LE(w.field_offset + w.field_size, sizeof(qm::MoiretteSettings)) << dialog << " " << w.field;
-    if (w.kind == qm::WidgetKind::kText || w.kind == qm::WidgetKind::kLongText) {
+    if (w.kind == qm::FieldKind::kText || w.kind == qm::FieldKind::kLongText) {
       EXPECT_LT(size_t(w.limit), w.field_size) << dialog << " " << w.field << ": the limit and the NUL must fit";
       EXPECT_GT(w.limit, 0) << dialog << " " << w.field;
     }
@@ -57,7 +58,7 @@ TEST(DialogWidgets, ActionsOpenTheirWizards) {
 TEST(DialogWidgets, ImplementationsHaveIdentifiersOfTheirOwn) {
   std::set<ImplementationID> ids;
   std::set<std::string> names;
-  for (const qm::MoiretteImplementation& impl : qm::kMoiretteImplementations) {
+  for (const qm::MoiretteImplementation& impl : qm::MoiretteImplementations()) {
     EXPECT_TRUE(ids.insert(impl.id).second) << impl.class_name;
     EXPECT_TRUE(names.insert(impl.class_name).second) << impl.class_name;
     EXPECT_GE(impl.id, qm::kMoirettePrefix) << impl.class_name;
