@@ -9,67 +9,9 @@
 #include "host/sdk/fonts.h"
 #include "host/sdk/text_layout.h"
 
-// ---------------------------------------------------------------------------------------------
-// Attribute lists
-
-void AttributeBossList::ApplyAttribute(const Attribute& attribute) {
-  for (Attribute& a : attributes_)
-    if (a.class_id == attribute.class_id) {
-      a = attribute;
-      return;
-    }
-  attributes_.push_back(attribute);
-}
-
-namespace {
-// The attribute of that class, emptied, or a new empty one at the end: the list's Apply* setters
-// then fill in their one field (the same as applying a fresh attribute, without building one).
-Attribute& EmptiedAttribute(std::vector<Attribute>& attributes, ClassID id) {
-  for (Attribute& a : attributes)
-    if (a.class_id == id) {
-      a.real = 0;
-      a.integer = 0;
-      a.uid = kInvalidUID;
-      a.text.clear();
-      return a;
-    }
-  attributes.emplace_back();
-  attributes.back().class_id = id;
-  return attributes.back();
-}
-}  // namespace
-
-void AttributeBossList::ApplyReal(ClassID id, PMReal value) { EmptiedAttribute(attributes_, id).real = value; }
-
-void AttributeBossList::ApplyInteger(ClassID id, int32_t value) {
-  Attribute a;
-  a.class_id = id;
-  a.integer = value;
-  a.real = value;
-  ApplyAttribute(a);
-}
-
-void AttributeBossList::ApplyUID(ClassID id, UID value) { EmptiedAttribute(attributes_, id).uid = value; }
-
-void AttributeBossList::ApplyText(ClassID id, const std::string& value) {
-  Attribute a;
-  a.class_id = id;
-  a.text = value;
-  ApplyAttribute(a);
-}
-
-const Attribute* AttributeBossList::QueryByClassID(ClassID id) const {
-  for (const Attribute& a : attributes_)
-    if (a.class_id == id) return &a;
-  return nullptr;
-}
-
 IDataBase* ICommand::GetTargetDataBase() const {
   return parent_.GetDataBase() ? parent_.GetDataBase() : items_.GetDataBase();
 }
-
-// ---------------------------------------------------------------------------------------------
-// The commands
 
 namespace {
 
@@ -444,39 +386,7 @@ const char* CommandName(ClassID id) {
   }
 }
 
-// ---------------------------------------------------------------------------------------------
-// Sequences
-
-struct OpenSequence {
-  ICommandSequence* sequence;
-  std::vector<IDataBase*> databases;
-};
-std::vector<OpenSequence>& Sequences() {
-  static std::vector<OpenSequence> open;
-  return open;
-}
-
 }  // namespace
-
-namespace pm {
-
-bool JoinOpenSequence(IDataBase* db) {
-  auto& open = Sequences();
-  if (open.empty()) return false;
-  auto& dbs = open.front().databases;
-  if (std::find(dbs.begin(), dbs.end(), db) == dbs.end()) {
-    db->BeginTransaction(open.front().sequence->GetName());
-    dbs.push_back(db);
-  }
-  return true;
-}
-
-void ForgetDataBase(IDataBase* db) {
-  for (OpenSequence& s : Sequences())
-    s.databases.erase(std::remove(s.databases.begin(), s.databases.end(), db), s.databases.end());
-}
-
-}  // namespace pm
 
 namespace CmdUtils {
 
@@ -510,45 +420,6 @@ ErrorCode ProcessCommand(ICommand* command) {
 }
 
 ErrorCode ProcessCommand(const ICommandPtr& command) { return ProcessCommand(command.get()); }
-
-ICommandSequence* BeginCommandSequence() {
-  auto* seq = new ICommandSequence;
-  Sequences().push_back(OpenSequence{seq, {}});
-  return seq;
-}
-
-namespace {
-ErrorCode CloseSequence(ICommandSequence* seq, bool abort) {
-  auto& open = Sequences();
-  auto it = std::find_if(open.begin(), open.end(), [&](const OpenSequence& s) { return s.sequence == seq; });
-  if (!seq || it == open.end()) return kFailure;
-  // Sequences close innermost first; closing an outer one closes the inner ones with it.
-  const bool outermost = it == open.begin();
-  std::vector<IDataBase*> dbs = open.front().databases;
-  const std::string name = open.front().sequence->GetName();
-  for (auto k = it; k != open.end(); ++k) delete k->sequence;
-  open.erase(it, open.end());
-  if (outermost) {
-    for (IDataBase* db : dbs) {
-      if (abort) {
-        db->AbortTransaction();
-      } else {
-        db->SetTransactionName(name);
-        db->EndTransaction();
-      }
-    }
-  } else if (abort) {
-    // An inner sequence cannot be undone on its own: aborting it aborts the whole run.
-    for (IDataBase* db : dbs) db->AbortTransaction();
-    for (auto& s : open) delete s.sequence;
-    open.clear();
-  }
-  return kSuccess;
-}
-}  // namespace
-
-ErrorCode EndCommandSequence(ICommandSequence* seq) { return CloseSequence(seq, false); }
-ErrorCode AbortCommandSequence(ICommandSequence* seq) { return CloseSequence(seq, true); }
 
 }  // namespace CmdUtils
 
