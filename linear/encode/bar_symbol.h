@@ -134,8 +134,4 @@ void EncodeCode128(const char* text, int type, BarSymbol& symbol);       // type
 void EncodeJapanPost(const char* text, BarSymbol& symbol);               // type 19      japan_post.cpp
 void EncodeDataBar(const char* text, int type, BarSymbol& symbol);       // types 20..25 databar.cpp
 
-// Lays out the decoded option text into `lines` (and moves glyphs where the type asks for it).
-// Defined by the linear layout; the encoder calls it as the last step of EncodeSymbol.
-void LayoutOptionText(const char* decoded_option_text, int type, int barcode_toji, BarSymbol& symbol);
-
 }  // namespace qm

@@ -4,6 +4,8 @@
 // Types other than the book/magazine code (type 2) set the text as centred lines above the bars.
 // Type 2 lays out what the book and magazine wizards compose: ISBN and price lines beside or below
 // the symbol, or a line of fixed character cells beside it, chosen by suffix codes ":A" or ":PA".
+#include "linear/layout/option_text.h"
+
 #include <algorithm>
 #include <cstring>
 
