@@ -4,6 +4,7 @@
 #include <cmath>
 #include <boost/make_shared.hpp>
 #include <set>
+#include <span>
 
 #include "host/model/sequences.h"
 #include "host/sdk/fonts.h"
@@ -41,6 +42,45 @@ void SetOneResult(UIDList* items, IDataBase* db, UID uid) {
 bool IsTextFrame(const UIDRef& r) { return pm::KindOf(r) == ItemKind::kTextFrame; }
 
 bool ValidPoint(const PMPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// Takes `made` (the items Create just appended, in order) off the end of `siblings` again; made
+// items found elsewhere are taken out wherever they stand.
+void TakeOffMade(std::vector<UID>& siblings, std::span<const UID> made) {
+  if (siblings.size() >= made.size() && std::equal(made.begin(), made.end(), siblings.end() - made.size())) {
+    siblings.resize(siblings.size() - made.size());
+    return;
+  }
+  const std::set<UID> made_set(made.begin(), made.end());
+  std::erase_if(siblings, [&made_set](UID uid) { return made_set.count(uid) > 0; });
+}
+
+// Puts the items just made (`made`, in order) where the front-most member stood among `siblings`,
+// or last when no member is among them, and takes the members out: the stacking-order change of
+// grouping and of outlining. Only the siblings from the back-most member on change places, since
+// members are usually the last ones. Returns the members in their stacking order.
+template <typename IsMember>
+std::vector<UID> SpliceInPlaceOfMembers(std::vector<UID>& siblings, std::span<const UID> made, size_t member_count,
+                                        IsMember is_member) {
+  TakeOffMade(siblings, made);
+  size_t from = siblings.size(), found = 0;
+  for (size_t i = siblings.size(); i-- > 0 && found < member_count;)
+    if (is_member(siblings[i])) ++found, from = i;
+  std::vector<UID> members;
+  members.reserve(member_count);
+  size_t front = from;
+  for (size_t i = from; i < siblings.size(); ++i)
+    if (is_member(siblings[i])) members.push_back(siblings[i]), front = i;
+  std::vector<UID> tail;
+  tail.reserve(siblings.size() - from - members.size() + made.size());
+  for (size_t i = from; i < siblings.size(); ++i) {
+    if (i == front) tail.insert(tail.end(), made.begin(), made.end());
+    if (!is_member(siblings[i])) tail.push_back(siblings[i]);
+  }
+  if (from == siblings.size()) tail.insert(tail.end(), made.begin(), made.end());  // no member among them
+  siblings.resize(from);
+  siblings.insert(siblings.end(), tail.begin(), tail.end());
+  return members;
+}
 
 class NewSplineCmd : public ICommand {
  public:
@@ -140,27 +180,9 @@ class GroupCmd : public ICommand {
     g.kind = ItemKind::kGroup;
     g.parent = parent;
     const UID group = db->Create(std::move(g));
-    // The group takes the place of its front-most member; members keep their stacking order. Only
-    // the siblings from the back-most member on change places: members are usually the last ones.
-    std::vector<UID>& siblings = db->Modify(parent)->children;
-    if (!siblings.empty() && siblings.back() == group) siblings.pop_back();  // appended by Create
-    size_t from = siblings.size(), found = 0;
-    for (size_t i = siblings.size(); i-- > 0 && found < member_count;)
-      if (is_member(siblings[i])) ++found, from = i;
-    std::vector<UID> members;
-    members.reserve(member_count);
-    size_t front = from;
-    for (size_t i = from; i < siblings.size(); ++i)
-      if (is_member(siblings[i])) members.push_back(siblings[i]), front = i;
-    std::vector<UID> tail;
-    tail.reserve(siblings.size() - from - members.size() + 1);
-    for (size_t i = from; i < siblings.size(); ++i) {
-      if (i == front) tail.push_back(group);
-      if (!is_member(siblings[i])) tail.push_back(siblings[i]);
-    }
-    if (from == siblings.size()) tail.push_back(group);  // no member among the siblings
-    siblings.resize(from);
-    siblings.insert(siblings.end(), tail.begin(), tail.end());
+    // The group takes the place of its front-most member; members keep their stacking order.
+    std::vector<UID> members = SpliceInPlaceOfMembers(db->Modify(parent)->children, std::span<const UID>(&group, 1),
+                                                      member_count, is_member);
     for (UID m : members) db->Modify(m)->parent = group;
     db->Modify(group)->children = std::move(members);
     Items() = UIDList(UIDRef(db, group));
@@ -324,31 +346,10 @@ class CreateOutlinesCmd : public ICommand {
         made.Append(db->Create(std::move(d)));
       }
     }
-    // The outlines take the frame's place in the stacking order. Create appended them last, in
-    // order; the frame usually stands just before them.
-    ObjectData* parent = db->Modify(frame.parent);
-    auto& ch = parent->children;
-    const std::vector<UID>& outlines = made.UIDs();
-    if (ch.size() >= outlines.size() && std::equal(outlines.begin(), outlines.end(), ch.end() - outlines.size())) {
-      ch.resize(ch.size() - outlines.size());
-      auto at = std::find(ch.rbegin(), ch.rend(), frame.uid);
-      if (at != ch.rend()) {
-        const auto pos = ch.erase(std::next(at).base());
-        ch.insert(pos, outlines.begin(), outlines.end());
-      }
-    } else {
-      const std::set<UID> outline_set(outlines.begin(), outlines.end());
-      std::vector<UID> order;
-      for (UID c : ch) {
-        if (outline_set.count(c)) continue;
-        if (c == frame.uid) {
-          order.insert(order.end(), outlines.begin(), outlines.end());
-          continue;
-        }
-        order.push_back(c);
-      }
-      ch = std::move(order);
-    }
+    // The outlines take the frame's place in the stacking order.
+    const UID frame_uid = frame.uid;
+    SpliceInPlaceOfMembers(db->Modify(frame.parent)->children, std::span<const UID>(made.UIDs()), 1,
+                           [frame_uid](UID uid) { return uid == frame_uid; });
     // The frame is out of its parent's children already: unlinked first, its deletion does not
     // search them again.
     db->Modify(frame.uid)->parent = kInvalidUID;
