@@ -2,12 +2,12 @@
 #include <cstring>
 
 #include "qr/encode/qr_matrix.h"
+#include "qr/encode/qr_standard.h"
 #include "qr/encode/qr_steps.h"
 
 namespace qm {
 namespace {
 
-constexpr char kLevelLetters[] = "LMQH";
 constexpr char kModeLetters[] = "*NABKM";
 constexpr int kMaxTextBytes = kQrTextBufferSize - 1;
 
@@ -19,7 +19,7 @@ constexpr char kAlnumSpecials[] = " $%*+-./:";
 }  // namespace
 
 char QrLevelLetter(int ecclevel_index) {
-  return ecclevel_index >= 0 && ecclevel_index < 4 ? kLevelLetters[ecclevel_index] : '?';
+  return ecclevel_index >= 0 && ecclevel_index < 4 ? qr_standard::kLevelLetters[ecclevel_index] : '?';
 }
 
 char QrModeLetter(int encodemode_index) {
