@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "common/shift_jis.h"
+
 namespace qm {
 
 constexpr double POINTS_PER_MM = 2.83463;
@@ -118,9 +120,6 @@ int SizeSymbol(int type, BarSymbol& symbol, double el_size_ratio, double el_trun
 // option_text may be null. barcode_toji is the binding direction handed to the option-text layout.
 int EncodeSymbol(const char* data_text, const char* option_text, int type, int barcode_toji,
                  BarSymbol& symbol);
-
-// True for a Shift-JIS lead byte (0x81..0x9F, 0xE0..0xFC).
-inline bool IsSjisLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // Per-family encoders, one file each. Each starts with BeginEncoding and appends.
 void EncodeJanUpc(const char* text, int type, BarSymbol& symbol);        // types 0..5   jan_upc.cpp

@@ -40,11 +40,9 @@ constexpr double kBlockGapRight = 29.2;
 // Text block of type 2 below the symbol: distance below the bars in modules.
 constexpr double kBlockGapBelow = 30;
 
-bool IsLead(unsigned char c) { return IsSjisLead(c); }
-
 // A lead byte at the end of the text has no partner; it ends the text like the decoding does.
 bool IsPair(const char* text, size_t i) {
-  return IsLead(static_cast<unsigned char>(text[i])) && text[i + 1] != 0;
+  return IsShiftJisLeadByte(static_cast<unsigned char>(text[i])) && text[i + 1] != 0;
 }
 
 // Suffix code A: where a text block beside the symbol stands against the bars.
@@ -89,7 +87,7 @@ int MeasureLinesByCells(const char* text, double cw, double widths[kMaxMeasuredL
       if (++line >= kMaxMeasuredLines) break;
       continue;
     }
-    if (IsLead(c)) {
+    if (IsShiftJisLeadByte(c)) {
       if (text[i + 1] == 0) break;
       widths[line] += 2 * cw;
       ++i;
@@ -126,7 +124,7 @@ void AddGlyph(BarSymbol& symbol, double x, double y, double width, double height
   g.width = static_cast<float>(width);
   g.height = static_cast<float>(height);
   g.ch[0] = c0;
-  g.ch[1] = IsLead(static_cast<unsigned char>(c0)) ? c1 : 0;
+  g.ch[1] = IsShiftJisLeadByte(static_cast<unsigned char>(c0)) ? c1 : 0;
 }
 
 // Opens a text line; past the capacity nothing is opened.
@@ -368,7 +366,7 @@ void EmitOptionText(const OptionText& o, const TextStart& start, BarSymbol& symb
       StartNextLine(o, start, pen, symbol);
       continue;
     }
-    const bool pair = IsLead(c);
+    const bool pair = IsShiftJisLeadByte(c);
     if (pair && o.text[i + 1] == 0) break;
     EmitCharacter(o, o.text + i, pair, pen, symbol);
     if (pair) ++i;

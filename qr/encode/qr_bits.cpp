@@ -93,7 +93,7 @@ void AppendKanji(QrBitStream* s, const uint8_t* t, size_t n) {
 // Length of the character at i: 2 for a double-byte character, else 1; kanji tells whether it has
 // a Kanji value (the class of mixed mode).
 size_t CharAt(const std::vector<uint8_t>& t, size_t i, bool* kanji) {
-  if (IsQrLeadByte(t[i]) && i + 1 < t.size()) {
+  if (IsShiftJisLeadByte(t[i]) && i + 1 < t.size()) {
     *kanji = IsQrKanji(t[i], t[i + 1]);
     return 2;
   }
