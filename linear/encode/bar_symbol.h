@@ -7,10 +7,9 @@
 #include <cstdint>
 
 #include "common/shift_jis.h"
+#include "common/units.h"
 
 namespace qm {
-
-constexpr double POINTS_PER_MM = 2.83463;
 
 constexpr int kMaxBars = 1236;
 constexpr int kMaxGlyphs = 256;

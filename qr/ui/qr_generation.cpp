@@ -8,6 +8,7 @@
 #include "common/host_ops.h"
 #include "common/serial.h"
 #include "common/text_field.h"
+#include "common/units.h"
 #include "host/os/beep.h"
 #include "qr/encode/qr_matrix.h"
 #include "qr/layout/qr_layout.h"
@@ -18,10 +19,8 @@ namespace qm {
 namespace {
 
 constexpr const char* kSequenceName = "Moirette-LT";
-// Offsets, intervals and the batch sizing turn millimetres into points with this factor...
-constexpr double kPointsPerMm = 2.83463;
-// ...while the cell and its correction handed to the placement are divided by this one.
-constexpr double kMmPerPointCell = 0.35278;
+// Offsets, intervals and the batch sizing turn millimetres into points with POINTS_PER_MM, while
+// the cell and its correction handed to the placement are divided by kQrCellMmPerPoint.
 // The grid step reserves a text block of 4 cells per line plus one line of air.
 constexpr double kBatchBlockAirCells = 4;
 // IncrementSerial may append two digits to a text.
@@ -41,8 +40,8 @@ double CorrectionMillimetres(const MoiretteSettings& s) {
 }
 
 UIDRef PlaceSet(const MoiretteSettings& s, double x, double y, const char* data, const char* option) {
-  return PlaceQrSymbol(UIDRef::gNull, x, y, s.qr_cellsize / kMmPerPointCell,
-                       -CorrectionMillimetres(s) / kMmPerPointCell, s.qr_showhrtext != 0, data, option,
+  return PlaceQrSymbol(UIDRef::gNull, x, y, s.qr_cellsize / kQrCellMmPerPoint,
+                       -CorrectionMillimetres(s) / kQrCellMmPerPoint, s.qr_showhrtext != 0, data, option,
                        QrLevelLetter(s.qr_ecclevel), QrModeLetter(s.qr_encodemode), s.qr_version, s.qr_division);
 }
 
@@ -66,8 +65,8 @@ int PlaceBatch(const MoiretteSettings& s, const PMRect& area) {
   // One measurement with the first counter value serves the whole batch.
   const QrBatchStep step = MeasureQrBatchStep(s, texts->data, texts->option);
 
-  const double offset_h = s.WIZ_QMK_OFFSET_H * kPointsPerMm;
-  const double offset_v = s.WIZ_QMK_OFFSET_V * kPointsPerMm;
+  const double offset_h = s.WIZ_QMK_OFFSET_H * POINTS_PER_MM;
+  const double offset_v = s.WIZ_QMK_OFFSET_V * POINTS_PER_MM;
   const double room = (area.right - area.left) - offset_h;
   char* counted = s.WIZ_QMK_SERIAL != 0 ? texts->option : texts->data;
 
@@ -84,11 +83,11 @@ int PlaceBatch(const MoiretteSettings& s, const PMRect& area) {
       break;
     }
     IncrementSerial(counted, s.WIZ_QMK_STEP);
-    x += s.WIZ_QMK_INTERVAL_H * kPointsPerMm + step.width;
+    x += s.WIZ_QMK_INTERVAL_H * POINTS_PER_MM + step.width;
     // The next set would cross the right edge of the area: it starts the next row.
     if (room < x + step.width) {
       x = 0;
-      y += s.WIZ_QMK_INTERVAL_V * kPointsPerMm + step.height;
+      y += s.WIZ_QMK_INTERVAL_V * POINTS_PER_MM + step.height;
     }
   }
   return result;
@@ -104,7 +103,7 @@ QrBatchStep MeasureQrBatchStep(const MoiretteSettings& s, const char* data_text,
   if (!set || n <= 0 || set.get()[0].size == 0) return {0, 0};
   QrMatrix& first = set.get()[0];
   SplitQrTextLines(first, data_text, option_text, s.qr_showhrtext != 0, s.barcode_font);
-  const double c = s.qr_cellsize * kPointsPerMm;
+  const double c = s.qr_cellsize * POINTS_PER_MM;
   const double w = (first.size + 2 * kQrQuietZoneModules) * c;
   const double height = w + c * BatchBlockCells(first.option_line_count) + c * BatchBlockCells(first.text_line_count);
   // The text lines are measured at 1 point and drawn at 4 cells.
