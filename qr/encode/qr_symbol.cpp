@@ -201,7 +201,7 @@ int FitQrText(char level, const char* text, int length, char mode, int version, 
   int budget = QrCapacityBits(v, QrLevelIndex(level)) - (with_header ? 24 : 4);
   bool kanji_state = false;
   if (mode == 'M') {
-    kanji_state = length >= 2 && IsQrLeadByte(s[0]) && IsQrKanji(s[0], s[1]);
+    kanji_state = length >= 2 && IsShiftJisLeadByte(s[0]) && IsQrKanji(s[0], s[1]);
     budget -= kanji_state ? CountFieldBits('K', v) : CountFieldBits('B', v);
   } else {
     budget -= CountFieldBits(mode, v);
@@ -216,7 +216,7 @@ int FitQrText(char level, const char* text, int length, char mode, int version, 
     int charge = 0;
     int width = 1;
     bool next_state = kanji_state;
-    if (IsQrLeadByte(c) && i + 1 < length) {
+    if (IsShiftJisLeadByte(c) && i + 1 < length) {
       width = 2;
       const bool kanji = IsQrKanji(c, s[i + 1]);
       switch (mode) {
