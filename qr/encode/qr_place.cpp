@@ -32,6 +32,16 @@ constexpr uint8_t kFormatCopy1[15][2] = {{0, 8}, {1, 8}, {2, 8}, {3, 8}, {4, 8},
 
 constexpr int kMaxBlocks = 127;
 
+// The mask choice counts bits all the time. The build targets no popcount instruction, so the
+// choice is compiled twice on x86, once with it, and the loader picks what the processor has;
+// everything the choice calls is inlined into it to be compiled both ways.
+#if defined(__x86_64__) || defined(__i386__)
+#define QR_COUNTING_CLONES __attribute__((target_clones("popcnt", "default")))
+#else
+#define QR_COUNTING_CLONES
+#endif
+#define QR_INLINE [[gnu::always_inline]] inline
+
 // The scoring works on lines of bits: module i of a row or column is bit i % 64 of word i / 64,
 // with one line of dark modules and one of the modules outside the finder zones, so that each
 // rule looks at 64 modules per step. W words hold a line of the symbol's size: one up to version
@@ -62,7 +72,7 @@ Bits<W> operator~(const Bits<W>& a) {
 }
 // Bit i of the result is bit i - k of a (0 < k < 64): each module sees the one k before it.
 template <int W>
-Bits<W> Before(const Bits<W>& a, int k) {
+QR_INLINE Bits<W> Before(const Bits<W>& a, int k) {
   Bits<W> r;
   r.w[0] = a.w[0] << k;
   for (int i = 1; i < W; ++i) r.w[i] = (a.w[i] << k) | (a.w[i - 1] >> (64 - k));
@@ -70,7 +80,7 @@ Bits<W> Before(const Bits<W>& a, int k) {
 }
 // Bit i of the result is bit i + k of a (0 < k < 64): each module sees the one k after it.
 template <int W>
-Bits<W> After(const Bits<W>& a, int k) {
+QR_INLINE Bits<W> After(const Bits<W>& a, int k) {
   Bits<W> r;
   for (int i = 0; i + 1 < W; ++i) r.w[i] = (a.w[i] >> k) | (a.w[i + 1] << (64 - k));
   r.w[W - 1] = a.w[W - 1] >> k;
@@ -83,23 +93,16 @@ Bits<W> Range(int lo, int hi) {
   for (int i = lo; i < hi; ++i) r.w[i / 64] |= uint64_t(1) << (i % 64);
   return r;
 }
-// Set bits of one word by halves, nibbles and bytes (the build targets no popcount instruction,
-// and the library call would cost more than the count).
-int CountWord(uint64_t w) {
-  w -= (w >> 1) & 0x5555555555555555u;
-  w = (w & 0x3333333333333333u) + ((w >> 2) & 0x3333333333333333u);
-  w = (w + (w >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  return int((w * 0x0101010101010101u) >> 56);
-}
+QR_INLINE int CountWord(uint64_t w) { return __builtin_popcountll(w); }
 template <int W>
-int Count(const Bits<W>& a) {
+QR_INLINE int Count(const Bits<W>& a) {
   int n = 0;
   for (int i = 0; i < W; ++i) n += CountWord(a.w[i]);
   return n;
 }
 // Calls f(i) for every set bit i, lowest first.
 template <int W, typename F>
-void ForEachBit(const Bits<W>& a, F f) {
+QR_INLINE void ForEachBit(const Bits<W>& a, F f) {
   for (int k = 0; k < W; ++k)
     for (uint64_t w = a.w[k]; w != 0; w &= w - 1) f(64 * k + __builtin_ctzll(w));
 }
@@ -109,7 +112,7 @@ void ForEachBit(const Bits<W>& a, F f) {
 // length L then holds L - 4 modules with four such marks in a row (L - 4 + 2 = L - 2 with the 2
 // counted at the first of them).
 template <int W>
-int ScoreRuns(const Bits<W>& dark, const Bits<W>& open, const Bits<W>& line) {
+QR_INLINE int ScoreRuns(const Bits<W>& dark, const Bits<W>& open, const Bits<W>& line) {
   const Bits<W> same = ~(dark ^ Before(dark, 1)) & open & Before(open, 1) & line;
   const Bits<W> four = same & Before(same, 1) & Before(same, 2) & Before(same, 3);
   const Bits<W> firsts = four & ~Before(four, 1);
@@ -119,7 +122,7 @@ int ScoreRuns(const Bits<W>& dark, const Bits<W>& open, const Bits<W>& line) {
 // Rule 3 along one line: dark, light, dark, dark, dark, light, dark outside the finder zones,
 // tried at every start before size - 7; a match scores 40 and the search goes on behind it.
 template <int W>
-int ScoreFinderLike(const Bits<W>& dark, const Bits<W>& seven_open) {
+QR_INLINE int ScoreFinderLike(const Bits<W>& dark, const Bits<W>& seven_open) {
   const Bits<W> match = dark & ~After(dark, 1) & After(dark, 2) & After(dark, 3) & After(dark, 4) &
                         ~After(dark, 5) & After(dark, 6) & seven_open;
   int score = 0;
@@ -144,7 +147,7 @@ struct Zones {
 };
 
 template <int W>
-void FillZones(int size, Zones<W>* z) {
+QR_INLINE void FillZones(int size, Zones<W>* z) {
   z->size = size;
   z->line = Range<W>(0, size);
   const Bits<W> low = Range<W>(0, std::min(8, size)), high = Range<W>(std::max(0, size - 8), size);
@@ -164,7 +167,7 @@ void FillZones(int size, Zones<W>* z) {
 // The penalty of one masked symbol, given its rows (bit x of row y: module (x, y) dark) and
 // columns (bit y of column x).
 template <int W>
-int ScoreLines(const Bits<W>* rows, const Bits<W>* columns, const Zones<W>& z) {
+QR_INLINE int ScoreLines(const Bits<W>* rows, const Bits<W>* columns, const Zones<W>& z) {
   const int size = z.size;
   int score = 0;
   // 1. Runs of one colour, rows then columns.
@@ -272,7 +275,7 @@ struct MaskLines {
 };
 
 template <int W>
-void SplitMasks(const AllMasks& all, int size, MaskLines<W>* lines) {
+QR_INLINE void SplitMasks(const AllMasks& all, int size, MaskLines<W>* lines) {
   for (int m = 0; m < 8; ++m)
     for (int i = 0; i < size; ++i) lines->rows[m][i] = lines->columns[m][i] = Bits<W>{};
   for (int a = 0; a < size; ++a)
@@ -292,7 +295,7 @@ void SplitMasks(const AllMasks& all, int size, MaskLines<W>* lines) {
 }
 
 template <int W>
-int ChooseBestMask(const QrPlacement& placement, int level_index, const QrWorkMatrix& work) {
+QR_INLINE int ChooseBestMask(const QrPlacement& placement, int level_index, const QrWorkMatrix& work) {
   // Scratch of the process, like the table reader's window (encodings never overlap): a fresh
   // allocation of these 100-odd kilobytes per symbol costs more than scoring a small one, as
   // the allocator hands the memory back to the system and faults it in again every time.
@@ -388,13 +391,21 @@ int ScoreQrMask(const uint8_t dark[kQrMaxSize][kQrMaxSize], int size) {
   return ScoreDarkMatrix<3>(dark, size);
 }
 
+namespace {
+
+QR_COUNTING_CLONES int ChooseBestMaskOfSize(const QrPlacement& placement, int level_index, const QrWorkMatrix& work) {
+  if (work.size <= 64) return ChooseBestMask<1>(placement, level_index, work);
+  if (work.size <= 128) return ChooseBestMask<2>(placement, level_index, work);
+  return ChooseBestMask<3>(placement, level_index, work);
+}
+
+}  // namespace
+
 int ChooseQrMask(const QrPlacement& placement, int level_index, int forced_mask,
                  QrWorkMatrix* work) {
   if (forced_mask >= 1 && forced_mask <= 8) return forced_mask - 1;
   if (work->size <= 0 || work->size > kQrMaxSize) return 0;
-  if (work->size <= 64) return ChooseBestMask<1>(placement, level_index, *work);
-  if (work->size <= 128) return ChooseBestMask<2>(placement, level_index, *work);
-  return ChooseBestMask<3>(placement, level_index, *work);
+  return ChooseBestMaskOfSize(placement, level_index, *work);
 }
 
 }  // namespace qm
