@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "common/prefs_folder.h"
 #include "host/os/file_io.h"
@@ -206,37 +209,124 @@ struct TableFile {
   }
 };
 
-}  // namespace
+// Sections stay in memory once read, so that a symbol does not reread and re-expand the file; they
+// are served only while the file at the same path has the same identity as when they were read.
+// A file whose last change lies within kSettleNs of the read is not kept: a change in the same
+// tick of a coarse file-system clock (a second, two on some file systems) could leave its change
+// time as it was, so only a file that had settled is trusted to show every later change.
+constexpr int64_t kSettleNs = int64_t(3) * 1000000000;
+constexpr size_t kMaxCachedBytes = size_t(64) << 20;  // a generated table expands to about 10 MB
 
-uint8_t* ReadQrTable(const char* section_name, int* length) {
-  *length = 0;
-  if (section_name == nullptr) return nullptr;
-  char base[kPrefsPathSize] = {};
-  if (GetPrefsBaseFolder(base) != 0 || base[0] == '\0') return nullptr;
-  char path[kPrefsPathSize + 64];
-  std::snprintf(path, sizeof path, "%s\\Prefs\\Moirette-LT\\MOIR_QR.DAT", base);
+struct CachedSection {
+  std::vector<uint8_t> data;  // empty: the file has no such section
+};
 
+struct SectionCache {
+  std::string path;
+  pm::FileIdentity identity;
+  bool valid = false;
+  size_t bytes = 0;
+  std::unordered_map<std::string, CachedSection> sections;
+};
+
+SectionCache g_cache;
+uint64_t g_file_reads = 0;
+
+const CachedSection* CachedLookup(const char* path, const char* section_name) {
+  if (!g_cache.valid || g_cache.path != path) return nullptr;
+  pm::FileIdentity now;
+  if (!pm::GetFileIdentity(path, &now) || !(now == g_cache.identity)) return nullptr;
+  auto it = g_cache.sections.find(section_name);
+  return it == g_cache.sections.end() ? nullptr : &it->second;
+}
+
+uint8_t* CopyOut(const CachedSection& section, int* length) {
+  if (section.data.empty()) return NotFound(length);
+  auto* copy = static_cast<uint8_t*>(std::malloc(section.data.size()));
+  if (copy == nullptr) return NotFound(length);
+  std::memcpy(copy, section.data.data(), section.data.size());
+  *length = int(section.data.size());
+  return copy;
+}
+
+void Remember(const char* path, const pm::FileIdentity& identity, const char* section_name, const uint8_t* data,
+              int length) {
+  if (!g_cache.valid || g_cache.path != path || !(g_cache.identity == identity)) {
+    g_cache.sections.clear();
+    g_cache.bytes = 0;
+    g_cache.path = path;
+    g_cache.identity = identity;
+    g_cache.valid = true;
+  }
+  const size_t size = data != nullptr ? size_t(length) : 0;
+  if (g_cache.bytes + size > kMaxCachedBytes) return;
+  CachedSection& entry = g_cache.sections[section_name];
+  g_cache.bytes -= entry.data.size();
+  entry.data.assign(data, data + size);
+  g_cache.bytes += size;
+}
+
+enum class ReadOutcome { kSection, kNotInFile, kFailed };
+
+// The section as the file holds it now. kFailed (the file cannot be opened or read) is never
+// remembered; the other outcomes belong to the identity the file had when it was opened.
+ReadOutcome ReadFromFile(const char* path, const char* section_name, pm::FileIdentity* identity,
+                         int64_t* opened_at, uint8_t** data, int* length) {
+  *data = NotFound(length);
   TableFile file;
+  *opened_at = pm::FileClockNow();
   file.handle = _lopen(path, OF_READ);
-  if (file.handle == HFILE_ERROR) return nullptr;
+  if (file.handle == HFILE_ERROR || !pm::GetFileIdentity(file.handle, identity)) return ReadOutcome::kFailed;
+  ++g_file_reads;
   uint8_t index[kIndexBytes];
   const UINT index_bytes = _lread(file.handle, index, UINT(kIndexBytes));
-  if (index_bytes == UINT(HFILE_ERROR) || index_bytes > kIndexBytes) return nullptr;
+  if (index_bytes == UINT(HFILE_ERROR) || index_bytes > kIndexBytes) return ReadOutcome::kFailed;
   uint32_t offset = 0, size = 0;
   if (!FindQrSection(index, index_bytes, section_name, &offset, &size) || offset == 0 || size == 0)
-    return nullptr;
+    return ReadOutcome::kNotInFile;
   // An index entry that reaches past the end of the file is not a section of it.
   const LONG file_size = _llseek(file.handle, 0, FILE_END);
-  if (file_size == HFILE_ERROR || file_size < 0 || offset > uint32_t(file_size) ||
-      size > uint32_t(file_size) - offset)
-    return nullptr;
-  if (_llseek(file.handle, LONG(offset), FILE_BEGIN) != LONG(offset)) return nullptr;
+  if (file_size == HFILE_ERROR || file_size < 0) return ReadOutcome::kFailed;
+  if (offset > uint32_t(file_size) || size > uint32_t(file_size) - offset) return ReadOutcome::kNotInFile;
+  if (_llseek(file.handle, LONG(offset), FILE_BEGIN) != LONG(offset)) return ReadOutcome::kFailed;
   auto* compressed = static_cast<uint8_t*>(std::malloc(size));
-  if (compressed == nullptr) return nullptr;
+  if (compressed == nullptr) return ReadOutcome::kFailed;
   const UINT read = _lread(file.handle, compressed, size);
-  uint8_t* data = nullptr;
-  if (read == size) data = ExpandSection(section_name, compressed, size, length);
+  if (read == size) *data = ExpandSection(section_name, compressed, size, length);
   std::free(compressed);
+  if (read != size) return ReadOutcome::kFailed;
+  return *data != nullptr ? ReadOutcome::kSection : ReadOutcome::kNotInFile;
+}
+
+}  // namespace
+
+uint64_t QrTableFileReads() { return g_file_reads; }
+
+bool GetQrTablePath(char* path, size_t size) {
+  char base[kPrefsPathSize] = {};
+  path[0] = '\0';
+  if (FindPrefsBaseFolder(base) != 0 || base[0] == '\0') return false;
+  const int written = std::snprintf(path, size, "%s\\Prefs\\Moirette-LT\\MOIR_QR.DAT", base);
+  return written > 0 && size_t(written) < size;
+}
+
+uint8_t* ReadQrTable(const char* section_name, int* length) {
+  char path[kQrTablePathSize];
+  *length = 0;
+  if (!GetQrTablePath(path, sizeof path)) return nullptr;
+  return ReadQrTableAt(path, section_name, length);
+}
+
+uint8_t* ReadQrTableAt(const char* path, const char* section_name, int* length) {
+  *length = 0;
+  if (path == nullptr || path[0] == '\0' || section_name == nullptr) return nullptr;
+  if (const CachedSection* cached = CachedLookup(path, section_name)) return CopyOut(*cached, length);
+  pm::FileIdentity identity;
+  int64_t opened_at = 0;
+  uint8_t* data = nullptr;
+  const ReadOutcome outcome = ReadFromFile(path, section_name, &identity, &opened_at, &data, length);
+  if (outcome != ReadOutcome::kSection && outcome != ReadOutcome::kNotInFile) return data;
+  if (identity.changed_ns + kSettleNs < opened_at) Remember(path, identity, section_name, data, *length);
   return data;
 }
 
