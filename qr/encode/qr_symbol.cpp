@@ -2,7 +2,6 @@
 // the capacity estimates of the dialog.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "qr/encode/qr_matrix.h"
@@ -94,26 +93,22 @@ int EncodeQrSymbol(const char* portion, int length, char level, char mode, int v
 
   std::snprintf(name, sizeof name, "QRC_S%2.2d", placement.ecc_length);
   TableSection generator_section(name);
-  if (!generator_section.data) return 0;
-  // A short section leaves the rest of the products zero.
-  std::vector<uint8_t> products(256 * size_t(placement.ecc_length), 0);
-  std::memcpy(products.data(), generator_section.data,
-              std::min(products.size(), size_t(generator_section.length)));
+  // The reader hands out only whole generator sections of 256 rows of n bytes.
+  if (!generator_section.data || generator_section.length != 256 * placement.ecc_length) return 0;
   std::vector<uint8_t> sequence = ComputeQrEcc(data, placement.ecc_length, placement.block_lengths,
-                                               products.data());
+                                               generator_section.data);
 
   auto work = std::make_unique<QrWorkMatrix>();
   work->size = 4 * v + 17;
   std::snprintf(name, sizeof name, "QRB_S%2.2d", v);
   {
-    // Without a pattern section the function patterns read as light.
+    // Without its function patterns no reader finds the symbol: a missing or damaged pattern
+    // section (the reader refuses one of the wrong size or without finders) makes none.
     TableSection pattern_section(name);
     const size_t line = size_t(work->size) + 1;
+    if (!pattern_section.data || size_t(pattern_section.length) != size_t(work->size) * line) return 0;
     for (int y = 0; y < work->size; ++y)
-      for (int x = 0; x < work->size; ++x) {
-        size_t at = size_t(y) * line + size_t(x);
-        work->pattern[x][y] = at < size_t(pattern_section.length) && pattern_section.data[at] == '1';
-      }
+      for (int x = 0; x < work->size; ++x) work->pattern[x][y] = pattern_section.data[size_t(y) * line + size_t(x)] == '1';
   }
 
   PlaceQrCodewords(sequence, placement, work.get());

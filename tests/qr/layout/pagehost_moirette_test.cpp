@@ -15,6 +15,7 @@
 #include "host/os/code_page.h"
 #include "tests/support/decode.h"
 #include "tests/support/grey_image.h"
+#include "tests/support/qr_table_fixture.h"
 
 namespace {
 
@@ -176,6 +177,25 @@ TEST_F(PagehostMoirette, BadArgumentsGiveOneLineExitStatusTwoAndWriteNothing) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(P("never.pdf")));
+  }
+}
+
+TEST_F(PagehostMoirette, DamagedTableFileGivesNoSymbol) {
+  using qmtest::QrTableDamage;
+  const fs::path folder = dir / "documents" / "Adobe" / "Indesign" / "Prefs" / "Moirette-LT";
+  fs::create_directories(folder);
+  for (const char* prefix : {"QRA_S", "QRB_S", "QRC_S"}) {
+    for (QrTableDamage damage : {QrTableDamage::kMissing, QrTableDamage::kRenamed, QrTableDamage::kShort}) {
+      SCOPED_TRACE(std::string(prefix) + " damage " + std::to_string(int(damage)));
+      const std::vector<uint8_t> bytes = qmtest::DamagedQrTable(prefix, damage);
+      std::ofstream(folder / "MOIR_QR.DAT", std::ios::binary | std::ios::trunc)
+          .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+      Result r = Invoke({"--out", P("never.pdf"), "Moirette-LT", "create", "--data", "0123456789"});
+      EXPECT_EQ(r.status, 1) << r.err;
+      EXPECT_FALSE(fs::exists(P("never.pdf")));
+      r = Invoke({"Moirette-LT", "check", "--data", "0123456789"});
+      EXPECT_EQ(r.out, "-1 0 0\n");
+    }
   }
 }
 
