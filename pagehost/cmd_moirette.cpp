@@ -181,8 +181,19 @@ int RunMoirette(pagehost::Context& ctx, const std::vector<std::string>& args) {
   std::unique_ptr<IPMUnknown> object = ctx.plugins ? ctx.plugins->CreateObject(kMoiretteUtilsImpl) : nullptr;
   IMoiretteUtils* utils = QueryInterfaceAs<IMoiretteUtils>(object.get(), IID_IMOIRETTEUTILS);
   if (utils == nullptr) return pagehost::Failure("the Moirette-LT plug-in is not loaded (see --plugins)");
+  if (request.create) {
+    // create refuses what check rejects, before anything is drawn: check would say so.
+    for (const auto& set : request.setters) set(*utils);
+    request.setters.clear();
+    double width = 0, height = 0;
+    const int code = utils->CheckAndMeasure(&width, &height);
+    if (code == kMoiretteBadLength)
+      return UsageError("Moirette-LT create: the data text is empty or longer than 8192 bytes (check: 1001)");
+    if (code == kMoiretteOutOfRange)
+      return UsageError("Moirette-LT create: a value is out of range (check: 1003)");
+  }
   return pagehost::RunSymbolRequest(ctx, "Moirette-LT", request, utils,
-                                   "no symbol (no data text, nothing the mode can encode, or more than the version or division holds; see check)");
+                                   "no symbol (nothing the mode can encode, more than the version or division holds, a damaged table file, or modules shrunk by half a cell or more; see check)");
 }
 
 pagehost::PagehostCommand kMoirette("Moirette-LT",
