@@ -1,0 +1,309 @@
+#include "qr/ui/main_dialog_logic.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "common/text_field.h"
+#include "qr/encode/qr_matrix.h"
+#include "qr/layout/qr_layout.h"
+#include "qr/settings/moirette_settings.h"
+#include "qr/ui/bounded_text.h"
+
+namespace qm {
+
+namespace {
+
+// The cell-size box converts with the exact factor of 72 / 25.4, unlike the layout's 2.83463.
+constexpr double kBoxPointsPerMm = 2.834645669291339;
+constexpr double kPercentRange = 20;
+constexpr double kMmRangePerCell = 0.2;
+constexpr double kSliderFullScale = 100;
+constexpr double kSliderDeadBand = 0.01;  // of the range
+
+// The information text's lines, code page 932.
+// 最大文字数： %d文字 and 最大文字数： %d(%d)文字 (maximum characters).
+constexpr char kMaxCharsLine[] = "\x8D\xC5\x91\xE5\x95\xB6\x8E\x9A\x90\x94\x81\x46 %d\x95\xB6\x8E\x9A\r\n";
+constexpr char kMixedMaxCharsLine[] = "\x8D\xC5\x91\xE5\x95\xB6\x8E\x9A\x90\x94\x81\x46 %d(%d)\x95\xB6\x8E\x9A\r\n";
+// 図形サイズ： %.1f×%.1fmm (symbol size).
+constexpr char kSizeLine[] = "\x90\x7D\x8C\x60\x83\x54\x83\x43\x83\x59\x81\x46 %.1f\x81\x7E%.1fmm\r\n";
+// 符号化モード： (encoding mode), then the mode's name.
+constexpr char kModeLabel[] = "\x95\x84\x8D\x86\x89\xBB\x83\x82\x81\x5B\x83\x68\x81\x46";
+
+struct ModeName {
+  char mode;
+  const char* name;
+};
+constexpr ModeName kModeNames[] = {
+    {'A', "\x89\x70\x90\x94"},                  // 英数 alphanumeric
+    {'N', "\x90\x94\x92\x6C"},                  // 数値 numeric
+    {'K', "\x8A\xBF\x8E\x9A"},                  // 漢字 Kanji
+    {'B', "\x83\x6F\x83\x43\x83\x69\x83\x8A"},  // バイナリ binary
+    {'M', "\x8D\xAC\x8D\xDD"},                  // 混在 mixed
+};
+
+const char* ModeName(char mode) {
+  for (const auto& m : kModeNames)
+    if (m.mode == mode) return m.name;
+  return nullptr;
+}
+
+// The mode the information text speaks of: the automatic choice is resolved on the text the
+// encoder will see.
+char InfoMode(const MoiretteSettings& s) {
+  const char mode = QrModeLetter(s.qr_encodemode);
+  if (mode != '*') return mode;
+  int length = 0;
+  const std::unique_ptr<char[]> text = UnescapeQrText(s.barcode_text, &length);
+  return DetectQrMode(text.get(), length);
+}
+
+void AppendFormatted(BoundedText& out, const char* format, auto... values) {
+  char line[kQrInfoTextBytes];
+  const int n = std::snprintf(line, sizeof line, format, values...);
+  if (n < 0 || size_t(n) >= sizeof line) {
+    out.overflow = true;
+    return;
+  }
+  AppendBounded(out, line, size_t(n));
+}
+
+void AppendMaxChars(const MoiretteSettings& s, char mode, BoundedText& out) {
+  const char level = QrLevelLetter(s.qr_ecclevel);
+  if (mode == 'M') {
+    AppendFormatted(out, kMixedMaxCharsLine, QrMaxChars(level, 'K', s.qr_version),
+                    QrMaxChars(level, 'B', s.qr_version));
+  } else {
+    AppendFormatted(out, kMaxCharsLine, QrMaxChars(level, mode, s.qr_version));
+  }
+}
+
+void AppendSymbolSize(const MoiretteSettings& s, BoundedText& out) {
+  if (s.preview_set == nullptr || s.preview_set_count < 1 || s.preview_set[0].size <= 0) return;
+  const double side = (s.preview_set[0].size + 2 * kQrQuietZoneModules) * s.qr_cellsize;
+  AppendFormatted(out, kSizeLine, side, side);
+}
+
+void AppendModeLine(char mode, BoundedText& out) {
+  const char* name = ModeName(mode);
+  if (name == nullptr) return;
+  AppendBounded(out, kModeLabel);
+  AppendBounded(out, name);
+}
+
+// Copies the double-byte character or the byte at text[i] to `out`; returns the next index.
+size_t CopyCharacter(const char* text, size_t i, BoundedText& out) {
+  const bool pair = IsShiftJisLeadByte(static_cast<unsigned char>(text[i])) && text[i + 1] != 0;
+  const size_t width = pair ? 2 : 1;
+  AppendBounded(out, text + i, width);
+  return i + width;
+}
+
+// One escape of the stored form at text[i] (a backslash), shown; returns the next index.
+size_t ShowEscape(const char* text, size_t i, BoundedText& out) {
+  switch (text[i + 1]) {
+    case 't': AppendBounded(out, "\t"); return i + 2;
+    case 'r': AppendBounded(out, "\r\n"); return i + 2;
+    case 'n': return i + 2;
+    default: return CopyCharacter(text, i, out);
+  }
+}
+
+// One line break of the shown form at text[i]: a CR LF or LF CR pair is one break.
+size_t StoreLineBreak(const char* text, size_t i, size_t end, BoundedText& out) {
+  AppendBounded(out, "\\r\\n");
+  const char partner = text[i] == '\r' ? '\n' : '\r';
+  return i + 1 < end && text[i + 1] == partner ? i + 2 : i + 1;
+}
+
+bool StoreIfDifferent(char* field, size_t field_size, const char* value) {
+  if (std::strcmp(field, value) == 0) return false;
+  CopyTextField(field, field_size, value);
+  return true;
+}
+
+double Finite(double value) { return std::isfinite(value) ? value : 0; }
+
+bool InMillimetres(const MoiretteSettings& s) { return s.qr_correct_unit == kQrCorrectionMm; }
+
+void FormatEndLabels(QrCorrectionView& v, int unit, double cell_mm, bool at_start) {
+  if (unit != kQrCorrectionMm) {
+    std::snprintf(v.low, sizeof v.low, "-20%%");
+    std::snprintf(v.high, sizeof v.high, "20%%");
+    return;
+  }
+  const double range = QrCorrectionRange(unit, cell_mm);
+  std::snprintf(v.low, sizeof v.low, at_start ? "-%.2fmm" : "-%gmm", range);
+  std::snprintf(v.high, sizeof v.high, at_start ? "%.2fmm" : "%gmm", range);
+}
+
+}  // namespace
+
+// ---- Information text ----
+
+void BuildQrInfoText(const MoiretteSettings& s, char* out, size_t out_size) {
+  BoundedText text = MakeBoundedText(out, out_size);
+  const char mode = InfoMode(s);
+  AppendMaxChars(s, mode, text);
+  AppendSymbolSize(s, text);
+  AppendModeLine(mode, text);
+}
+
+bool RefreshQrInfoText(MoiretteSettings& s, char* out, size_t out_size) {
+  BuildQrInfoText(s, out, out_size);
+  return StoreIfDifferent(s.info_text_shown, sizeof s.info_text_shown, out);
+}
+
+// ---- Preview set ----
+
+void EncodeQrPreviewSet(MoiretteSettings& s) {
+  ReleaseQrPreviewSet(s);
+  if (s.barcode_text[0] == 0) return;
+  int count = 0;
+  s.preview_set = EncodeQrSet(s.barcode_text, QrLevelLetter(s.qr_ecclevel), QrModeLetter(s.qr_encodemode),
+                              s.qr_version, s.qr_division, s.qr_mask, &count);
+  s.preview_set_count = s.preview_set ? count : 0;
+}
+
+void ReleaseQrPreviewSet(MoiretteSettings& s) {
+  FreeQrSet(s.preview_set);
+  s.preview_set = nullptr;
+  s.preview_set_count = 0;
+}
+
+// ---- Data text and option text ----
+
+void QrShownText(const char* stored, char* out, size_t out_size) {
+  BoundedText text = MakeBoundedText(out, out_size);
+  if (stored == nullptr) return;
+  for (size_t i = 0; stored[i] != 0 && !text.overflow;) {
+    i = stored[i] == '\\' ? ShowEscape(stored, i, text) : CopyCharacter(stored, i, text);
+  }
+}
+
+void QrStoredText(const char* shown, size_t read_limit, char* out, size_t out_size) {
+  BoundedText text = MakeBoundedText(out, out_size);
+  if (shown == nullptr) return;
+  const size_t end = TextFieldCutLength(shown, read_limit);
+  for (size_t i = 0; i < end && !text.overflow;) {
+    if (shown[i] == '\t') {
+      AppendBounded(text, "\\t");
+      ++i;
+    } else if (shown[i] == '\r' || shown[i] == '\n') {
+      i = StoreLineBreak(shown, i, end, text);
+    } else {
+      i = CopyCharacter(shown, i, text);
+    }
+  }
+}
+
+bool StoreQrDataText(MoiretteSettings& s, const char* shown) {
+  auto stored = std::make_unique<char[]>(sizeof s.barcode_text);
+  QrStoredText(shown, kQrDataWidgetReadBytes, stored.get(), sizeof s.barcode_text);
+  return StoreIfDifferent(s.barcode_text, sizeof s.barcode_text, stored.get());
+}
+
+bool StoreQrOptionText(MoiretteSettings& s, const char* shown) {
+  char stored[kQrOptionTextLimit + 1];
+  QrStoredText(shown, kQrOptionTextLimit, stored, sizeof stored);
+  return StoreIfDifferent(s.barcode_option_text, sizeof s.barcode_option_text, stored);
+}
+
+// ---- Cell size ----
+
+double QrCellBoxPoints(double cell_mm) { return cell_mm * kBoxPointsPerMm; }
+double QrCellFromBoxPoints(double points) { return points / kBoxPointsPerMm; }
+
+// ---- Correction ----
+
+double QrCorrectionRange(int unit, double cell_mm) {
+  return unit == kQrCorrectionMm ? kMmRangePerCell * cell_mm : kPercentRange;
+}
+
+double ClampQrCorrection(double value, int unit, double cell_mm) {
+  const double range = std::fabs(Finite(QrCorrectionRange(unit, cell_mm)));
+  if (std::isnan(value)) return 0;
+  return value < -range ? -range : value > range ? range : value;
+}
+
+double ConvertQrCorrection(double value, int from_unit, int to_unit, double cell_mm) {
+  if (from_unit == to_unit) return value;
+  const double converted = to_unit == kQrCorrectionPercent ? value / cell_mm * 100 : value / 100 * cell_mm;
+  return Finite(converted);
+}
+
+double QrCorrectionSliderPosition(double value, int unit, double cell_mm) {
+  return Finite(value / QrCorrectionRange(unit, cell_mm) * kSliderFullScale);
+}
+
+double QrCorrectionFromSlider(double position, int unit, double cell_mm) {
+  return position / kSliderFullScale * QrCorrectionRange(unit, cell_mm);
+}
+
+QrCorrectionView MakeQrCorrectionView(const MoiretteSettings& s, bool at_start) {
+  QrCorrectionView v{};
+  std::snprintf(v.box, sizeof v.box, "%g", s.qr_correct);
+  v.slider = QrCorrectionSliderPosition(s.qr_correct, s.qr_correct_unit, s.qr_cellsize);
+  FormatEndLabels(v, s.qr_correct_unit, s.qr_cellsize, at_start);
+  return v;
+}
+
+void PrepareQrCorrection(MoiretteSettings& s) {
+  if (InMillimetres(s)) s.qr_correct = ClampQrCorrection(s.qr_correct, kQrCorrectionMm, s.qr_cellsize);
+}
+
+QrCorrectionRefresh OnQrCellSizeChanged(MoiretteSettings& s, double cell_mm, bool* changed) {
+  *changed = s.qr_cellsize != cell_mm;
+  s.qr_cellsize = cell_mm;
+  if (!InMillimetres(s)) return {false, false, false};
+  PrepareQrCorrection(s);
+  return {true, true, true};
+}
+
+QrCorrectionRefresh OnQrCorrectionTyped(MoiretteSettings& s, const char* box_text) {
+  const double value = ClampQrCorrection(std::atof(box_text ? box_text : ""), s.qr_correct_unit, s.qr_cellsize);
+  if (value == s.qr_correct) return {false, false, false};
+  s.qr_correct = value;
+  return {false, true, false};
+}
+
+QrCorrectionRefresh OnQrCorrectionUnitChanged(MoiretteSettings& s, int unit) {
+  if (unit == s.qr_correct_unit) return {false, false, false};
+  s.qr_correct = ConvertQrCorrection(s.qr_correct, s.qr_correct_unit, unit, s.qr_cellsize);
+  s.qr_correct_unit = unit;
+  return {true, false, true};
+}
+
+QrCorrectionRefresh OnQrCorrectionSliderMoved(MoiretteSettings& s, double position) {
+  const double value = QrCorrectionFromSlider(position, s.qr_correct_unit, s.qr_cellsize);
+  const double dead_band = kSliderDeadBand * std::fabs(QrCorrectionRange(s.qr_correct_unit, s.qr_cellsize));
+  if (!(std::fabs(value - s.qr_correct) > dead_band)) return {false, false, false};
+  s.qr_correct = value;
+  return {true, false, false};
+}
+
+// ---- Factory settings ----
+
+void ResetQrDialogDefaults(MoiretteSettings& s) {
+  const auto defaults = std::make_unique<MoiretteSettings>();
+  ApplyDefaultMoiretteSettings(*defaults);
+  const MoiretteSettings& d = *defaults;
+  s.qr_ecclevel = d.qr_ecclevel;
+  s.qr_version = d.qr_version;
+  s.qr_encodemode = d.qr_encodemode;
+  s.qr_cellsize = d.qr_cellsize;
+  s.qr_mask = d.qr_mask;
+  CopyTextField(s.barcode_text, d.barcode_text);
+  CopyTextField(s.barcode_option_text, d.barcode_option_text);
+  CopyTextField(s.barcode_font, d.barcode_font);
+  s.serial_mode = d.serial_mode;
+  s.WIZ_QMK_OFFSET_V = d.WIZ_QMK_OFFSET_V;
+  s.WIZ_QMK_OFFSET_H = d.WIZ_QMK_OFFSET_H;
+  s.WIZ_QMK_INTERVAL_V = d.WIZ_QMK_INTERVAL_V;
+  s.WIZ_QMK_INTERVAL_H = d.WIZ_QMK_INTERVAL_H;
+  s.WIZ_QMK_SERIAL = d.WIZ_QMK_SERIAL;
+}
+
+}  // namespace qm
