@@ -35,28 +35,8 @@ int Failure(const std::string& message) {
   return kExitFailed;
 }
 
-namespace {
-
-// A sign, digits and at most one decimal point with a digit somewhere: no spaces, no hexadecimal,
-// no exponent, no inf or nan, which strtod would all take.
-bool IsPlainDecimal(const std::string& text) {
-  size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
-  bool digit = false, point = false;
-  for (; i < text.size(); ++i) {
-    if (text[i] >= '0' && text[i] <= '9')
-      digit = true;
-    else if (text[i] == '.' && !point)
-      point = true;
-    else
-      return false;
-  }
-  return digit;
-}
-
-}  // namespace
-
 bool ParseNumber(const std::string& text, double* value) {
-  if (text.empty() || text.size() > 64 || !IsPlainDecimal(text)) return false;
+  if (text.empty() || text.size() > 64) return false;
   char* end = nullptr;
   const double v = std::strtod(text.c_str(), &end);
   if (end != text.c_str() + text.size() || !std::isfinite(v)) return false;

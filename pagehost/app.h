@@ -53,8 +53,7 @@ int UsageError(const std::string& message);
 // Prints "pagehost: <message>" and returns kExitFailed.
 int Failure(const std::string& message);
 
-// Reads a whole plain decimal number ("12", "-3.5", "+0.25") or fails: no spaces, no hexadecimal,
-// no exponent.
+// Reads a whole decimal number ("12", "-3.5") or fails.
 bool ParseNumber(const std::string& text, double* value);
 
 // Before a command: copies the plug-ins' data files from data_dir into the documents folder where

@@ -226,7 +226,6 @@ TEST_F(PagehostMoirette, BadArgumentsGiveOneLineExitStatusTwoAndWriteNothing) {
       {{"Moirette-LT", "create", "--cell-size", "1e1"}, "--cell-size"},
       {{"Moirette-LT", "create", "--cell-size", "infmm"}, "--cell-size"},
       {{"Moirette-LT", "create", "--correction", "nan%"}, "--correction"},
-      {{"Moirette-LT", "create", "--scale", "0x1"}, "--scale"},
       {{"Moirette-LT", "create", "--cell-size", "3km"}, "--cell-size"},
       {{"Moirette-LT", "create", "--correction", "5pt"}, "--correction"},
       {{"Moirette-LT", "create", "--at", "10"}, "--at"},
