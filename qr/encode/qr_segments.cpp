@@ -37,7 +37,7 @@ struct Character {
 
 Character CharacterAt(const uint8_t* text, int length, int at) {
   const uint8_t c = text[at];
-  if (IsQrLeadByte(c) && at + 1 < length) {
+  if (IsShiftJisLeadByte(c) && at + 1 < length) {
     const bool kanji = IsQrKanji(c, text[at + 1]);
     return {2, {kNoCost, kNoCost, 2 * kByteSixths, kanji ? kKanjiSixths : kNoCost}};
   }

@@ -209,7 +209,7 @@ int FitSingleMode(const uint8_t* s, int length, char mode, int budget) {
   int kept = 0;  // characters of the segment (bytes in mode B)
   int count = 0;
   for (int i = 0; i < length;) {
-    const bool pair = IsQrLeadByte(s[i]) && i + 1 < length;
+    const bool pair = IsShiftJisLeadByte(s[i]) && i + 1 < length;
     const int width = pair ? 2 : 1;
     int adds = 0;
     switch (mode) {

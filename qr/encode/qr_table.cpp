@@ -7,6 +7,7 @@
 
 #include "common/prefs_folder.h"
 #include "host/os/file_io.h"
+#include "qr/encode/qr_standard.h"
 
 namespace qm {
 namespace {
@@ -21,33 +22,11 @@ constexpr int kMaxBlocks = 127;
 // The single decompression window shared by every expansion.
 uint8_t g_window[kWindowSize];
 
-// Codeword capacity of versions 1-40 and their remainder bits (table of codeword capacities).
-constexpr uint16_t kTotalCodewords[40] = {
-    26,   44,   70,   100,  134,  172,  196,  242,  292,  346,  404,  466,  532,  581,
-    655,  733,  815,  901,  991,  1085, 1156, 1258, 1364, 1474, 1588, 1706, 1828, 1921,
-    2051, 2185, 2323, 2465, 2611, 2761, 2876, 3034, 3196, 3362, 3532, 3706};
-constexpr uint8_t kRemainderBits[40] = {0, 7, 7, 7, 7, 7, 0, 0, 0, 0, 0, 0, 0, 3, 3, 3, 3, 3, 3, 3,
-                                        4, 4, 4, 4, 4, 4, 4, 3, 3, 3, 3, 3, 3, 3, 0, 0, 0, 0, 0, 0};
-
-// Error-correction codewords per block and number of blocks, levels in the order "LMQH".
-constexpr uint8_t kEccPerBlock[4][40] = {
-    {7,  10, 15, 20, 26, 18, 20, 24, 30, 18, 20, 24, 26, 30, 22, 24, 28, 30, 28, 28,
-     28, 28, 30, 30, 26, 28, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30},
-    {10, 16, 26, 18, 24, 16, 18, 22, 22, 26, 30, 22, 22, 24, 24, 28, 28, 26, 26, 26,
-     26, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28},
-    {13, 22, 18, 26, 18, 24, 18, 22, 20, 24, 28, 26, 24, 20, 30, 24, 28, 28, 26, 30,
-     28, 30, 30, 30, 30, 28, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30},
-    {17, 28, 22, 16, 22, 28, 26, 26, 24, 28, 24, 28, 22, 24, 24, 30, 28, 28, 26, 28,
-     30, 24, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30}};
-constexpr uint8_t kBlockCount[4][40] = {
-    {1, 1, 1, 1, 1, 2, 2, 2, 2, 4, 4, 4, 4, 4, 6, 6, 6, 6, 7, 8,
-     8, 9, 9, 10, 12, 12, 12, 13, 14, 15, 16, 17, 18, 19, 19, 20, 21, 22, 24, 25},
-    {1, 1, 1, 2, 2, 4, 4, 4, 5, 5, 5, 8, 9, 9, 10, 10, 11, 13, 14, 16,
-     17, 17, 18, 20, 21, 23, 25, 26, 28, 29, 31, 33, 35, 37, 38, 40, 43, 45, 47, 49},
-    {1, 1, 2, 2, 4, 4, 6, 6, 8, 8, 8, 10, 12, 16, 12, 17, 16, 18, 21, 20,
-     23, 23, 25, 27, 29, 34, 34, 35, 38, 40, 43, 45, 48, 51, 53, 56, 59, 62, 65, 68},
-    {1, 1, 2, 4, 4, 4, 5, 6, 8, 8, 11, 11, 16, 16, 18, 16, 19, 21, 25, 25,
-     25, 34, 30, 32, 35, 37, 40, 42, 45, 48, 51, 54, 57, 60, 63, 66, 70, 74, 77, 81}};
+using qr_standard::kBlockCount;
+using qr_standard::kEccPerBlock;
+using qr_standard::kLevelLetters;
+using qr_standard::kRemainderBits;
+using qr_standard::kTotalCodewords;
 
 int HexDigit(uint8_t c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -83,11 +62,11 @@ bool MatchIndexLine(const uint8_t* line, size_t size, const char* name, uint32_t
 bool ParsePlacementName(const char* name, int* version, int* level) {
   if (std::strlen(name) != 8 || std::strncmp(name, "QRA_S", 5) != 0) return false;
   if (name[5] < '0' || name[5] > '9' || name[6] < '0' || name[6] > '9') return false;
-  const char* letter = std::strchr("LMQH", name[7]);
+  const char* letter = std::strchr(kLevelLetters, name[7]);
   int v = (name[5] - '0') * 10 + (name[6] - '0');
   if (letter == nullptr || name[7] == '\0' || v < 1 || v > 40) return false;
   *version = v;
-  *level = int(letter - "LMQH");
+  *level = int(letter - kLevelLetters);
   return true;
 }
 
@@ -95,7 +74,7 @@ bool ParsePlacementName(const char* name, int* version, int* level) {
 // its tables: all modules inside the symbol, the standard's n and number of blocks, a
 // terminated block list whose lengths exceed n and add up to the version's codewords.
 bool PlacementSectionIsSound(const uint8_t* data, size_t size, int version, int level) {
-  const int modules = 4 * version + 17;
+  const int modules = qr_standard::SymbolSize(version);
   const size_t entries = size_t(8) * kTotalCodewords[version - 1] + kRemainderBits[version - 1];
   const size_t n_at = 3 * entries + 30;
   if (size <= n_at + 1) return false;
