@@ -38,10 +38,26 @@ PreviewCells MeasureCells(const QrMatrix& first, int count) {
   return c;
 }
 
+// Every run of dark modules in a row, then every run in a column: each dark module is covered
+// twice, so two neighbours never leave an anti-aliased seam between them, and the area is exactly
+// that of the dark modules.
 void DrawModules(IGraphicsPort& g, const QrMatrix& m, double left, double top, double cell) {
-  for (int x = 0; x < m.size; ++x)
-    for (int y = 0; y < m.size; ++y)
-      if (m.cells[x][y]) g.rectfill(PMRect(left + x * cell, top + y * cell, left + (x + 1) * cell, top + (y + 1) * cell));
+  for (int along_rows = 0; along_rows < 2; ++along_rows)
+    for (int line = 0; line < m.size; ++line)
+      for (int start = 0; start < m.size;) {
+        auto dark = [&](int i) { return along_rows ? m.cells[i][line] != 0 : m.cells[line][i] != 0; };
+        if (!dark(start)) {
+          ++start;
+          continue;
+        }
+        int end = start;
+        while (end < m.size && dark(end)) ++end;
+        if (along_rows)
+          g.rectfill(PMRect(left + start * cell, top + line * cell, left + end * cell, top + (line + 1) * cell));
+        else
+          g.rectfill(PMRect(left + line * cell, top + start * cell, left + (line + 1) * cell, top + end * cell));
+        start = end;
+      }
 }
 
 IFontInstancePtr PreviewFont(const char* name) {
