@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/sdk/host.h"
+#include "host/sdk/widgets.h"
 
 namespace qm {
 
@@ -131,5 +132,10 @@ void PreviewSetFont(HostPreviewPort& port, const std::string& font_name, PMReal 
 void PreviewShowText(HostPreviewPort& port, const PMPoint& baseline_left, const WideString& text);
 void PreviewSave(HostPreviewPort& port);
 void PreviewRestore(HostPreviewPort& port);
+
+// Plays the recorded calls into the graphics port of the view port the host handed to Draw, in
+// order. A transform is applied on top of the widget's own; paths fill by the even-odd rule; a font
+// the host does not know makes its texts draw nothing.
+void HostDrawPreviewPort(IViewPort* view_port, const HostPreviewPort& port);
 
 }  // namespace qm

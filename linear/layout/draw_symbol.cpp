@@ -17,8 +17,6 @@ namespace {
 
 // The invisible box carries a hairline weight of its own, though it is never stroked.
 constexpr PMReal kBoxStrokeWeight = 0.1;
-// Millimetres per point of the bar width adjustment (the unit of the adjustment box).
-constexpr double kMmPerPointAdjust = 0.3528;
 // Touching bars are joined when their edges meet within this many points.
 constexpr double kJoinTolerance = 0.01;
 // Bezier handle of a quarter circle of radius 2F, in units of F: 2 x 0.552277.
@@ -61,18 +59,10 @@ PMPathPointList FrameRing(double L, double T, double R, double B, double F) {
 
 // The bearer box with quarter-circle outer corners of radius w (= 2F) and square inner corners.
 PMPathPointList RoundedFrame(double L, double T, double R, double B, double F) {
-  const double k = kQuarterCircleHandle * F;
-  return {Corner(L + F, T - F),
-          CurveOut(R - F, T - F, R - F + k, T - F),
-          CurveIn(R + F, T + F, R + F, T + F - k),
-          CurveOut(R + F, B - F, R + F, B - F + k),
-          CurveIn(R - F, B + F, R - F + k, B + F),
-          CurveOut(L + F, B + F, L + F - k, B + F),
-          CurveIn(L - F, B - F, L - F, B - F + k),
-          CurveOut(L - F, T + F, L - F, T + F - k),
-          CurveIn(L + F, T - F, L + F - k, T - F),
-          Corner(L + F, T + F), Corner(L + F, B - F), Corner(R - F, B - F), Corner(R - F, T + F),
-          Corner(L + F, T + F)};
+  PMPathPointList ring = RoundedFrameOutline(L, T, R, B, F);
+  ring.insert(ring.end(), {Corner(L + F, T + F), Corner(L + F, B - F), Corner(R - F, B - F), Corner(R - F, T + F),
+                           Corner(L + F, T + F)});
+  return ring;
 }
 
 void DrawFrames(const UIDRef& parent, const BarSymbol& symbol, double ox, double oy, bool filled,
@@ -185,6 +175,19 @@ UIDRef GroupSymbol(const UIDList& shapes, const UIDList& texts) {
 
 }  // namespace
 
+PMPathPointList RoundedFrameOutline(double L, double T, double R, double B, double F) {
+  const double k = kQuarterCircleHandle * F;
+  return {Corner(L + F, T - F),
+          CurveOut(R - F, T - F, R - F + k, T - F),
+          CurveIn(R + F, T + F, R + F, T + F - k),
+          CurveOut(R + F, B - F, R + F, B - F + k),
+          CurveIn(R - F, B + F, R - F + k, B + F),
+          CurveOut(L + F, B + F, L + F - k, B + F),
+          CurveIn(L - F, B - F, L - F, B - F + k),
+          CurveOut(L - F, T + F, L - F, T + F - k),
+          CurveIn(L + F, T - F, L + F - k, T - F)};
+}
+
 void SizeAndEncodeSymbol(BarSymbol& symbol, const char* data_text, const char* option_text, int type,
                          int barcode_toji, const SymbologyParams& p) {
   const double width_ratios[3] = {p.el_width_ratio1, p.el_width_ratio2, p.el_width_ratio3};
@@ -231,7 +234,7 @@ SymbolBox ComputeSymbolBox(const BarSymbol& symbol, int type, int barcode_toji, 
 
 double BarWidthAdjustment(double adjust, int in_percent, double module_width) {
   if (in_percent == 1) return adjust / 100 * module_width;
-  return adjust / kMmPerPointAdjust;
+  return adjust / kBarWidthAdjustMmPerPoint;
 }
 
 SymbolPlan PlanSymbol(BarSymbol& symbol, const char* data_text, const char* option_text, int type, int barcode_toji,
