@@ -292,4 +292,50 @@ TEST_F(MainDialog, ConfirmingPlacesAndSavesCancellingSavesNothing) {
   EXPECT_EQ(doc_->GetDataBase()->UndoStepCount(), 1);
 }
 
+TEST_F(MainDialog, ResourceHoldsEveryWidgetAtItsOffsetWithItsLists) {
+  struct Expected {
+    uint32_t offset;
+    const char* name;
+    WidgetKind kind;
+  } expected[] = {
+      {3, "factory", WidgetKind::kPushButton},          {4, "preview", WidgetKind::kPanelView},
+      {5, "size_label", WidgetKind::kStaticText},       {7, "barcode_type", WidgetKind::kDropDown},
+      {9, "barcode_text", WidgetKind::kEditBox},        {11, "option_text", WidgetKind::kEditBox},
+      {13, "barcode_fontA", WidgetKind::kDropDown},     {14, "barcode_fontA_first", WidgetKind::kRadioButton},
+      {15, "barcode_fontA_second", WidgetKind::kRadioButton}, {17, "barcode_fontB", WidgetKind::kDropDown},
+      {18, "fuse_ocr_text", WidgetKind::kCheckBox},     {19, "fuse_check_digit", WidgetKind::kCheckBox},
+      {20, "fuse_trunc_height", WidgetKind::kCheckBox}, {21, "fuse_draw_outline", WidgetKind::kCheckBox},
+      {23, "el_size_ratio", WidgetKind::kEditBox},      {26, "el_trunc_height", WidgetKind::kEditBox},
+      {29, "el_width_ratio1", WidgetKind::kEditBox},    {32, "el_width_ratio2", WidgetKind::kEditBox},
+      {35, "el_width_ratio3", WidgetKind::kEditBox},    {38, "char_gap_ratio", WidgetKind::kEditBox},
+      {41, "segment_width", WidgetKind::kDropDown},     {44, "ocrtext_position", WidgetKind::kEditBox},
+      {47, "ocrtext_height", WidgetKind::kEditBox},     {50, "bar_width_adjust", WidgetKind::kEditBox},
+      {51, "bar_width_adjust_percent", WidgetKind::kDropDown}, {52, "bar_width_adjust_slider", WidgetKind::kSlider},
+      {53, "bar_width_adjust_lower", WidgetKind::kStaticText}, {54, "bar_width_adjust_upper", WidgetKind::kStaticText},
+      {55, "fuse_text_outline", WidgetKind::kCheckBox},
+  };
+  for (UiLocale locale : {UiLocale::kEnglish, UiLocale::kJapanese}) {
+    GetDialogMgr()->SetLocale(locale);
+    Run([&](DialogDriver& d) {
+      const DialogState state = d.State();
+      EXPECT_EQ(state.widgets.size(), std::size(expected));
+      for (const Expected& e : expected) {
+        const WidgetState w = qmtest::Widget(d, e.name);
+        EXPECT_EQ(w.offset, e.offset) << e.name;
+        EXPECT_EQ(w.kind, e.kind) << e.name;
+      }
+      const std::vector<std::string> types = qmtest::Widget(d, "barcode_type").entries;
+      EXPECT_EQ(types.size(), 26u);
+      EXPECT_EQ(types.at(3), "UPC-A");
+      EXPECT_EQ(types.at(22), locale == UiLocale::kJapanese ? "GS1データバー拡張型" : "GS1 DataBar Expanded");
+      EXPECT_EQ(qmtest::Widget(d, "bar_width_adjust_percent").entries, (std::vector<std::string>{"mm", "%"}));
+      EXPECT_EQ(qmtest::Widget(d, "segment_width").entries.at(2), "2");
+      const WidgetState slider = qmtest::Widget(d, "bar_width_adjust_slider");
+      EXPECT_EQ(slider.slider_min, -100);
+      EXPECT_EQ(slider.slider_max, 100);
+      return false;
+    });
+  }
+}
+
 }  // namespace
