@@ -9,6 +9,7 @@
 #include <new>
 
 #include "common/host_ops.h"
+#include "common/units.h"
 #include "linear/layout/symbol_text.h"
 
 namespace qm {
@@ -234,7 +235,7 @@ SymbolBox ComputeSymbolBox(const BarSymbol& symbol, int type, int barcode_toji, 
 
 double BarWidthAdjustment(double adjust, int in_percent, double module_width) {
   if (in_percent == 1) return adjust / 100 * module_width;
-  return adjust / kBarWidthAdjustMmPerPoint;
+  return adjust / kAdjustMmPerPoint;
 }
 
 SymbolPlan PlanSymbol(BarSymbol& symbol, const char* data_text, const char* option_text, int type, int barcode_toji,

@@ -26,9 +26,6 @@ struct SymbolBox {
 SymbolBox ComputeSymbolBox(const BarSymbol& symbol, int type, int barcode_toji, const double white_margins[4],
                            double x, double y);
 
-// Millimetres per point of the bar width adjustment (its own factor, not 25.4 / 72).
-constexpr double kBarWidthAdjustMmPerPoint = 0.3528;
-
 // The outer edge of a bearer frame with quarter-circle corners (frame_kind 2) around the frame's
 // centre line L, T, R, B: F = w / 2 beyond it, corner radius w, closed back to its first point.
 PMPathPointList RoundedFrameOutline(double L, double T, double R, double B, double F);

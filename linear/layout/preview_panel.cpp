@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/shift_jis.h"
 #include "common/text_items.h"
 #include "linear/layout/draw_symbol.h"
 #include "linear/layout/symbol_text.h"
@@ -73,7 +74,7 @@ void DrawBars(HostPreviewPort& port, const BarSymbol& symbol, const Placement& p
 void DrawCharacters(HostPreviewPort& port, const BarSymbol& symbol, const Placement& p, const PreviewFonts& fonts) {
   for (int i = 0; i < std::min<int>(symbol.glyph_count, kMaxGlyphs); ++i) {
     const TextGlyph& glyph = symbol.glyphs[i];
-    const bool double_byte = IsSjisLead(static_cast<unsigned char>(glyph.ch[0]));
+    const bool double_byte = IsShiftJisLeadByte(static_cast<unsigned char>(glyph.ch[0]));
     const IFontInstancePtr& font = double_byte ? fonts.b : fonts.a;
     const double size = p.scale * glyph.height / kEmPerBox;
     const WideString text = WideString::FromUTF8(Utf8FromShiftJis(glyph.ch, double_byte ? 2 : 1, !double_byte));

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/units.h"
 #include "linear/layout/draw_symbol.h"
 
 namespace qm {
@@ -55,7 +56,7 @@ std::string SizeLabelText(const BarSymbol& symbol, int type, int barcode_toji) {
   return text;
 }
 
-double QuarterModuleMm(double module_width) { return module_width * 0.25 * kBarWidthAdjustMmPerPoint; }
+double QuarterModuleMm(double module_width) { return module_width * 0.25 * kAdjustMmPerPoint; }
 
 int BarWidthSlider(double value, int in_percent, double module_width) {
   const double limit = Limit(in_percent, module_width);
@@ -84,7 +85,7 @@ BarWidthView ShowBarWidth(double value, int in_percent, double module_width) {
 }
 
 double ConvertBarWidth(double value, int to_percent, double module_width) {
-  const double module_mm = module_width * kBarWidthAdjustMmPerPoint;
+  const double module_mm = module_width * kAdjustMmPerPoint;
   if (to_percent == 1) {
     // Without a module there is nothing the value could be a share of.
     if (!(module_mm > 0)) return 0;
