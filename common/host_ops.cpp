@@ -214,6 +214,13 @@ std::string HostDefaultFontName() {
   return manager != nullptr ? manager->GetDefaultFontName() : std::string();
 }
 
+namespace {
+HostFontName FontNameOf(const std::string& name, const IPMFont* face) {
+  return HostFontName{name, {face->GetFamilyName(0), face->GetFamilyName(1)},
+                      {face->GetStyleName(0), face->GetStyleName(1)}};
+}
+}  // namespace
+
 std::vector<HostFontName> HostFontNames() {
   std::vector<HostFontName> names;
   IFontMgr* manager = GetFontMgr();
@@ -222,10 +229,15 @@ std::vector<HostFontName> HostFontNames() {
     const IFontFamily* family = manager->GetFontFamily(f);
     for (int32_t i = 0; i < family->GetNumFaces(); ++i) {
       const IPMFont* face = family->GetFace(i);
-      names.push_back(HostFontName{face->GetFontName(),
-                                   {face->GetFamilyName(0), face->GetFamilyName(1)},
-                                   {face->GetStyleName(0), face->GetStyleName(1)}});
+      names.push_back(FontNameOf(face->GetFontName(), face));
     }
+  }
+  // The documents name fonts of the machines they were made on (OCRBBU, MS-Gothic); the host sets
+  // them in installed faces. Those names are fonts the host knows, so settings that hold them keep
+  // them when a dialog fills its font lists from here and saves the selection.
+  for (const pm::FontAlias& alias : pm::FontAliases()) {
+    const IPMFont* face = manager->QueryFont(alias.name);
+    if (face != nullptr) names.push_back(FontNameOf(alias.name, face));
   }
   return names;
 }

@@ -89,7 +89,8 @@ struct HostFontName {
   std::string family[2];
   std::string style[2];
 };
-// Every face, family by family and face by face, in the font manager's order.
+// Every face, family by family and face by face, in the font manager's order, then the font
+// names the host sets in installed faces (its aliases) that resolve to a face.
 std::vector<HostFontName> HostFontNames();
 
 // --- progress bar ---
