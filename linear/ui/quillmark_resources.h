@@ -10,6 +10,7 @@ extern const PlugInResources kQuillmarkResources;
 
 // The dialogs, each defined next to its controller.
 extern const DialogResource kMainDialogResource;
+extern const DialogResource kSerialWizardResource;
 extern const DialogResource kAboutDialogResource;
 
 }  // namespace qm
