@@ -4,6 +4,7 @@
 #include <iterator>
 #include <span>
 
+#include "common/serial_wizard_dialog.h"
 #include "qr/ui/moirette_ids.h"
 
 namespace qm {
@@ -58,7 +59,7 @@ QM_LIST(kModeEntries, kMainDialogWidgets, kMainMode);
 QM_LIST(kMaskEntries, kMainDialogWidgets, kMainMask);
 QM_LIST(kDivisionEntries, kMainDialogWidgets, kMainDivision);
 QM_LIST(kUnitEntries, kMainDialogWidgets, kMainCorrectionUnit);
-QM_LIST(kCodeTypeEntries, kSerialWizardWidgets, 4);
+QM_LIST(kCodeTypeEntries, kSerialWizardWidgets, kSerialWizCodeType);
 
 #undef QM_LIST
 
@@ -71,7 +72,6 @@ constexpr ListOf kMainLists[] = {
     {kMainLevel, kLevelEntries}, {kMainVersion, kVersionEntries},   {kMainMode, kModeEntries},
     {kMainMask, kMaskEntries},   {kMainDivision, kDivisionEntries}, {kMainCorrectionUnit, kUnitEntries},
 };
-constexpr ListOf kSerialLists[] = {{4, kCodeTypeEntries}};
 
 // ---- Layout ----
 
@@ -94,16 +94,6 @@ constexpr Place kMainPlaces[] = {
     {kMainCorrectionBox, 3, 0},    {kMainCorrectionUnit, 3, 0},   {kMainCorrectionSlider, 3, 1},
     {kMainCorrectionLow, 3, 1},    {kMainCorrectionHigh, 3, 1},   {kMainOptionText, 4, 0},
     {kMainFont, 4, 1},             {kMainShowText, 4, 1},         {kMainFactory, 5, 0},
-};
-
-constexpr LayoutGroup kSerialGroups[] = {
-    {"batch", {"連番", "Batch"}},
-    {"option", {"オプション文字", "Option text"}},
-    {"grid", {"配置 (mm)", "Grid (mm)"}},
-};
-constexpr Place kSerialPlaces[] = {
-    {4, 0, 0},  {6, 0, 1},  {8, 1, 0},  {10, 0, 2}, {12, 0, 2}, {14, 1, 1},
-    {15, 1, 1}, {17, 2, 0}, {20, 2, 0}, {23, 2, 1}, {26, 2, 1},
 };
 
 constexpr LayoutGroup kWizardGroups[] = {{"fields", {}}};
@@ -171,7 +161,11 @@ constexpr auto ResourcesOf(std::span<const ListOf> lists = {}, std::span<const P
 }
 
 constexpr auto kMainResourceWidgets = ResourcesOf<kMainDialogWidgets>(kMainLists, kMainPlaces);
-constexpr auto kSerialResourceWidgets = ResourcesOf<kSerialWizardWidgets>(kSerialLists, kSerialPlaces);
+// The serial-number wizard: the widgets both plug-ins show, with this plug-in's one code type and
+// its text limits.
+constexpr auto kSerialResourceWidgets =
+    SerialWizardWidgets(kCodeTypeEntries, WidgetAt(kSerialWizardWidgets, kSerialWizStart).limit,
+                        WidgetAt(kSerialWizardWidgets, kSerialWizOption).limit);
 constexpr auto kDocomoAddressResourceWidgets = ResourcesOf<kDocomoAddressWidgets>();
 constexpr auto kDocomoMailResourceWidgets = ResourcesOf<kDocomoMailWidgets>();
 constexpr auto kDocomoBookmarkResourceWidgets = ResourcesOf<kDocomoBookmarkWidgets>();
@@ -218,7 +212,7 @@ constexpr DialogResource kDialogs[] = {
      .observer = MoiretteOffset(kMoiretteDialogObserverImpl),
      .groups = kMainGroups,
      .widgets = kMainResourceWidgets},
-    WizardResource(1, kSerialResourceWidgets, kSerialGroups),
+    WizardResource(1, kSerialResourceWidgets, kSerialWizardGroups),
     WizardResource(2, kDocomoAddressResourceWidgets),
     WizardResource(3, kDocomoMailResourceWidgets),
     WizardResource(4, kDocomoBookmarkResourceWidgets),

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/serial_wizard_dialog.h"
 #include "qr/settings/moirette_settings.h"
 #include "qr/ui/moirette_ids.h"
 
@@ -151,6 +152,31 @@ void MOIRWizDialogObserver<kWizard>::Update(const ClassID& change, ISubject* sub
   const WizardDialog* wizard = FindWizardDialog(kWizard);
   if (wizard != nullptr && gMoiretteSettings != nullptr)
     UpdateWizard(*this, *wizard, *gMoiretteSettings, change, WidgetIDOf(subject));
+}
+
+// The serial-number wizard shows the widgets of both plug-ins' serial wizard and shares its logic;
+// only its text limits are its own.
+namespace {
+size_t SerialWizardLimit(int offset) {
+  for (const DialogWidget& w : FindWizardDialog(1)->widgets)
+    if (w.offset == offset) return size_t(w.limit);
+  return 0;
+}
+}  // namespace
+
+template <>
+void MOIRWizDialogController<1>::InitializeDialogFields(IActiveContext* context) {
+  CDialogController::InitializeDialogFields(context);
+  if (gMoiretteSettings != nullptr) FillSerialWizard(*this, kMoirettePrefix, *gMoiretteSettings);
+}
+
+template <>
+void MOIRWizDialogObserver<1>::Update(const ClassID& change, ISubject* subject, const PMIID& protocol,
+                                      void* changed_by) {
+  CDialogObserver::Update(change, subject, protocol, changed_by);
+  if (gMoiretteSettings == nullptr) return;
+  UpdateSerialWizard(*this, kMoirettePrefix, *gMoiretteSettings, change, WidgetIDOf(subject),
+                     SerialWizardLimit(kSerialWizStart), SerialWizardLimit(kSerialWizOption));
 }
 
 template class MOIRWizDialogController<1>;

@@ -10,6 +10,7 @@
 
 #include "qr/ui/moirette_ids.h"
 #include "qr/ui/moirette_registration.h"
+#include "qr/ui/moirette_resources.h"
 
 namespace {
 
@@ -83,6 +84,29 @@ TEST(DialogWidgets, NumberBoxesReadAsC) {
   EXPECT_EQ(s.WIZ_QMK_COUNT, 12);
   EXPECT_EQ(s.WIZ_QMK_OFFSET_V, 10.0);
   EXPECT_EQ(s.WIZ_QMK_INTERVAL_H, 2.5);
+}
+
+}  // namespace
+
+namespace {
+
+// The serial-number wizard's resource is the one both plug-ins share; the table that stores its
+// fields must name the same widgets at the same offsets, with the same limits.
+TEST(DialogWidgets, SerialWizardTableMatchesTheSharedResource) {
+  const DialogResource* resource = pm::FindDialogResource(qm::kMoiretteResources, 251);
+  ASSERT_NE(resource, nullptr);
+  const auto& table = qm::FindWizardDialog(1)->widgets;
+  ASSERT_EQ(resource->widgets.size(), table.size());
+  for (const WidgetResource& r : resource->widgets) {
+    const qm::DialogWidget* match = nullptr;
+    for (const qm::DialogWidget& w : table)
+      if (uint32_t(w.offset) == r.offset) match = &w;
+    ASSERT_NE(match, nullptr) << r.name;
+    EXPECT_STREQ(qm::DialogWidgetName(*match), r.name);
+    if (match->kind == qm::FieldKind::kText) {
+      EXPECT_EQ(match->limit, r.text_limit) << r.name;
+    }
+  }
 }
 
 }  // namespace
