@@ -214,8 +214,10 @@ IFontMgr::IFontMgr() : library_(std::make_unique<Library>()) {
   for (const auto& fam : families_)
     for (const std::string& n : fam->name_) by_family_name_.emplace(n, fam.get());
 
-  // The default font: what fontconfig gives for sans-serif, else the first face.
-  FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+  // The default font: what fontconfig gives for a Japanese sans-serif (the documents and the
+  // plug-ins' texts are Japanese, and a Latin face would set their Kanji and kana as boxes),
+  // else the first face.
+  FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
   FcConfigSubstitute(nullptr, want, FcMatchPattern);
   FcDefaultSubstitute(want);
   FcResult result;
