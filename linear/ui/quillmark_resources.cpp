@@ -28,6 +28,16 @@ constexpr ActionResource kActions[] = {
 const DialogResource kDialogs[] = {
     kMainDialogResource,
     kAboutDialogResource,
+    kDataWizardResources[0],
+    kDataWizardResources[1],
+    kDataWizardResources[2],
+    kDataWizardResources[3],
+    kDataWizardResources[4],
+    kDataWizardResources[5],
+    kDataWizardResources[6],
+    kDataWizardResources[7],
+    kDataWizardResources[8],
+    kDataWizardResources[9],
 };
 
 }  // namespace
