@@ -9,6 +9,7 @@
 #include <new>
 
 #include "common/host_ops.h"
+#include "common/units.h"
 #include "linear/layout/symbol_text.h"
 
 namespace qm {
@@ -17,8 +18,6 @@ namespace {
 
 // The invisible box carries a hairline weight of its own, though it is never stroked.
 constexpr PMReal kBoxStrokeWeight = 0.1;
-// Millimetres per point of the bar width adjustment (the unit of the adjustment box).
-constexpr double kMmPerPointAdjust = 0.3528;
 // Touching bars are joined when their edges meet within this many points.
 constexpr double kJoinTolerance = 0.01;
 // Bezier handle of a quarter circle of radius 2F, in units of F: 2 x 0.552277.
@@ -231,7 +230,7 @@ SymbolBox ComputeSymbolBox(const BarSymbol& symbol, int type, int barcode_toji, 
 
 double BarWidthAdjustment(double adjust, int in_percent, double module_width) {
   if (in_percent == 1) return adjust / 100 * module_width;
-  return adjust / kMmPerPointAdjust;
+  return adjust / kAdjustMmPerPoint;
 }
 
 SymbolPlan PlanSymbol(BarSymbol& symbol, const char* data_text, const char* option_text, int type, int barcode_toji,

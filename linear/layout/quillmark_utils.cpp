@@ -10,16 +10,13 @@
 
 #include "common/host_ops.h"
 #include "common/text_field.h"
+#include "common/units.h"
 #include "linear/encode/bar_symbol.h"
 #include "linear/layout/draw_symbol.h"
 
 namespace qm {
 
 namespace {
-
-// The utility interface measures in inches of 72 points and 25.4 millimetres.
-constexpr double kPointsPerInch = 72;
-constexpr double kMillimetresPerInch = 25.4;
 
 // Limits of CheckAndMeasure, each in the unit the caller gave.
 constexpr double kMaxBarHeight = 3000;
@@ -29,7 +26,7 @@ constexpr int kMaxSegmentWidth = 20;
 
 // Nominal modules: the module width at size ratio 1, millimetres at 2.83463 points each.
 constexpr double kModuleJanUpc = 0.9354279;    // 0.33 mm, types 0..5
-constexpr double kModuleItfLogistics = 2.83463;  // 1 mm, type 12
+constexpr double kModuleItfLogistics = 1 * POINTS_PER_MM;  // 1 mm, type 12
 constexpr double kModuleJapanPost = 4.251945;  // 1.5 mm, type 19
 constexpr double kModuleDataBar = 0.7086575;   // 0.25 mm, types 20..25
 constexpr double kModuleDefault = 2.70707165;  // 0.955 mm, all other types

@@ -20,7 +20,7 @@ constexpr double kMaxCellFill = 0.9;
 
 double GlyphFontSize(const TextGlyph& glyph) { return glyph.height / kEmPerBox; }
 
-bool IsDoubleByte(const TextGlyph& glyph) { return IsSjisLead(static_cast<unsigned char>(glyph.ch[0])); }
+bool IsDoubleByte(const TextGlyph& glyph) { return IsShiftJisLeadByte(static_cast<unsigned char>(glyph.ch[0])); }
 
 int GlyphBytes(const TextGlyph& glyph) { return IsDoubleByte(glyph) ? 2 : 1; }
 
