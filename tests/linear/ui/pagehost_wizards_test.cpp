@@ -108,6 +108,7 @@ bool MainDialogMissing(const Result& r) { return r.err.find("dialog 250 of Quill
 
 struct WizardCase {
   const char* action_and_inputs;     // after "Quillmark", before "--then"
+  const char* page;                  // the page in mm: room for the symbol at its stored size
   const char* formats;               // zxing formats
   std::vector<std::string> zxing;    // every symbol zxing reads, sorted; GS shown as '|'
   const char* zbar;                  // what zbar reads (digits and letters), nullptr where zbar does not read it
@@ -117,31 +118,31 @@ struct WizardCase {
 
 // Check digits by hand (weights 3 and 1 from the right); GS1 data as zxing-cpp reports it.
 const WizardCase kWizardCases[] = {
-    {"book", "EAN-13", {"1921011030000", "9784123451239"}, nullptr, false, {"ISBN978-4-12345-123-9", "C1011"}},
-    {"magazine WIZ_JAN_MAG_CD_TYPE=1", "EAN-13", {"4910212331235 02500"}, "491021233123502500", false,
+    {"book", "160x100", "EAN-13", {"1921011030000", "9784123451239"}, nullptr, false, {"ISBN978-4-12345-123-9", "C1011"}},
+    {"magazine WIZ_JAN_MAG_CD_TYPE=1", "160x100", "EAN-13", {"4910212331235 02500"}, "491021233123502500", false,
      {"4910212331235", "02500"}},
-    {"article", "EAN-13", {"4501234123450"}, "4501234123450", false, {"4501234123450"}},
-    {"article WIZ_JAN_ART_MAKER=4912 WIZ_JAN_ART_ITEMCD=5", "EAN-8", {"00491259"}, "00491259", false, {"00491259"}},
-    {"itf WIZ_ITF_LOC_PACKAGE=1 WIZ_ITF_LOC_MAKER=4512345 WIZ_ITF_LOC_ADDON=", "ITF", {"14512345123458"},
+    {"article", "160x100", "EAN-13", {"4501234123450"}, "4501234123450", false, {"4501234123450"}},
+    {"article WIZ_JAN_ART_MAKER=4912 WIZ_JAN_ART_ITEMCD=5", "160x100", "EAN-8", {"00491259"}, "00491259", false, {"00491259"}},
+    {"itf WIZ_ITF_LOC_PACKAGE=1 WIZ_ITF_LOC_MAKER=4512345 WIZ_ITF_LOC_ADDON=", "160x100", "ITF", {"14512345123458"},
      "14512345123458", false, {"14512345123458"}},
-    {"sscc", "Code128", {"00049012341234567896"}, "00049012341234567896", true, {"(00)049012341234567896"}},
-    {"medical", "Code128", {"01145123456789031708100130200|1012345678901234"},
+    {"sscc", "360x100", "Code128", {"00049012341234567896"}, "00049012341234567896", true, {"(00)049012341234567896"}},
+    {"medical", "360x100", "Code128", {"01145123456789031708100130200|1012345678901234"},
      "011451234567890317081001302001012345678901234", true,
      {"(01)14512345678903(17)081001(30)200(10)12345678901234"}},
-    {"databar-gtin", "DataBar", {"14512345678903"}, nullptr, false, {"(01)14512345678903"}},
-    {"databar-gtin WIZ_RSS_EAN_GTIN_TYPE=3", "DataBar", {"14512345678903"}, nullptr, false, {"(01)14512345678903"}},
-    {"databar-price", "DataBarExpanded", {"(01)94512345678909(3920)3500"}, nullptr, false,
+    {"databar-gtin", "160x100", "DataBar", {"14512345678903"}, nullptr, false, {"(01)14512345678903"}},
+    {"databar-gtin WIZ_RSS_EAN_GTIN_TYPE=3", "160x100", "DataBar", {"14512345678903"}, nullptr, false, {"(01)14512345678903"}},
+    {"databar-price", "160x100", "DataBarExpanded", {"(01)94512345678909(3920)3500"}, nullptr, false,
      {"(01)94512345678909(3920)3500"}},
-    {"databar-weight", "DataBarExpanded", {"(01)94512345678909(3103)000100"}, nullptr, false,
+    {"databar-weight", "160x100", "DataBarExpanded", {"(01)94512345678909(3103)000100"}, nullptr, false,
      {"(01)94512345678909(3103)000100"}},
-    {"databar-weight-date", "DataBarExpanded", {"(01)94512345678909(3100)000100(11)081001"}, nullptr, false,
+    {"databar-weight-date", "160x100", "DataBarExpanded", {"(01)94512345678909(3100)000100(11)081001"}, nullptr, false,
      {"(01)94512345678909(3100)000100(11)081001"}},
 };
 
 TEST_F(PagehostWizards, EachWizardPlacesASymbolThatReadsBackAsItsComposedData) {
   for (const WizardCase& c : kWizardCases) {
     SCOPED_TRACE(c.action_and_inputs);
-    const Result r = Run("--page 360x100 --dpi 300 --no-antialias --out " + P("w.png") + " --out " + P("w.pdf") +
+    const Result r = Run(std::string("--page ") + c.page + " --dpi 300 --no-antialias --out " + P("w.png") + " --out " + P("w.pdf") +
                          " Quillmark " + c.action_and_inputs + " --then");
     if (MainDialogMissing(r)) GTEST_SKIP() << "the main dialog is not there yet: " << r.err;
     ASSERT_EQ(r.status, 0) << r.err;
