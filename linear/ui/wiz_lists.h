@@ -85,17 +85,18 @@ constexpr TwoDigitNames MakeTwoDigitNames() {
 }
 inline constexpr TwoDigitNames kTwoDigitNames = MakeTwoDigitNames();
 
-// A list's entry texts in list-index order: entry i is the entry whose value is i; a value
-// without an entry (only the C-code subjects have gaps) shows its two digits.
+// A list's entry texts in list-index order: entry i is the entry whose value is i. A list with
+// gaps (only the C-code subjects) is a two-digit code: it covers 00..99, and a code without an
+// entry shows its two digits.
 template <const auto& kEntries>
 constexpr auto DenseTextsOf() {
-  constexpr auto kMaxValue = [] {
+  constexpr int kCount = [] {
     int top = 0;
     for (const auto& e : kEntries) top = e.value > top ? e.value : top;
-    return top;
+    return top + 1 == int(std::size(kEntries)) ? top + 1 : 100;
   }();
-  std::array<LocalText, kMaxValue + 1> texts{};
-  for (int i = 0; i <= kMaxValue; ++i) texts[i] = {kTwoDigitNames.text[i % 100], kTwoDigitNames.text[i % 100]};
+  std::array<LocalText, kCount> texts{};
+  for (int i = 0; i < kCount; ++i) texts[i] = {kTwoDigitNames.text[i], kTwoDigitNames.text[i]};
   for (const auto& e : kEntries) texts[e.value] = {e.ja, e.en};
   return texts;
 }

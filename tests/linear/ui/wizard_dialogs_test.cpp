@@ -218,4 +218,24 @@ TEST_F(WizardDialogs, ATextLongerThanItsFieldIsCutAtACharacter) {
   EXPECT_EQ(std::string(S().WIZ_RSS_EAN_GTIN_ITEMCD), qmtest::Sjis("１２３４５６７"));
 }
 
+// A list's index is the stored value: the C-code subjects run 00..99 (codes without a name show
+// their two digits), the currencies follow their AI table.
+TEST_F(WizardDialogs, ListEntriesStandAtTheirStoredValuesInBothLanguages) {
+  GetDialogMgr()->SetLocale(UiLocale::kJapanese);
+  runner_.cancel = true;
+  Run(1, {});
+  const WidgetState* subjects = Find(runner_.before_ok, "WIZ_JAN_ISBN_C_CLASS");
+  ASSERT_EQ(subjects->entries.size(), 100u);
+  EXPECT_EQ(subjects->entries[3], "03");
+  EXPECT_EQ(subjects->entries[93], "93 日本文学、小説・物語");
+  EXPECT_EQ(subjects->label, "内容");
+  GetDialogMgr()->SetLocale(UiLocale::kEnglish);
+  Run(8, {});
+  const WidgetState* currencies = Find(runner_.before_ok, "WIZ_RSS_EAN_GTIN_PRICE_CURRENCY");
+  ASSERT_EQ(currencies->entries.size(), 39u);
+  EXPECT_EQ(currencies->entries[0], "Local currency");
+  EXPECT_EQ(currencies->entries[34], "Euro (EUR)");
+  EXPECT_EQ(currencies->entries[38], "Russian rouble (RUB)");
+}
+
 }  // namespace
