@@ -214,6 +214,13 @@ std::string HostDefaultFontName() {
   return manager != nullptr ? manager->GetDefaultFontName() : std::string();
 }
 
+namespace {
+HostFontName FontNameOf(const std::string& name, const IPMFont* face) {
+  return HostFontName{name, {face->GetFamilyName(0), face->GetFamilyName(1)},
+                      {face->GetStyleName(0), face->GetStyleName(1)}};
+}
+}  // namespace
+
 std::vector<HostFontName> HostFontNames() {
   std::vector<HostFontName> names;
   IFontMgr* manager = GetFontMgr();
@@ -222,10 +229,15 @@ std::vector<HostFontName> HostFontNames() {
     const IFontFamily* family = manager->GetFontFamily(f);
     for (int32_t i = 0; i < family->GetNumFaces(); ++i) {
       const IPMFont* face = family->GetFace(i);
-      names.push_back(HostFontName{face->GetFontName(),
-                                   {face->GetFamilyName(0), face->GetFamilyName(1)},
-                                   {face->GetStyleName(0), face->GetStyleName(1)}});
+      names.push_back(FontNameOf(face->GetFontName(), face));
     }
+  }
+  // The documents name fonts of the machines they were made on (OCRBBU, MS-Gothic); the host sets
+  // them in installed faces. Those names are fonts the host knows, so settings that hold them keep
+  // them when a dialog fills its font lists from here and saves the selection.
+  for (const pm::FontAlias& alias : pm::FontAliases()) {
+    const IPMFont* face = manager->QueryFont(alias.name);
+    if (face != nullptr) names.push_back(FontNameOf(alias.name, face));
   }
   return names;
 }
@@ -297,5 +309,53 @@ void PreviewShowText(HostPreviewPort& port, const PMPoint& baseline_left, const 
 
 void PreviewSave(HostPreviewPort& port) { port.ops.push_back(MakeOp(PreviewOp::kSave)); }
 void PreviewRestore(HostPreviewPort& port) { port.ops.push_back(MakeOp(PreviewOp::kRestore)); }
+
+namespace {
+
+void PlayPath(IGraphicsPort* g, const std::vector<pm::Contour>& contours) {
+  g->newpath();
+  for (const pm::Contour& c : contours) {
+    if (c.points.empty()) continue;
+    const PMPathPoint& first = c.points.front();
+    g->moveto(first.anchor.x, first.anchor.y);
+    const size_t segments = c.closed ? c.points.size() : c.points.size() - 1;
+    for (size_t i = 0; i < segments; ++i) {
+      const PMPathPoint& a = c.points[i];
+      const PMPathPoint& b = c.points[(i + 1) % c.points.size()];
+      g->curveto(a.right.x, a.right.y, b.left.x, b.left.y, b.anchor.x, b.anchor.y);
+    }
+    if (c.closed) g->closepath();
+  }
+  g->eofill();
+}
+
+void PlayOp(IGraphicsPort* g, const PreviewOp& op) {
+  switch (op.kind) {
+    case PreviewOp::kGrey: g->setgray(op.grey); break;
+    case PreviewOp::kFillRect: g->rectfill(op.rect); break;
+    case PreviewOp::kStrokeRect:
+      g->setlinewidth(op.grey);
+      g->rectstroke(op.rect);
+      break;
+    case PreviewOp::kFillPath: PlayPath(g, op.contours); break;
+    case PreviewOp::kTransform: g->concat(op.transform); break;
+    case PreviewOp::kFont: {
+      IFontMgr* manager = GetFontMgr();
+      g->selectfont(manager != nullptr ? manager->QueryFont(op.font_name) : nullptr, op.size);
+      break;
+    }
+    case PreviewOp::kText: g->show(op.at.x, op.at.y, op.text); break;
+    case PreviewOp::kSave: g->gsave(); break;
+    case PreviewOp::kRestore: g->grestore(); break;
+  }
+}
+
+}  // namespace
+
+void HostDrawPreviewPort(IViewPort* view_port, const HostPreviewPort& port) {
+  IGraphicsPort* g = view_port != nullptr ? view_port->GetGraphicsPort() : nullptr;
+  if (g == nullptr) return;
+  for (const PreviewOp& op : port.ops) PlayOp(g, op);
+}
 
 }  // namespace qm

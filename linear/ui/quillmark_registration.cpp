@@ -2,12 +2,15 @@
 
 #include <memory>
 
+#include "linear/layout/preview_panel.h"
 #include "linear/layout/quillmark_utils.h"
 #include "linear/ui/about_dialog.h"
 #include "linear/ui/horz_line_view.h"
+#include "linear/ui/main_dialog.h"
 #include "linear/ui/quillmark_actions.h"
 #include "linear/ui/quillmark_ids.h"
 #include "linear/ui/quillmark_resources.h"
+#include "linear/ui/serial_wizard.h"
 #include "linear/ui/wiz_dialogs.h"
 
 namespace qm {
@@ -28,6 +31,10 @@ struct Implementation {
 // Every implementation the host can create, one row each; a new class adds its row here.
 constexpr Implementation kImplementations[] = {
     {kActionComponentImpl, "QuillmarkActionComponent", Make<QuillmarkActionComponent>},
+    {kMainDialogControllerImpl, "QuillmarkDialogController", Make<QuillmarkDialogController>},
+    {kMainDialogObserverImpl, "QuillmarkDialogObserver", Make<QuillmarkDialogObserver>},
+    {WizardControllerImpl(1), "QMKWiz01DialogController", Make<QMKWiz01DialogController>},
+    {WizardObserverImpl(1), "QMKWiz01DialogObserver", Make<QMKWiz01DialogObserver>},
     {WizardControllerImpl(2), "QMKWiz02DialogController", Make<QMKWiz02DialogController>},
     {WizardObserverImpl(2), "QMKWiz02DialogObserver", Make<QMKWiz02DialogObserver>},
     {WizardControllerImpl(3), "QMKWiz03DialogController", Make<QMKWiz03DialogController>},
@@ -50,6 +57,7 @@ constexpr Implementation kImplementations[] = {
     {WizardObserverImpl(11), "QMKWiz11DialogObserver", Make<QMKWiz11DialogObserver>},
     {kAboutDialogControllerImpl, "QMKAboutDialogController", Make<QMKAboutDialogController>},
     {kAboutDialogObserverImpl, "QMKAboutDialogObserver", Make<QMKAboutDialogObserver>},
+    {kPrevPanelControlViewImpl, "QMKPrevPanelControlView", Make<QMKPrevPanelControlView>},
     {kHorzLineControlViewImpl, "QMKHorzLineControlView", Make<QMKHorzLineControlView>},
     {kUtilsImpl, "QuillmarkUtils", NewQuillmarkUtilsObject},
 };

@@ -27,6 +27,7 @@ constexpr ActionResource kActions[] = {
 // Every dialog resource of the plug-in; a new dialog adds its row here.
 const DialogResource kDialogs[] = {
     kMainDialogResource,
+    kSerialWizardResource,
     kAboutDialogResource,
     kDataWizardResources[0],
     kDataWizardResources[1],

@@ -12,6 +12,7 @@ extern const PlugInResources kQuillmarkResources;
 
 // The dialogs, each defined next to its controller.
 extern const DialogResource kMainDialogResource;
+extern const DialogResource kSerialWizardResource;
 extern const DialogResource kAboutDialogResource;
 // The data wizards QMKWiz02..QMKWiz11, dialogs 252..261 (wiz_dialogs.cpp).
 extern const std::array<DialogResource, 10> kDataWizardResources;

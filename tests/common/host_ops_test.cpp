@@ -154,7 +154,12 @@ TEST_F(HostOpsTest, FontsAreFoundAtSizeTenAndListedFaceByFace) {
       ASSERT_LT(k, names.size());
       EXPECT_EQ(names[k].name, manager->GetFontFamily(f)->GetFace(i)->GetFontName());
     }
-  EXPECT_EQ(k, names.size());
+  // Then the names of other machines' fonts that the host sets in installed faces, so that a
+  // font list filled from here holds what settings hold.
+  ASSERT_EQ(names.size(), k + 2);
+  EXPECT_EQ(names[k].name, "OCRBBU");
+  EXPECT_EQ(names[k].family[0], "OCR B");
+  EXPECT_EQ(names[k + 1].name, "MS-Gothic");
 }
 
 TEST_F(HostOpsTest, ProgressBarCancelsBetweenPositions) {

@@ -104,8 +104,6 @@ class PagehostWizards : public ::testing::Test {
   fs::path dir_;
 };
 
-bool MainDialogMissing(const Result& r) { return r.err.find("dialog 250 of Quillmark cannot be made") != std::string::npos; }
-
 struct WizardCase {
   const char* action_and_inputs;     // after "Quillmark", before "--then"
   const char* page;                  // the page in mm: room for the symbol at its stored size
@@ -144,7 +142,6 @@ TEST_F(PagehostWizards, EachWizardPlacesASymbolThatReadsBackAsItsComposedData) {
     SCOPED_TRACE(c.action_and_inputs);
     const Result r = Run(std::string("--page ") + c.page + " --dpi 300 --no-antialias --out " + P("w.png") + " --out " + P("w.pdf") +
                          " Quillmark " + c.action_and_inputs + " --then");
-    if (MainDialogMissing(r)) GTEST_SKIP() << "the main dialog is not there yet: " << r.err;
     ASSERT_EQ(r.status, 0) << r.err;
     const qmtest::GreyImage image = ReadPng(P("w.png"));
     ASSERT_GT(image.width, 0);
@@ -182,7 +179,6 @@ TEST_F(PagehostWizards, ARefusedBookPriceWritesNothing) {
 // The wizard's inputs survive in the preferences file even when the main dialog is cancelled.
 TEST_F(PagehostWizards, AConfirmedWizardSavesItsInputsBeforeTheMainDialog) {
   const Result r = Run("Quillmark sscc WIZ_EAN_SSCC_MAKER=4912345 --then --cancel");
-  if (MainDialogMissing(r)) GTEST_SKIP() << "the main dialog is not there yet: " << r.err;
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string prefs = Prefs();
   EXPECT_NE(prefs.find("WIZ_EAN_SSCC_MAKER = \"4912345\""), std::string::npos) << prefs;
