@@ -29,6 +29,16 @@ const DialogResource kDialogs[] = {
     kMainDialogResource,
     kSerialWizardResource,
     kAboutDialogResource,
+    kDataWizardResources[0],
+    kDataWizardResources[1],
+    kDataWizardResources[2],
+    kDataWizardResources[3],
+    kDataWizardResources[4],
+    kDataWizardResources[5],
+    kDataWizardResources[6],
+    kDataWizardResources[7],
+    kDataWizardResources[8],
+    kDataWizardResources[9],
 };
 
 }  // namespace

@@ -129,14 +129,33 @@ TEST_F(PagehostActions, RefusedScriptsAreOneLineExitTwoAndChangeNoFile) {
   }
 }
 
-TEST_F(PagehostActions, AWizardThatIsNotThereIsAFailedCommand) {
-  const Result r = Run("--out " + P("x.png") + " Quillmark databar-weight-date --then");
-  if (r.status == 1) {
-    EXPECT_NE(r.err.find("dialog 261 of Quillmark is not there"), std::string::npos) << r.err;
-    EXPECT_FALSE(fs::exists(P("x.png")));
-  } else {
-    GTEST_SKIP() << "the weight-and-date wizard is there now";
+// Each data wizard's action opens its own dialog first (251 + kind), listed in the user's language.
+TEST_F(PagehostActions, EveryDataWizardOpensItsDialog) {
+  const struct {
+    const char* action;
+    const char* first_line;
+  } wizards[] = {
+      {"book", "dialog\t252\tbefore\tBook code\n"},
+      {"magazine", "dialog\t253\tbefore\tMagazine code\n"},
+      {"article", "dialog\t254\tbefore\tJAN article code\n"},
+      {"itf", "dialog\t255\tbefore\tITF logistics code\n"},
+      {"sscc", "dialog\t256\tbefore\tSSCC (GS1-128)\n"},
+      {"medical", "dialog\t257\tbefore\tMedical products (GS1-128)\n"},
+      {"databar-gtin", "dialog\t258\tbefore\tGS1 DataBar GTIN\n"},
+      {"databar-price", "dialog\t259\tbefore\tGS1 DataBar price\n"},
+      {"databar-weight", "dialog\t260\tbefore\tGS1 DataBar weight\n"},
+      {"databar-weight-date", "dialog\t261\tbefore\tGS1 DataBar weight and date\n"},
+  };
+  for (const auto& w : wizards) {
+    SCOPED_TRACE(w.action);
+    const Result r = Run(std::string("Quillmark ") + w.action + " --list --cancel");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(w.first_line, 0), 0u) << r.out;
+    EXPECT_EQ(Slurp(prefs_ / "Quillmark.ini"), "barcode_type=4\r\n");  // cancelled: nothing saved
   }
+  const Result ja = Run("Quillmark book --list --cancel", "LANG=ja_JP.UTF-8");
+  EXPECT_EQ(ja.out.rfind("dialog\t252\tbefore\t書籍JANコード\n", 0), 0u) << ja.out;
+  EXPECT_NE(ja.out.find("\t販売対象\t1\t1 教養\n"), std::string::npos) << ja.out;
 }
 
 TEST_F(PagehostActions, SerialBatchPlacesSixJan13ThatReadBackCountingUp) {
