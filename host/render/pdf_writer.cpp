@@ -4,7 +4,6 @@
 // pasteboard (y downwards) to the page (y upwards), so shapes are written in pasteboard units.
 #include <cmath>
 #include <cstdio>
-#include <zlib.h>
 
 #include "host/render/paint_walk.h"
 #include "host/render/pdf_fonts.h"
@@ -13,7 +12,7 @@ namespace pm {
 
 namespace {
 
-// Content streams go out at zlib's fastest level: a page of barcodes is long and very repetitive,
+// Content streams go out at the fastest level: a page of barcodes is long and very repetitive,
 // and the faster levels gain little on it.
 constexpr int kContentLevel = 1;
 
