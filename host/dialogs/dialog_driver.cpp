@@ -252,6 +252,11 @@ bool DialogDriver::PressOK(std::string* error) {
   if (refused == kDefaultWidgetId) return true;
   IDialogWidget* w = dialog_.FindWidget(refused);
   *error = where + "OK refused at widget " + (w ? Quoted(w->GetResource().name) : std::to_string(refused));
+  // A text the refusing widget shows (a warning) says why.
+  if (w && w->TextData()) {
+    const std::string shown = Printable(Utf8(w->TextData()->GetString()));
+    if (!shown.empty()) *error += ": " + shown;
+  }
   return false;
 }
 
