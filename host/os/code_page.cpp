@@ -198,11 +198,9 @@ int WideCharToMultiByte(UINT code_page, DWORD flags, LPCWCH src, int src_len, LP
       SetLastError(ERROR_INVALID_FLAGS);
       return 0;
     }
-    std::string fallback = "?";
-    if (default_char != nullptr && default_char[0] != 0) {
-      const bool pair = IsLeadByte(static_cast<unsigned char>(default_char[0])) && default_char[1] != 0;
-      fallback.assign(default_char, pair ? 2 : 1);
-    }
+    const bool given = default_char != nullptr && default_char[0] != 0;
+    const bool pair = given && IsLeadByte(static_cast<unsigned char>(default_char[0])) && default_char[1] != 0;
+    const std::string fallback = given ? std::string(default_char, pair ? 2 : 1) : std::string(1, '?');
     bool used_default = false;
     for (char32_t c : text) {
       if (c == kReplacement || !EncodeCp932Char(c, out)) {
