@@ -111,7 +111,8 @@ std::vector<std::string> VerdictsAndData(const std::string& out) {
 
 // Every command that places symbols is verified: the main dialogs, the serial batches of both
 // plug-ins with each symbol's own counter, and the wizards' composed data (both rows of a book
-// code, a docomo address record with its line break).
+// code, a magazine code's add-on, an ITF add-on, a frame option, a docomo address record with its
+// line break).
 TEST_F(VerifyCommand, VerifyReadsBackWhatEveryMenuActionPlaced) {
   struct Case {
     const char* args;
@@ -126,6 +127,9 @@ TEST_F(VerifyCommand, VerifyReadsBackWhatEveryMenuActionPlaced) {
       {"Quillmark serial WIZ_QMK_CODE_TYPE=15 WIZ_QMK_START=0123456789- WIZ_QMK_COUNT=2 --then",
        {"not verifiable 0123456789-", "not verifiable 0123456790-"}},
       {"Quillmark book --then", {"verified 978412345123\\t192101103000"}},
+      {"Quillmark magazine WIZ_JAN_MAG_CD_TYPE=1 --then", {"verified 491021233123\\t02500"}},  // with its add-on
+      {"Quillmark itf --then", {"verified 0450123412345\\t12345"}},                              // ITF-6 add-on
+      {"Quillmark article WIZ_JAN_ART_BEARER_TYPE=2 --then", {"verified 450123412345:2"}},     // frame option
       {"Moirette-LT docomo-address WIZ_DOCOMO_ADDR_NAME1=山田 WIZ_DOCOMO_ADDR_NAME2=太郎 WIZ_DOCOMO_ADDR_TEL1='03 1234 5678' "
        "WIZ_DOCOMO_ADDR_NOTE='会議室\r\n内線12' --then",
        {"verified MECARD:N:山田,太郎;TEL:0312345678;NOTE:会議室\\r\\n内線12;;"}},
