@@ -149,6 +149,17 @@ TEST_F(VerifyCommand, VerifyReadsBackWhatEveryMenuActionPlaced) {
   EXPECT_NE(book.out.find("read '9784123451239\\t1921011030000'"), std::string::npos) << book.out;
 }
 
+// Reading the symbols back leaves the document as it was: the same batch writes the same files.
+TEST_F(VerifyCommand, VerifiedBatchWritesTheSameDocument) {
+  const std::string batch = " Quillmark serial WIZ_QMK_CODE_TYPE=0 WIZ_QMK_START=490123400001 WIZ_QMK_COUNT=4 --then";
+  ASSERT_EQ(Run("--out " + P("plain.svg") + " --out " + P("plain.pdf") + batch).status, 0);
+  fs::remove_all(dir_ / "Documents");
+  fs::create_directories(dir_ / "Documents");
+  ASSERT_EQ(Run("--verify --out " + P("verified.svg") + " --out " + P("verified.pdf") + batch).status, 0);
+  EXPECT_EQ(Slurp(P("verified.svg")), Slurp(P("plain.svg")));
+  EXPECT_EQ(Slurp(P("verified.pdf")).size(), Slurp(P("plain.pdf")).size());
+}
+
 TEST_F(VerifyCommand, PlainCreateLoadsNoReaderAndNoRasteriser) {
   const Result r = Run("--page 60x40 Quillmark create --type 0 --data 490123456789; LD_DEBUG=files " +
                           std::string(QM_TEST_BINARY_DIR) + "/bin/pagehost --plugins " + QM_PLUGIN_DIR +
