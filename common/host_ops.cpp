@@ -376,4 +376,13 @@ void HostDrawPreviewPort(IViewPort* view_port, const HostPreviewPort& port) {
   for (const PreviewOp& op : port.ops) PlayOp(g, op);
 }
 
+// --- symbol reports ---
+
+void HostReportSymbol(const UIDRef& group, const char* product, int type, const char* data, size_t length) {
+  if (!pm::SymbolReportsWanted() || group.IsNull()) return;
+  pm::ReportSymbol(pm::SymbolReport{group, product, type, data != nullptr ? data : "", data != nullptr ? length : 0});
+}
+
+bool HostSymbolReportsWanted() { return pm::SymbolReportsWanted(); }
+
 }  // namespace qm

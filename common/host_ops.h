@@ -76,6 +76,15 @@ ErrorCode HostApplyTextStyle(const UIDRef& frame, const char* font_name, PMReal 
 // Replaces the frame by its outlines; the outline items (empty when it failed or nothing had a shape).
 UIDList HostCreateOutlines(const UIDRef& frame);
 
+// --- symbol reports ---
+
+// Tells the host that `group` is one placed symbol of `product` ("Quillmark", "Moirette-LT") of
+// its symbology `type`, encoding `data` (code page 932, `length` bytes; null is empty). Called once
+// per symbol group; changes nothing in the document and costs one test when nobody listens.
+void HostReportSymbol(const UIDRef& group, const char* product, int type, const char* data, size_t length);
+// Whether a report would be heard: a caller whose report needs work first asks here.
+bool HostSymbolReportsWanted();
+
 // --- fonts ---
 
 // A font instance of `font_name` at size 10, or null when the host does not know the name.

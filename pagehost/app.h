@@ -21,7 +21,7 @@ struct Context {
   std::string plugin_dir;
   std::string data_dir;            // the host's data files (build/data)
   bool verify = false;             // --verify: the symbols placed are read back after the command
-  std::vector<PlacedSymbol> placed;  // the symbol groups the command placed
+  std::vector<PlacedSymbol> placed;  // under --verify: the symbol groups the plug-ins reported placing
   double dpi = 72;                 // --dpi: resolution of PNG output
 };
 

@@ -142,7 +142,6 @@ bool ReadOption(const OptionInfo& o, const std::string& v, Request* request, std
       std::string bytes;
       if (!pagehost::ToCodePage932(name, v, o.max_bytes, &bytes, error)) return false;
       const TextSetter set = o.text;
-      if (set == &IMoiretteUtils::SetDataText) request->data = v;
       return add([set, bytes](IMoiretteUtils& u) { (u.*set)(bytes.c_str()); });
     }
     case Kind::kLevel: {

@@ -163,7 +163,6 @@ bool ReadOption(const OptionInfo& o, const std::string& v, Request* request, std
       if (!pagehost::ToCodePage932(name, v, o.kind == Kind::kFont ? kMaxFontBytes : kMaxTextBytes, &bytes, error)) return false;
       const TextSetter set = o.text;
       request->setters.push_back([set, bytes](IQuillmarkUtils& u) { (u.*set)(bytes.c_str()); });
-      if (set == &IQuillmarkUtils::SetDataText) request->data = v;
       return true;
     }
     case Kind::kNumber: {
@@ -186,7 +185,6 @@ bool ReadOption(const OptionInfo& o, const std::string& v, Request* request, std
       if (!ParseInteger(v, &value)) return fail("a whole number");
       const IntSetter set = o.integer;
       request->setters.push_back([set, value](IQuillmarkUtils& u) { (u.*set)(value); });
-      if (set == &IQuillmarkUtils::SetSymbologyType) request->type = value;
       return true;
     }
     case Kind::kSwitch: {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pagehost/app.h"
-#include "pagehost/verify_loader.h"
+#include "pagehost/verify_placed.h"
 #include "host/os/beep.h"
 #include "host/os/shell_folder.h"
 #include "host/sdk/render.h"
@@ -139,38 +139,6 @@ class TerminalProgress : public pm::ProgressObserver {
 
 void ShowBeep(unsigned) { std::fputs("beep\n", stderr); }
 
-// Each placed symbol read back: one line on standard output per symbol, and the mismatches on
-// standard error as well. kExitUnverified when one did not read as its data.
-int VerifyPlaced(const Context& ctx) {
-  if (ctx.placed.empty()) return kExitOk;
-  std::string error;
-  const VerifyApi* api = LoadVerifyApi(&error);
-  if (!api) return Failure(error);
-  int status = kExitOk;
-  for (const PlacedSymbol& symbol : ctx.placed) {
-    const SymbolCheck check = api->check_symbol(ctx.document, symbol);
-    char where[64];
-    std::snprintf(where, sizeof where, "%.1f,%.1f pt", check.bounds.GetCenter().x, check.bounds.GetCenter().y);
-    const std::string line = check.type_name + " at " + where + ", data '" + symbol.data + "'";
-    switch (check.verdict) {
-      case Verdict::kVerified:
-        std::printf("verified: %s, read '%s'\n", line.c_str(), check.read.c_str());
-        break;
-      case Verdict::kNotVerifiable:
-        std::printf("not verifiable: %s (neither zxing-cpp nor zbar reads the type)\n", line.c_str());
-        break;
-      case Verdict::kMismatch: {
-        const std::string read = check.read.empty() ? "nothing" : "'" + check.read + "'";
-        std::printf("MISMATCH: %s, read %s\n", line.c_str(), read.c_str());
-        std::fprintf(stderr, "pagehost: --verify: %s read back as %s\n", line.c_str(), read.c_str());
-        status = kExitUnverified;
-        break;
-      }
-    }
-  }
-  return status;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,9 +164,13 @@ int main(int argc, char** argv) {
   ctx.verify = o.verify;
   ctx.dpi = o.dpi;
 
+  // Under --verify every symbol group the plug-ins place is reported into ctx.placed.
+  PlacedSymbolLog placed_log(&ctx.placed);
+  if (o.verify) placed_log.Listen();
   int status = FindCommand(o.command)->run(ctx, o.args);
+  placed_log.Stop();
   pm::SetProgressObserver(nullptr);
-  if (status == kExitOk && o.verify) status = VerifyPlaced(ctx);
+  if (status == kExitOk && o.verify) status = VerifyPlaced(ctx.document, ctx.placed);
   std::fflush(stdout);
   if (status != kExitOk) return status;
 

@@ -8,6 +8,7 @@
 #include "host/sdk/pm_geometry.h"
 #include "host/sdk/progress.h"
 #include "host/sdk/session.h"
+#include "host/sdk/symbol_reports.h"
 #include "host/sdk/text_layout.h"
 #include "host/sdk/uid.h"
 #include "host/sdk/wide_string.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
@@ -27,6 +28,8 @@ constexpr double kQuarterCircleHandle = 1.104554;
 constexpr double kBookExtraWidthLeftBinding = 7.05;
 constexpr double kBookExtraWidthRightBinding = 3.05;
 constexpr double kBookExtraHeight = 2;
+// The name a placed symbol is reported under (HostReportSymbol).
+constexpr const char* kReportingProduct = "Quillmark";
 
 struct Paint {
   HostSwatchPair swatches;
@@ -282,7 +285,10 @@ UIDRef DrawSymbol(const UIDRef& parent_in, double x, double y, const char* data_
     DrawBarLines(parent, *symbol, box.origin_x, box.origin_y, adj, paint, &shapes);
 
   DrawSymbolText(parent, *symbol, type, box.origin_x, box.origin_y, params.fuse_text_outline != 0, &texts);
-  return GroupSymbol(shapes, texts);
+  const UIDRef group = GroupSymbol(shapes, texts);
+  if (HostSymbolReportsWanted())
+    HostReportSymbol(group, kReportingProduct, type, data_text, data_text != nullptr ? std::strlen(data_text) : 0);
+  return group;
 }
 
 }  // namespace qm

@@ -44,7 +44,8 @@ ZXing::DecodeHints Hints(const std::string& formats) {
   hints.setTryHarder(true);
   hints.setTryRotate(false);
   hints.setReturnCodabarStartEnd(true);
-  hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Ignore);
+  // An add-on is data too (a magazine code's price): read it where there is one.
+  hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read);
   if (!formats.empty()) hints.setFormats(ZXing::BarcodeFormatsFromString(formats));
   return hints;
 }

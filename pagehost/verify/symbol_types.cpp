@@ -40,7 +40,15 @@ constexpr ReaderChoice kLinear[] = {
 constexpr ReaderChoice kQr = {"QR Code", "QRCode", true};
 constexpr ReaderChoice kUnknown = {"unknown", nullptr, false};
 
-constexpr int kJanPublication = 2, kUpcE = 4, kNw7 = 13, kGs1_128 = 18, kFirstDataBar = 20;
+constexpr int kJan13 = 0, kJan8 = 1, kJanPublication = 2, kUpcE = 4, kItfLogistics = 12, kNw7 = 13, kCode39 = 14,
+              kGs1_128 = 18, kFirstDataBar = 20;
+// A second part of a publication code of at most this many digits is a magazine code's add-on; a
+// longer one is a book code's second row.
+constexpr size_t kMaxAddOnDigits = 10;
+constexpr size_t kAddOnLength = 5;
+// Two readings of one text whose centres lie this close across (pixels at 300 dpi) are one symbol
+// read along two lines.
+constexpr double kSameColumnPixels = 20;
 
 bool IsNw7StartStop(char c) { return c >= 'A' && c <= 'D'; }
 
@@ -107,6 +115,46 @@ std::string ExpandUpcE(const std::string& e) {
   return e.substr(0, 1) + body + e.substr(7, 1);
 }
 
+std::string DigitsOf(const std::string& text) {
+  std::string digits;
+  for (char c : text)
+    if (c >= '0' && c <= '9') digits.push_back(c);
+  return digits;
+}
+
+// JAN-13, JAN-8 and Code 39 texts may end in a frame option: a colon, a digit 1 to 6 and
+// optionally a comma and a line width. It draws a frame and is not encoded.
+std::string WithoutFrameOption(const std::string& part) {
+  const size_t colon = part.rfind(':');
+  if (colon == std::string::npos || colon + 1 >= part.size() || part[colon + 1] < '1' || part[colon + 1] > '6')
+    return part;
+  const std::string rest = part.substr(colon + 2);
+  if (!rest.empty() && (rest[0] != ',' || rest.find_first_not_of("0123456789.", 1) != std::string::npos)) return part;
+  return part.substr(0, colon);
+}
+
+// One symbol of a group as a reader reports it: its data and, for an EAN add-on, the add-on.
+struct ExpectedSymbol {
+  std::string data;
+  std::string add_on;
+};
+
+// The symbols of a group left to right, top to bottom: a book code's two rows, a magazine code's
+// row with its 5-digit add-on (the digits filled with zeros and cut to 5), an ITF logistics symbol
+// and its ITF-6 add-on; of every other type one symbol, the second part being its printed line.
+std::vector<ExpectedSymbol> ExpectedSymbols(const PlacedSymbol& symbol) {
+  std::vector<std::string> parts = SplitAtTab(symbol.data);
+  if (symbol.type == kJan13 || symbol.type == kJan8 || symbol.type == kCode39)
+    parts[0] = WithoutFrameOption(parts[0]);
+  const std::string second = parts.size() > 1 ? DigitsOf(parts[1]) : "";
+  if (symbol.type == kJanPublication && !second.empty()) {
+    if (second.size() > kMaxAddOnDigits) return {{parts[0], ""}, {second, ""}};
+    return {{parts[0], (second + "00000").substr(0, kAddOnLength)}};
+  }
+  if (symbol.type == kItfLogistics && !second.empty()) return {{parts[0], ""}, {second, ""}};
+  return {{parts[0], ""}};
+}
+
 // A reading may add the check character the plug-in computed, and a leading zero (UPC-A read as
 // EAN-13, an odd count of ITF digits filled to pairs).
 bool PartMatches(const std::string& expected, const std::string& read) {
@@ -115,6 +163,14 @@ bool PartMatches(const std::string& expected, const std::string& read) {
   if (read.size() > 1 && read[0] == '0') candidates.push_back(read.substr(1));
   for (const std::string& r : candidates)
     if (r == expected || (r.size() == expected.size() + 1 && r.compare(0, expected.size(), expected) == 0))
+      return true;
+  return false;
+}
+
+// A linear symbol read twice, along two lines: the same text in the same column before.
+bool ReadBefore(const std::vector<Reading>& readings, size_t i) {
+  for (size_t j = 0; j < i; ++j)
+    if (readings[j].text == readings[i].text && std::abs(readings[j].x - readings[i].x) < kSameColumnPixels)
       return true;
   return false;
 }
@@ -138,6 +194,7 @@ std::string ReadText(const PlacedSymbol& symbol, const std::vector<Reading>& rea
     });
   std::string text;
   for (size_t i = 0; i < sorted.size(); ++i) {
+    if (!IsQr(symbol) && ReadBefore(sorted, i)) continue;
     if (i > 0 && !IsQr(symbol)) text += '\t';
     text += WithoutGroupSeparators(sorted[i].text);
   }
@@ -148,13 +205,18 @@ bool Matches(const PlacedSymbol& symbol, const std::string& read) {
   if (IsQr(symbol)) return !read.empty() && read == symbol.data;
   if (symbol.type == kNw7) return Nw7Matches(SplitAtTab(symbol.data)[0], read);
   const bool gs1 = symbol.type == kGs1_128 || symbol.type >= kFirstDataBar;
-  std::vector<std::string> expected = SplitAtTab(symbol.data);
-  if (symbol.type != kJanPublication) expected.resize(1);  // the rest is the printed line
+  const std::vector<ExpectedSymbol> expected = ExpectedSymbols(symbol);
   const std::vector<std::string> reads = SplitAtTab(read);
   if (reads.size() != expected.size()) return false;
   for (size_t i = 0; i < expected.size(); ++i) {
-    const std::string r = symbol.type == kUpcE ? ExpandUpcE(reads[i]) : Encoded(reads[i], gs1);
-    const std::string e = Encoded(expected[i], gs1);
+    std::string r = reads[i];
+    if (!expected[i].add_on.empty()) {  // an EAN add-on is read after a space
+      const size_t space = r.find(' ');
+      if (space == std::string::npos || r.substr(space + 1) != expected[i].add_on) return false;
+      r.resize(space);
+    }
+    r = symbol.type == kUpcE ? ExpandUpcE(r) : Encoded(r, gs1);
+    const std::string e = Encoded(expected[i].data, gs1);
     // DataBar readers may give the GTIN without its application identifier 01.
     const bool bare_gtin = gs1 && e.size() == 16 && e.compare(0, 2, "01") == 0 && r.size() == 14;
     if (!PartMatches(bare_gtin ? e.substr(2) : e, r)) return false;

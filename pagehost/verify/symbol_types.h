@@ -21,8 +21,9 @@ ReaderChoice ReadersOf(const PlacedSymbol& symbol);
 // in their order, the two symbols of a book code left to right) joined by a tab.
 std::string ReadText(const PlacedSymbol& symbol, const std::vector<Reading>& readings);
 // True when `read` is the symbol's data: the data text less what is not encoded (the printed line
-// after \t, control codes in brackets, the parentheses round GS1 application identifiers), with
-// the check character a reader reports where the data text leaves it to be computed.
+// after \t, a frame option, control codes in brackets, the parentheses round GS1 application
+// identifiers), with the check character a reader reports where the data text leaves it to be
+// computed; a magazine code's add-on and an ITF logistics add-on read as well.
 bool Matches(const PlacedSymbol& symbol, const std::string& read);
 // Two readings of one symbol (a UPC-A read as EAN-13 has a leading 0).
 bool SameData(const std::string& a, const std::string& b);

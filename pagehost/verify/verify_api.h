@@ -10,12 +10,14 @@
 
 namespace pagehost {
 
-// A symbol group a command placed, with what it was made from.
+// A symbol group a command placed, with what it was made from, as its plug-in reported it.
 struct PlacedSymbol {
   UIDRef group;
   std::string product;  // "Quillmark" or "Moirette-LT"
   int type = 0;         // Quillmark's symbology type; 0 for Moirette-LT
-  std::string data;     // the data text as given on the command line (UTF-8)
+  // The data text the group encodes (UTF-8): Quillmark's with its stored escapes (a second part
+  // after backslash-t), Moirette-LT's with its escapes resolved into line breaks and tabs.
+  std::string data;
 };
 
 enum class Verdict { kVerified, kMismatch, kNotVerifiable };

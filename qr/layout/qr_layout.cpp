@@ -20,6 +20,8 @@ namespace {
 
 // The quiet-zone rectangle and the modules carry a hairline weight, though neither is stroked.
 constexpr PMReal kShapeStrokeWeight = 0.1;
+// The name a placed set is reported under (HostReportSymbol).
+constexpr const char* kReportingProduct = "Moirette-LT";
 
 struct QrSetDeleter {
   void operator()(QrMatrix* set) const { FreeQrSet(set); }
@@ -155,6 +157,14 @@ void DrawLines(const char* text, const QrMatrix& m, bool option, const UIDRef& p
   }
 }
 
+// The set's data as the encoder took it, escapes resolved, for whoever reads symbols back.
+void ReportSet(const UIDRef& group, const char* data_text) {
+  if (group.IsNull() || !HostSymbolReportsWanted()) return;
+  int length = 0;
+  const std::unique_ptr<char[]> encoded = UnescapeQrText(data_text, &length);
+  HostReportSymbol(group, kReportingProduct, 0, encoded.get(), size_t(length));
+}
+
 UIDRef GroupShapesAndTexts(const UIDList& shapes, const UIDList& texts) {
   const UIDRef shape_group = HostGroup(shapes);
   const UIDRef text_group = HostGroup(texts);
@@ -243,7 +253,9 @@ UIDRef PlaceQrSymbolInFont(const UIDRef& parent_in, double centre_x, double cent
   const double line = kQrTextLineCells * cell;
   DrawLines(option_text, first, true, parent, centre_x, top + line, cell, font_name, &texts);
   DrawLines(data_text, first, false, parent, centre_x, bottom - text_height + 6 * cell, cell, font_name, &texts);
-  return GroupShapesAndTexts(shapes, texts);
+  const UIDRef group = GroupShapesAndTexts(shapes, texts);
+  ReportSet(group, data_text);
+  return group;
 }
 
 }  // namespace qm

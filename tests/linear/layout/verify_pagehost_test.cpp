@@ -10,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,6 +93,71 @@ TEST_F(VerifyCommand, VerifyReportsADamagedSymbolWithStatusThree) {
   r = Run("--page 60x50 --verify Moirette-LT create --data https://example.com/moirette");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.rfind("verified: QR Code", 0), 0u) << r.out;
+}
+
+// What --verify says of each symbol: its verdict and its data, in placing order.
+std::vector<std::string> VerdictsAndData(const std::string& out) {
+  std::vector<std::string> found;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    const size_t data = line.find(", data '");
+    const size_t end = line.find('\'', data + 8);
+    const size_t verdict = line.find(": ");
+    if (data == std::string::npos || end == std::string::npos || verdict == std::string::npos) continue;
+    found.push_back(line.substr(0, verdict) + " " + line.substr(data + 8, end - data - 8));
+  }
+  return found;
+}
+
+// Every command that places symbols is verified: the main dialogs, the serial batches of both
+// plug-ins with each symbol's own counter, and the wizards' composed data (both rows of a book
+// code, a magazine code's add-on, an ITF add-on, a frame option, a docomo address record with its
+// line break).
+TEST_F(VerifyCommand, VerifyReadsBackWhatEveryMenuActionPlaced) {
+  struct Case {
+    const char* args;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"Quillmark main barcode_type=3 barcode_text=01234567890", {"verified 01234567890"}},
+      {"Moirette-LT main barcode_text=MOIRETTE", {"verified MOIRETTE"}},
+      {"Quillmark serial WIZ_QMK_CODE_TYPE=0 WIZ_QMK_START=490123400098 WIZ_QMK_COUNT=3 --then",
+       {"verified 490123400098", "verified 490123400099", "verified 490123400100"}},
+      {"Moirette-LT serial WIZ_QMK_START=QR-0098 WIZ_QMK_COUNT=3 WIZ_QMK_OPTION= --then",
+       {"verified QR-0098", "verified QR-0099", "verified QR-0100"}},
+      {"Quillmark serial WIZ_QMK_CODE_TYPE=15 WIZ_QMK_START=0123456789- WIZ_QMK_COUNT=2 --then",
+       {"not verifiable 0123456789-", "not verifiable 0123456790-"}},
+      {"Quillmark book --then", {"verified 978412345123\\t192101103000"}},
+      {"Quillmark magazine WIZ_JAN_MAG_CD_TYPE=1 --then", {"verified 491021233123\\t02500"}},  // with its add-on
+      {"Quillmark itf --then", {"verified 0450123412345\\t12345"}},                              // ITF-6 add-on
+      {"Quillmark article WIZ_JAN_ART_BEARER_TYPE=2 --then", {"verified 450123412345:2"}},     // frame option
+      {"Moirette-LT docomo-address WIZ_DOCOMO_ADDR_NAME1=山田 WIZ_DOCOMO_ADDR_NAME2=太郎 WIZ_DOCOMO_ADDR_TEL1='03 1234 5678' "
+       "WIZ_DOCOMO_ADDR_NOTE='会議室\r\n内線12' --then",
+       {"verified MECARD:N:山田,太郎;TEL:0312345678;NOTE:会議室\\r\\n内線12;;"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    fs::remove_all(dir_ / "Documents");
+    fs::create_directories(dir_ / "Documents");
+    const Result r = Run(std::string("--page 160x100 --verify ") + c.args);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(VerdictsAndData(r.out), c.expected) << r.out;
+  }
+  // Both rows of the book code read back, each with its check digit.
+  fs::remove_all(dir_ / "Documents");
+  fs::create_directories(dir_ / "Documents");
+  const Result book = Run("--page 160x100 --verify Quillmark book --then");
+  EXPECT_NE(book.out.find("read '9784123451239\\t1921011030000'"), std::string::npos) << book.out;
+}
+
+// Reading the symbols back leaves the document as it was: the same batch writes the same files.
+TEST_F(VerifyCommand, VerifiedBatchWritesTheSameDocument) {
+  const std::string batch = " Quillmark serial WIZ_QMK_CODE_TYPE=0 WIZ_QMK_START=490123400001 WIZ_QMK_COUNT=4 --then";
+  ASSERT_EQ(Run("--out " + P("plain.svg") + " --out " + P("plain.pdf") + batch).status, 0);
+  fs::remove_all(dir_ / "Documents");
+  fs::create_directories(dir_ / "Documents");
+  ASSERT_EQ(Run("--verify --out " + P("verified.svg") + " --out " + P("verified.pdf") + batch).status, 0);
+  EXPECT_EQ(Slurp(P("verified.svg")), Slurp(P("plain.svg")));
+  EXPECT_EQ(Slurp(P("verified.pdf")).size(), Slurp(P("plain.pdf")).size());
 }
 
 TEST_F(VerifyCommand, PlainCreateLoadsNoReaderAndNoRasteriser) {
