@@ -1,0 +1,117 @@
+// What the browser tests share: a pagehost serve of its own per test file (fresh documents folder),
+// plain HTTP requests with any headers, Debian's chromium through playwright-core, screenshots.
+//
+// Environment (set by CMake): PAGEHOST (the program), PAGEHOST_ARTIFACTS (screenshots and
+// downloads), NODE_PATH (playwright-core), CHROMIUM (optional; else chromium on PATH).
+'use strict';
+
+const { spawn, execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+
+const artifacts = process.env.PAGEHOST_ARTIFACTS || path.join(os.tmpdir(), 'pagehost-artifacts');
+fs.mkdirSync(artifacts, { recursive: true });
+
+// Starts `pagehost [global options] serve` and resolves when it printed its address.
+function startServer(globalOptions = []) {
+  const documents = fs.mkdtempSync(path.join(os.tmpdir(), 'pagehost-serve-docs-'));
+  const child = spawn(process.env.PAGEHOST, ['--documents', documents, ...globalOptions, 'serve'],
+                      { stdio: ['ignore', 'pipe', 'pipe'] });
+  let stdout = '';
+  let stderr = '';
+  child.stderr.on('data', (d) => { stderr += d; });
+  const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('pagehost serve printed no address: ' + stderr)), 30000);
+    child.stdout.on('data', (d) => {
+      stdout += d;
+      const match = /open (http:\/\/127\.0\.0\.1:(\d+)\/\?token=([0-9a-f]+))/.exec(stdout);
+      if (!match) return;
+      clearTimeout(timer);
+      resolve({
+        url: match[1], port: Number(match[2]), token: match[3], documents, child,
+        stderr: () => stderr,
+        // Ctrl-C, then the exit status (0 expected: sanitizer reports make it non-zero).
+        async stop() {
+          child.kill('SIGINT');
+          const result = await exited;
+          fs.rmSync(documents, { recursive: true, force: true });
+          return result;
+        },
+      });
+    });
+    exited.then((r) => reject(new Error('pagehost serve ended early: ' + JSON.stringify(r) + ' ' + stderr)));
+  });
+}
+
+// One HTTP request with exactly the headers given (a browser cannot fake Host, node can).
+// A body goes with its Content-Length unless `chunked`.
+function request(server, { method = 'GET', path: target = '/', headers = {}, body = null, chunked = false }) {
+  if (body !== null && !chunked) headers = { 'Content-Length': Buffer.byteLength(body), ...headers };
+  return new Promise((resolve, reject) => {
+    const req = http.request({ host: '127.0.0.1', port: server.port, method, path: target, headers,
+                               setHost: !('Host' in headers) }, (res) => {
+      const chunks = [];
+      res.on('data', (c) => chunks.push(c));
+      res.on('end', () => {
+        const data = Buffer.concat(chunks);
+        let json = null;
+        try { json = JSON.parse(data.toString('utf8')); } catch (_) { /* not JSON */ }
+        resolve({ status: res.statusCode, headers: res.headers, data, json });
+      });
+    });
+    req.on('error', reject);
+    if (body !== null) req.write(body);
+    req.end();
+  });
+}
+
+function tokenHeaders(server, extra = {}) {
+  return { 'X-Pagehost-Token': server.token, 'Content-Type': 'application/json', ...extra };
+}
+
+function api(server, method, target, body) {
+  return request(server, { method, path: target, headers: tokenHeaders(server),
+                           body: body === undefined ? null : JSON.stringify(body) });
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser']).toString().trim();
+}
+
+// A fresh profile each time; tabs of one test share it (context.newPage()).
+async function launchBrowser({ locale = 'en-US' } = {}) {
+  const { chromium } = require('playwright-core');
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pagehost-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(), headless: true, args, locale, acceptDownloads: true,
+    viewport: { width: 1400, height: 900 },
+  });
+  return {
+    context,
+    async close() {
+      await context.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+async function screenshot(page, name) {
+  await page.screenshot({ path: path.join(artifacts, name + '.png'), fullPage: true });
+}
+
+// Waits until the page has applied a published state for which `test(state)` holds.
+async function waitForState(page, test, timeout = 15000) {
+  // A function, not a string: the page's Content-Security-Policy forbids evaluating strings.
+  const probe = new Function(`return (${test.toString()})(window.pagehost.page.state || {});`);
+  await page.waitForFunction(probe, null, { timeout });
+  return page.evaluate(() => window.pagehost.page.state);
+}
+
+module.exports = { artifacts, startServer, request, tokenHeaders, api, launchBrowser, screenshot, waitForState };
