@@ -5,15 +5,19 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "host/os/shell_folder.h"
 #include "linear/encode/bar_symbol.h"
 #include "linear/settings/quillmark_settings.h"
+#include "qr/encode/qr_matrix.h"
+#include "qr/encode/qr_table.h"
 
 namespace qmbench {
 
@@ -59,6 +63,21 @@ class DocumentsFolder {
   DocumentsFolder& operator=(const DocumentsFolder&) = delete;
 
   bool ok() const { return ok_; }
+
+  // Waits (up to 10 s) until the table reader keeps the sections of the freshly copied file in
+  // memory, as it does for an installed table: a symbol then reads the file no more.
+  void WaitUntilTableKept() const {
+    for (int tries = 0; tries < 100; ++tries) {
+      const uint64_t before = qm::QrTableFileReads();
+      for (int i = 0; i < 2; ++i) {
+        int count = 0;
+        qm::FreeQrSet(qm::EncodeQrSet("1", 'M', '*', 1, 0, 0, &count));
+      }
+      if (qm::QrTableFileReads() - before <= 3) return;  // the first symbol's three sections at most
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::fprintf(stderr, "the QR table's sections are not kept in memory\n");
+  }
   const std::filesystem::path& root() const { return root_; }
 
  private:

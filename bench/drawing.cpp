@@ -91,6 +91,7 @@ void PlaceQr(benchmark::State& state, int version) {
 int main(int argc, char** argv) {
   qmbench::DocumentsFolder documents;  // the QR table, where EncodeQrSet reads it
   if (!documents.ok()) return 1;
+  documents.WaitUntilTableKept();
   benchmark::RegisterBenchmark("drawing/draw_symbol_jan13", DrawSymbolJan13)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("drawing/place_qr_v10", PlaceQr, 10)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("drawing/place_qr_v40", PlaceQr, 40)->Unit(benchmark::kMillisecond);

@@ -111,6 +111,7 @@ const int kRegistered = RegisterAll();
 int main(int argc, char** argv) {
   qmbench::DocumentsFolder documents;  // the QR table, where EncodeQrSet reads it
   if (!documents.ok()) return 1;
+  documents.WaitUntilTableKept();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -13,13 +13,7 @@ function(qm_static_library name dir)
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
-# The system's static libraries, linked as one group (they call each other across folders).
-set(QM_QUILLMARK_LIBS qm_common qm_linear_encode qm_linear_settings qm_linear_layout qm_linear_ui
-    CACHE INTERNAL "")
-set(QM_MOIRETTE_LIBS qm_common qm_qr_encode qm_qr_settings qm_qr_layout qm_qr_ui CACHE INTERNAL "")
-
+# Test, benchmark and fuzz programs: both plug-ins' libraries, each pulling in what it calls.
 function(qm_link_system target)
-  target_link_libraries(${target} PRIVATE
-    "$<LINK_GROUP:RESCAN,${QM_QUILLMARK_LIBS},qm_qr_encode,qm_qr_settings,qm_qr_layout,qm_qr_ui>"
-    pmhost)
+  target_link_libraries(${target} PRIVATE qm_linear_ui qm_qr_ui pmhost)
 endfunction()

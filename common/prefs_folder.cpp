@@ -30,15 +30,17 @@ bool DocumentsFolder(char (&folder)[MAX_PATH]) {
   return true;
 }
 
-void AppendAndCreate(char* path, size_t size, const char* part) {
+void Append(char* path, size_t size, const char* part) {
   const size_t length = std::strlen(path);
   CopyTextField(path + length, size - length, part);
+}
+
+void AppendAndCreate(char* path, size_t size, const char* part) {
+  Append(path, size, part);
   CreateDirectoryA(path, nullptr);  // an existing folder or any failure shows later as a failed open
 }
 
-}  // namespace
-
-int GetPrefsBaseFolder(char* path) {
+int BuildPrefsBaseFolder(char* path, bool create) {
   char folder[MAX_PATH];
   if (!DocumentsFolder(folder)) {
     path[0] = 0;
@@ -46,11 +48,21 @@ int GetPrefsBaseFolder(char* path) {
   }
   char work[MAX_PATH + 32];
   CopyTextField(work, folder);
-  AppendAndCreate(work, sizeof work, "\\Adobe");
-  AppendAndCreate(work, sizeof work, "\\Indesign");
+  for (const char* part : {"\\Adobe", "\\Indesign"}) {
+    if (create)
+      AppendAndCreate(work, sizeof work, part);
+    else
+      Append(work, sizeof work, part);
+  }
   CopyTextField(path, kPrefsBaseFolderMax + 1, work);
   return 0;
 }
+
+}  // namespace
+
+int GetPrefsBaseFolder(char* path) { return BuildPrefsBaseFolder(path, true); }
+
+int FindPrefsBaseFolder(char* path) { return BuildPrefsBaseFolder(path, false); }
 
 bool GetPrefsFilePath(const char* file_name, char* path) {
   char work[kPrefsPathSize];

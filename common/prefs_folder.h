@@ -13,6 +13,8 @@ constexpr size_t kPrefsBaseFolderMax = 200;  // bytes of the base folder, after 
 // "\Indesign" when they are missing. Returns 0; −1 with an empty path when the shell reports no
 // documents folder.
 int GetPrefsBaseFolder(char* path);
+// The same path without creating anything, for code that only reads from the folder.
+int FindPrefsBaseFolder(char* path);
 
 // Fills `path` (kPrefsPathSize bytes) with base folder + "\Prefs\" + file_name, creating "\Prefs"
 // when it is missing. False (path empty) without a base folder or when the path would not fit.

@@ -4,10 +4,9 @@
 
 #include <cstddef>
 
-namespace qm {
+#include "common/shift_jis.h"
 
-// A Shift-JIS lead byte (0x81..0x9F, 0xE0..0xFC): it and the byte after it are one character.
-inline bool IsShiftJisLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+namespace qm {
 
 // Length of the longest prefix of `src` that has at most `max_bytes` bytes and does not end
 // between the two bytes of a double-byte character (a lead byte left alone at the end would

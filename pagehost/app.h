@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/sdk/host.h"
+#include "pagehost/verify/verify_api.h"
 
 namespace pagehost {
 
@@ -19,12 +20,17 @@ struct Context {
   pm::PlugInRegistry* plugins = nullptr;
   std::string plugin_dir;
   std::string data_dir;            // the host's data files (build/data)
+  bool verify = false;             // --verify: the symbols placed are read back after the command
+  std::vector<PlacedSymbol> placed;  // the symbol groups the command placed
+  double dpi = 72;                 // --dpi: resolution of PNG output
 };
 
-// Exit statuses: 0 done, 1 the command failed, 2 bad arguments.
+// Exit statuses: 0 done, 1 the command failed, 2 bad arguments, 3 a placed symbol did not read
+// back as its data (--verify).
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitUnverified = 3;
 
 using CommandFunc = int (*)(Context& context, const std::vector<std::string>& args);
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "pagehost/app.h"
+#include "pagehost/plugin_action.h"
 #include "pagehost/symbol_command.h"
 #include "host/os/code_page.h"
 #include "qr/ui/IMoiretteUtils.h"
@@ -121,6 +122,7 @@ bool ReadOption(const OptionInfo& o, const std::string& v, Request* request, std
       std::string bytes;
       if (!pagehost::ToCodePage932(name, v, o.max_bytes, &bytes, error)) return false;
       const TextSetter set = o.text;
+      if (set == &IMoiretteUtils::SetDataText) request->data = v;
       return add([set, bytes](IMoiretteUtils& u) { (u.*set)(bytes.c_str()); });
     }
     case Kind::kLevel: {
@@ -173,6 +175,8 @@ bool ReadOption(const OptionInfo& o, const std::string& v, Request* request, std
 }
 
 int RunMoirette(pagehost::Context& ctx, const std::vector<std::string>& args) {
+  if (!args.empty() && args[0] != "create" && args[0] != "check")
+    return pagehost::RunPlugInAction(ctx, "Moirette-LT", args);
   Request request;
   if (const int status = pagehost::ParseSymbolRequest("Moirette-LT", args, &request, FindOption, ReadOption);
       status != pagehost::kExitOk)
@@ -186,7 +190,8 @@ int RunMoirette(pagehost::Context& ctx, const std::vector<std::string>& args) {
 }
 
 pagehost::PagehostCommand kMoirette("Moirette-LT",
-                                    "create|check [--data TEXT] [--level L|M|Q|H] [options]  draws or checks a QR code",
+                                    "create|check [--data TEXT] [--level L|M|Q|H] [options]  draws or checks a QR code;\n"
+                                    "             ACTION [NAME=VALUE]... (as Quillmark)  runs a menu action",
                                     RunMoirette);
 
 }  // namespace

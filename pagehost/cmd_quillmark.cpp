@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pagehost/app.h"
+#include "pagehost/plugin_action.h"
 #include "pagehost/symbol_command.h"
 #include "host/os/code_page.h"
 #include "linear/layout/IQuillmarkUtils.h"
@@ -162,6 +163,7 @@ bool ReadOption(const OptionInfo& o, const std::string& v, Request* request, std
       if (!pagehost::ToCodePage932(name, v, o.kind == Kind::kFont ? kMaxFontBytes : kMaxTextBytes, &bytes, error)) return false;
       const TextSetter set = o.text;
       request->setters.push_back([set, bytes](IQuillmarkUtils& u) { (u.*set)(bytes.c_str()); });
+      if (set == &IQuillmarkUtils::SetDataText) request->data = v;
       return true;
     }
     case Kind::kNumber: {
@@ -184,6 +186,7 @@ bool ReadOption(const OptionInfo& o, const std::string& v, Request* request, std
       if (!ParseInteger(v, &value)) return fail("a whole number");
       const IntSetter set = o.integer;
       request->setters.push_back([set, value](IQuillmarkUtils& u) { (u.*set)(value); });
+      if (set == &IQuillmarkUtils::SetSymbologyType) request->type = value;
       return true;
     }
     case Kind::kSwitch: {
@@ -232,6 +235,8 @@ bool ReadOption(const OptionInfo& o, const std::string& v, Request* request, std
 }
 
 int RunQuillmark(pagehost::Context& ctx, const std::vector<std::string>& args) {
+  if (!args.empty() && args[0] != "create" && args[0] != "check")
+    return pagehost::RunPlugInAction(ctx, "Quillmark", args);
   Request request;
   if (const int status = pagehost::ParseSymbolRequest("Quillmark", args, &request, FindOption, ReadOption);
       status != pagehost::kExitOk)
@@ -245,7 +250,9 @@ int RunQuillmark(pagehost::Context& ctx, const std::vector<std::string>& args) {
 }
 
 pagehost::PagehostCommand kQuillmark("Quillmark",
-                                     "create|check [--type N] [--data TEXT] [options]  draws or checks a linear barcode",
+                                     "create|check [--type N] [--data TEXT] [options]  draws or checks a linear barcode;\n"
+                                     "             ACTION [NAME=VALUE]... [--then ...]... [--cancel] [--list] [--preview FILE]\n"
+                                     "             runs a menu action (about, main, serial, book, ...) through its dialogs",
                                      RunQuillmark);
 
 }  // namespace

@@ -1,5 +1,5 @@
 // pagehost [--documents DIR] [--page WxH] [--out FILE]... [--dpi N] [--no-antialias]
-//          [--plugins DIR] COMMAND ...
+//          [--verify] [--plugins DIR] COMMAND ...
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pagehost/app.h"
+#include "pagehost/verify_loader.h"
 #include "host/os/beep.h"
 #include "host/os/shell_folder.h"
 #include "host/sdk/render.h"
@@ -29,6 +30,7 @@ struct Options {
   std::vector<std::string> outs;
   double dpi = 72;
   bool antialias = true;
+  bool verify = false;
   std::string plugin_dir = QM_DEFAULT_PLUGIN_DIR;
   std::string data_dir = QM_DEFAULT_DATA_DIR;
   std::string command;
@@ -38,11 +40,13 @@ struct Options {
 void PrintUsage(FILE* f) {
   std::fprintf(f,
                "usage: pagehost [--documents DIR] [--page WxH] [--out FILE]... [--dpi N] [--no-antialias]\n"
-               "                [--plugins DIR] COMMAND ...\n"
+               "                [--verify] [--plugins DIR] COMMAND ...\n"
                "  --page WxH      page size in millimetres (default 210x297)\n"
                "  --out FILE      write the document when the command is done: .pdf .svg .eps .png\n"
                "  --dpi N         resolution of PNG output (default 72)\n"
                "  --no-antialias  PNG without anti-aliasing\n"
+               "  --verify        read every symbol placed back with zxing-cpp and zbar (exit status 3 when one\n"
+               "                  does not read as its data)\n"
                "commands:\n");
   for (const CommandInfo& c : Commands()) std::fprintf(f, "  %-10s %s\n", c.name, c.synopsis);
 }
@@ -86,6 +90,8 @@ int ParseOptions(int argc, char** argv, Options* o) {
         return UsageError("--dpi '" + v + "': expected a resolution above 0 and at most 4800");
     } else if (a == "--no-antialias") {
       o->antialias = false;
+    } else if (a == "--verify") {
+      o->verify = true;
     } else if (a == "--plugins") {
       if (!value("--plugins", &v) || v.empty()) return UsageError("--plugins needs a folder");
       o->plugin_dir = v;
@@ -133,6 +139,38 @@ class TerminalProgress : public pm::ProgressObserver {
 
 void ShowBeep(unsigned) { std::fputs("beep\n", stderr); }
 
+// Each placed symbol read back: one line on standard output per symbol, and the mismatches on
+// standard error as well. kExitUnverified when one did not read as its data.
+int VerifyPlaced(const Context& ctx) {
+  if (ctx.placed.empty()) return kExitOk;
+  std::string error;
+  const VerifyApi* api = LoadVerifyApi(&error);
+  if (!api) return Failure(error);
+  int status = kExitOk;
+  for (const PlacedSymbol& symbol : ctx.placed) {
+    const SymbolCheck check = api->check_symbol(ctx.document, symbol);
+    char where[64];
+    std::snprintf(where, sizeof where, "%.1f,%.1f pt", check.bounds.GetCenter().x, check.bounds.GetCenter().y);
+    const std::string line = check.type_name + " at " + where + ", data '" + symbol.data + "'";
+    switch (check.verdict) {
+      case Verdict::kVerified:
+        std::printf("verified: %s, read '%s'\n", line.c_str(), check.read.c_str());
+        break;
+      case Verdict::kNotVerifiable:
+        std::printf("not verifiable: %s (neither zxing-cpp nor zbar reads the type)\n", line.c_str());
+        break;
+      case Verdict::kMismatch: {
+        const std::string read = check.read.empty() ? "nothing" : "'" + check.read + "'";
+        std::printf("MISMATCH: %s, read %s\n", line.c_str(), read.c_str());
+        std::fprintf(stderr, "pagehost: --verify: %s read back as %s\n", line.c_str(), read.c_str());
+        status = kExitUnverified;
+        break;
+      }
+    }
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,9 +193,12 @@ int main(int argc, char** argv) {
   ctx.plugins = &pm::GetPlugInRegistry();
   ctx.plugin_dir = o.plugin_dir;
   ctx.data_dir = o.data_dir;
+  ctx.verify = o.verify;
+  ctx.dpi = o.dpi;
 
-  const int status = FindCommand(o.command)->run(ctx, o.args);
+  int status = FindCommand(o.command)->run(ctx, o.args);
   pm::SetProgressObserver(nullptr);
+  if (status == kExitOk && o.verify) status = VerifyPlaced(ctx);
   std::fflush(stdout);
   if (status != kExitOk) return status;
 

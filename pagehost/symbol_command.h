@@ -20,6 +20,8 @@ struct SymbolRequest {
   bool at_given = false;
   double x = 0, y = 0;
   double scale = 1;
+  int type = 0;      // --type, for verification
+  std::string data;  // --data as given, for verification
 };
 
 bool EndsWith(const std::string& text, const std::string& suffix);
@@ -74,6 +76,7 @@ int RunSymbolRequest(Context& ctx, const std::string& product, SymbolRequest<Uti
   utils->CreateSymbol(&symbol, UIDRef::gNull, request.x, request.y, request.scale);
   CmdUtils::EndCommandSequence(sequence);
   if (symbol.IsNull()) return Failure(product + " create: " + nothing_drawn);
+  ctx.placed.push_back(PlacedSymbol{symbol, product, request.type, request.data});
   return kExitOk;
 }
 

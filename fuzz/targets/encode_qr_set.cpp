@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "common/shift_jis.h"
 #include "fuzz/fuzz_entries.h"
 #include "qr/encode/qr_matrix.h"
 
 namespace qmfuzz {
 namespace {
 
-bool IsLead(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 bool IsAlnumSpecial(uint8_t c) { return c != 0 && std::string_view(" $%*+-./:").find(char(c)) != std::string_view::npos; }
 
@@ -37,7 +37,7 @@ bool ExpectedContent(const std::string& text, char mode, std::string* kept) {
   if (mode != 'N' && mode != 'A' && mode != 'B' && mode != 'K' && mode != 'M') return false;
   for (size_t i = 0; i < text.size(); ++i) {
     const uint8_t c = uint8_t(text[i]);
-    if (IsLead(c)) {
+    if (qm::IsShiftJisLeadByte(c)) {
       // Whether the single-byte modes drop a double-byte character whole or byte by byte is
       // the encoder's own choice.
       if (mode == 'N' || mode == 'A') return false;

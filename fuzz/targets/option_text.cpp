@@ -5,6 +5,7 @@
 #include "fuzz/fuzz_entries.h"
 #include "fuzz/targets/symbol_checks.h"
 #include "linear/encode/bar_symbol.h"
+#include "linear/layout/option_text.h"
 #include "linear/settings/quillmark_settings.h"
 
 namespace qmfuzz {

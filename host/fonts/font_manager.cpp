@@ -207,6 +207,13 @@ IFontMgr::IFontMgr() : library_(std::make_unique<Library>()) {
     families_.back()->faces_.push_back(f.get());
   }
 
+  for (const auto& f : fonts_) {
+    by_postscript_name_.emplace(f->postscript_name_, f.get());
+    by_full_name_.emplace(f->full_name_, f.get());
+  }
+  for (const auto& fam : families_)
+    for (const std::string& n : fam->name_) by_family_name_.emplace(n, fam.get());
+
   // The default font: what fontconfig gives for sans-serif, else the first face.
   FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
   FcConfigSubstitute(nullptr, want, FcMatchPattern);
@@ -224,12 +231,10 @@ IFontMgr::~IFontMgr() = default;
 
 const IPMFont* IFontMgr::QueryFontNoAlias(const std::string& name) const {
   if (name.empty()) return nullptr;
-  for (const auto& f : fonts_)
-    if (f->postscript_name_ == name) return f.get();
-  for (const auto& f : fonts_)
-    if (f->full_name_ == name) return f.get();
-  for (const auto& fam : families_) {
-    if (fam->name_[0] != name && fam->name_[1] != name) continue;
+  if (auto it = by_postscript_name_.find(name); it != by_postscript_name_.end()) return it->second;
+  if (auto it = by_full_name_.find(name); it != by_full_name_.end()) return it->second;
+  if (auto it = by_family_name_.find(name); it != by_family_name_.end()) {
+    const IFontFamily* fam = it->second;
     // The family's regular face: an upright face with a regular style name, else the upright face
     // nearest to regular weight, else the first face.
     for (const IPMFont* f : fam->faces_)

@@ -4,72 +4,15 @@
 #include <cmath>
 #include <boost/make_shared.hpp>
 #include <set>
+#include <span>
 
 #include "host/model/sequences.h"
 #include "host/sdk/fonts.h"
 #include "host/sdk/text_layout.h"
 
-// ---------------------------------------------------------------------------------------------
-// Attribute lists
-
-void AttributeBossList::ApplyAttribute(const Attribute& attribute) {
-  for (Attribute& a : attributes_)
-    if (a.class_id == attribute.class_id) {
-      a = attribute;
-      return;
-    }
-  attributes_.push_back(attribute);
-}
-
-namespace {
-// The attribute of that class, emptied, or a new empty one at the end: the list's Apply* setters
-// then fill in their one field (the same as applying a fresh attribute, without building one).
-Attribute& EmptiedAttribute(std::vector<Attribute>& attributes, ClassID id) {
-  for (Attribute& a : attributes)
-    if (a.class_id == id) {
-      a.real = 0;
-      a.integer = 0;
-      a.uid = kInvalidUID;
-      a.text.clear();
-      return a;
-    }
-  attributes.emplace_back();
-  attributes.back().class_id = id;
-  return attributes.back();
-}
-}  // namespace
-
-void AttributeBossList::ApplyReal(ClassID id, PMReal value) { EmptiedAttribute(attributes_, id).real = value; }
-
-void AttributeBossList::ApplyInteger(ClassID id, int32_t value) {
-  Attribute a;
-  a.class_id = id;
-  a.integer = value;
-  a.real = value;
-  ApplyAttribute(a);
-}
-
-void AttributeBossList::ApplyUID(ClassID id, UID value) { EmptiedAttribute(attributes_, id).uid = value; }
-
-void AttributeBossList::ApplyText(ClassID id, const std::string& value) {
-  Attribute a;
-  a.class_id = id;
-  a.text = value;
-  ApplyAttribute(a);
-}
-
-const Attribute* AttributeBossList::QueryByClassID(ClassID id) const {
-  for (const Attribute& a : attributes_)
-    if (a.class_id == id) return &a;
-  return nullptr;
-}
-
 IDataBase* ICommand::GetTargetDataBase() const {
   return parent_.GetDataBase() ? parent_.GetDataBase() : items_.GetDataBase();
 }
-
-// ---------------------------------------------------------------------------------------------
-// The commands
 
 namespace {
 
@@ -99,6 +42,45 @@ void SetOneResult(UIDList* items, IDataBase* db, UID uid) {
 bool IsTextFrame(const UIDRef& r) { return pm::KindOf(r) == ItemKind::kTextFrame; }
 
 bool ValidPoint(const PMPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// Takes `made` (the items Create just appended, in order) off the end of `siblings` again; made
+// items found elsewhere are taken out wherever they stand.
+void TakeOffMade(std::vector<UID>& siblings, std::span<const UID> made) {
+  if (siblings.size() >= made.size() && std::equal(made.begin(), made.end(), siblings.end() - made.size())) {
+    siblings.resize(siblings.size() - made.size());
+    return;
+  }
+  const std::set<UID> made_set(made.begin(), made.end());
+  std::erase_if(siblings, [&made_set](UID uid) { return made_set.count(uid) > 0; });
+}
+
+// Puts the items just made (`made`, in order) where the front-most member stood among `siblings`,
+// or last when no member is among them, and takes the members out: the stacking-order change of
+// grouping and of outlining. Only the siblings from the back-most member on change places, since
+// members are usually the last ones. Returns the members in their stacking order.
+template <typename IsMember>
+std::vector<UID> SpliceInPlaceOfMembers(std::vector<UID>& siblings, std::span<const UID> made, size_t member_count,
+                                        IsMember is_member) {
+  TakeOffMade(siblings, made);
+  size_t from = siblings.size(), found = 0;
+  for (size_t i = siblings.size(); i-- > 0 && found < member_count;)
+    if (is_member(siblings[i])) ++found, from = i;
+  std::vector<UID> members;
+  members.reserve(member_count);
+  size_t front = from;
+  for (size_t i = from; i < siblings.size(); ++i)
+    if (is_member(siblings[i])) members.push_back(siblings[i]), front = i;
+  std::vector<UID> tail;
+  tail.reserve(siblings.size() - from - members.size() + made.size());
+  for (size_t i = from; i < siblings.size(); ++i) {
+    if (i == front) tail.insert(tail.end(), made.begin(), made.end());
+    if (!is_member(siblings[i])) tail.push_back(siblings[i]);
+  }
+  if (from == siblings.size()) tail.insert(tail.end(), made.begin(), made.end());  // no member among them
+  siblings.resize(from);
+  siblings.insert(siblings.end(), tail.begin(), tail.end());
+  return members;
+}
 
 class NewSplineCmd : public ICommand {
  public:
@@ -198,27 +180,9 @@ class GroupCmd : public ICommand {
     g.kind = ItemKind::kGroup;
     g.parent = parent;
     const UID group = db->Create(std::move(g));
-    // The group takes the place of its front-most member; members keep their stacking order. Only
-    // the siblings from the back-most member on change places: members are usually the last ones.
-    std::vector<UID>& siblings = db->Modify(parent)->children;
-    if (!siblings.empty() && siblings.back() == group) siblings.pop_back();  // appended by Create
-    size_t from = siblings.size(), found = 0;
-    for (size_t i = siblings.size(); i-- > 0 && found < member_count;)
-      if (is_member(siblings[i])) ++found, from = i;
-    std::vector<UID> members;
-    members.reserve(member_count);
-    size_t front = from;
-    for (size_t i = from; i < siblings.size(); ++i)
-      if (is_member(siblings[i])) members.push_back(siblings[i]), front = i;
-    std::vector<UID> tail;
-    tail.reserve(siblings.size() - from - members.size() + 1);
-    for (size_t i = from; i < siblings.size(); ++i) {
-      if (i == front) tail.push_back(group);
-      if (!is_member(siblings[i])) tail.push_back(siblings[i]);
-    }
-    if (from == siblings.size()) tail.push_back(group);  // no member among the siblings
-    siblings.resize(from);
-    siblings.insert(siblings.end(), tail.begin(), tail.end());
+    // The group takes the place of its front-most member; members keep their stacking order.
+    std::vector<UID> members = SpliceInPlaceOfMembers(db->Modify(parent)->children, std::span<const UID>(&group, 1),
+                                                      member_count, is_member);
     for (UID m : members) db->Modify(m)->parent = group;
     db->Modify(group)->children = std::move(members);
     Items() = UIDList(UIDRef(db, group));
@@ -382,31 +346,10 @@ class CreateOutlinesCmd : public ICommand {
         made.Append(db->Create(std::move(d)));
       }
     }
-    // The outlines take the frame's place in the stacking order. Create appended them last, in
-    // order; the frame usually stands just before them.
-    ObjectData* parent = db->Modify(frame.parent);
-    auto& ch = parent->children;
-    const std::vector<UID>& outlines = made.UIDs();
-    if (ch.size() >= outlines.size() && std::equal(outlines.begin(), outlines.end(), ch.end() - outlines.size())) {
-      ch.resize(ch.size() - outlines.size());
-      auto at = std::find(ch.rbegin(), ch.rend(), frame.uid);
-      if (at != ch.rend()) {
-        const auto pos = ch.erase(std::next(at).base());
-        ch.insert(pos, outlines.begin(), outlines.end());
-      }
-    } else {
-      const std::set<UID> outline_set(outlines.begin(), outlines.end());
-      std::vector<UID> order;
-      for (UID c : ch) {
-        if (outline_set.count(c)) continue;
-        if (c == frame.uid) {
-          order.insert(order.end(), outlines.begin(), outlines.end());
-          continue;
-        }
-        order.push_back(c);
-      }
-      ch = std::move(order);
-    }
+    // The outlines take the frame's place in the stacking order.
+    const UID frame_uid = frame.uid;
+    SpliceInPlaceOfMembers(db->Modify(frame.parent)->children, std::span<const UID>(made.UIDs()), 1,
+                           [frame_uid](UID uid) { return uid == frame_uid; });
     // The frame is out of its parent's children already: unlinked first, its deletion does not
     // search them again.
     db->Modify(frame.uid)->parent = kInvalidUID;
@@ -444,39 +387,7 @@ const char* CommandName(ClassID id) {
   }
 }
 
-// ---------------------------------------------------------------------------------------------
-// Sequences
-
-struct OpenSequence {
-  ICommandSequence* sequence;
-  std::vector<IDataBase*> databases;
-};
-std::vector<OpenSequence>& Sequences() {
-  static std::vector<OpenSequence> open;
-  return open;
-}
-
 }  // namespace
-
-namespace pm {
-
-bool JoinOpenSequence(IDataBase* db) {
-  auto& open = Sequences();
-  if (open.empty()) return false;
-  auto& dbs = open.front().databases;
-  if (std::find(dbs.begin(), dbs.end(), db) == dbs.end()) {
-    db->BeginTransaction(open.front().sequence->GetName());
-    dbs.push_back(db);
-  }
-  return true;
-}
-
-void ForgetDataBase(IDataBase* db) {
-  for (OpenSequence& s : Sequences())
-    s.databases.erase(std::remove(s.databases.begin(), s.databases.end(), db), s.databases.end());
-}
-
-}  // namespace pm
 
 namespace CmdUtils {
 
@@ -510,45 +421,6 @@ ErrorCode ProcessCommand(ICommand* command) {
 }
 
 ErrorCode ProcessCommand(const ICommandPtr& command) { return ProcessCommand(command.get()); }
-
-ICommandSequence* BeginCommandSequence() {
-  auto* seq = new ICommandSequence;
-  Sequences().push_back(OpenSequence{seq, {}});
-  return seq;
-}
-
-namespace {
-ErrorCode CloseSequence(ICommandSequence* seq, bool abort) {
-  auto& open = Sequences();
-  auto it = std::find_if(open.begin(), open.end(), [&](const OpenSequence& s) { return s.sequence == seq; });
-  if (!seq || it == open.end()) return kFailure;
-  // Sequences close innermost first; closing an outer one closes the inner ones with it.
-  const bool outermost = it == open.begin();
-  std::vector<IDataBase*> dbs = open.front().databases;
-  const std::string name = open.front().sequence->GetName();
-  for (auto k = it; k != open.end(); ++k) delete k->sequence;
-  open.erase(it, open.end());
-  if (outermost) {
-    for (IDataBase* db : dbs) {
-      if (abort) {
-        db->AbortTransaction();
-      } else {
-        db->SetTransactionName(name);
-        db->EndTransaction();
-      }
-    }
-  } else if (abort) {
-    // An inner sequence cannot be undone on its own: aborting it aborts the whole run.
-    for (IDataBase* db : dbs) db->AbortTransaction();
-    for (auto& s : open) delete s.sequence;
-    open.clear();
-  }
-  return kSuccess;
-}
-}  // namespace
-
-ErrorCode EndCommandSequence(ICommandSequence* seq) { return CloseSequence(seq, false); }
-ErrorCode AbortCommandSequence(ICommandSequence* seq) { return CloseSequence(seq, true); }
 
 }  // namespace CmdUtils
 

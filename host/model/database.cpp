@@ -27,19 +27,6 @@ std::vector<UID> IDataBase::AllUIDs() const {
   return out;
 }
 
-void IDataBase::Journal(UID uid) {
-  if (depth_ == 0) return;  // changes outside a transaction (document set-up) are not undoable
-  // Objects made by the open transaction did not exist before it: nothing to keep.
-  if (uid >= open_first_uid_) return;
-  // Every new item journals its parent: the last object journalled needs no second look.
-  if (uid == open_last_journalled_) return;
-  std::unique_ptr<pm::ObjectData>* slot = Slot(uid);
-  if (!slot) return;
-  auto [it, inserted] = open_before_.try_emplace(uid);
-  if (inserted) it->second = std::make_unique<pm::ObjectData>(**slot);
-  open_last_journalled_ = uid;
-}
-
 UID IDataBase::Create(pm::ObjectData data) { return Create(std::make_unique<pm::ObjectData>(std::move(data))); }
 
 UID IDataBase::Create(std::unique_ptr<pm::ObjectData> data) {
@@ -78,75 +65,4 @@ void IDataBase::Delete(UID uid) {
   }
   Journal(uid);
   objects_[uid].reset();
-}
-
-void IDataBase::BeginTransaction(const std::string& name) {
-  if (depth_++ == 0) {
-    open_name_ = name;
-    open_before_.clear();
-    open_first_uid_ = next_uid_;
-    open_last_journalled_ = kInvalidUID;
-  }
-}
-
-void IDataBase::SetTransactionName(const std::string& name) {
-  if (depth_ > 0) open_name_ = name;
-}
-
-void IDataBase::EndTransaction() {
-  if (depth_ == 0 || --depth_ > 0) return;
-  // The step keeps the states before the transaction: the copies of the objects that existed, and
-  // "did not exist" for the objects it made that still exist (made and deleted again is no change).
-  // A transaction that touched nothing leaves no step.
-  Step step;
-  step.name = open_name_;
-  step.states.reserve(open_before_.size() + (next_uid_ - open_first_uid_));
-  for (auto& [uid, before] : open_before_) step.states.push_back(State{uid, std::move(before)});
-  for (UID uid = open_first_uid_; uid < next_uid_; ++uid)
-    if (Slot(uid)) step.states.push_back(State{uid, nullptr});
-  open_before_.clear();
-  open_name_.clear();
-  open_first_uid_ = next_uid_;
-  open_last_journalled_ = kInvalidUID;
-  if (step.states.empty()) return;
-  undo_.push_back(std::move(step));
-  redo_.clear();
-}
-
-void IDataBase::AbortTransaction() {
-  if (depth_ == 0) return;
-  depth_ = 0;
-  for (UID uid = open_first_uid_; uid < next_uid_ && uid < objects_.size(); ++uid) objects_[uid].reset();
-  for (auto& [uid, before] : open_before_) objects_[uid] = std::move(before);
-  open_before_.clear();
-  open_name_.clear();
-  open_first_uid_ = next_uid_;
-  open_last_journalled_ = kInvalidUID;
-}
-
-void IDataBase::SwapStates(Step* step) {
-  for (State& s : step->states) {
-    if (objects_.size() <= s.uid) objects_.resize(size_t(s.uid) + 1);
-    std::swap(objects_[s.uid], s.data);
-  }
-}
-
-std::string IDataBase::UndoStepName() const { return undo_.empty() ? std::string() : undo_.back().name; }
-
-bool IDataBase::Undo() {
-  if (undo_.empty() || depth_ > 0) return false;
-  Step step = std::move(undo_.back());
-  undo_.pop_back();
-  SwapStates(&step);
-  redo_.push_back(std::move(step));
-  return true;
-}
-
-bool IDataBase::Redo() {
-  if (redo_.empty() || depth_ > 0) return false;
-  Step step = std::move(redo_.back());
-  redo_.pop_back();
-  SwapStates(&step);
-  undo_.push_back(std::move(step));
-  return true;
 }

@@ -1,4 +1,4 @@
-// Bookkeeping of open command sequences across databases (inside the host library only).
+// Bookkeeping of open command sequences across databases (sequences.cpp; inside the host library only).
 #pragma once
 
 class IDataBase;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 
 #include "host/os/code_page.h"
 
@@ -58,6 +59,21 @@ bool SyncPath(const std::string& path, int flags) {
   return ok;
 }
 
+int64_t Nanoseconds(const timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+bool IdentityFromStat(const struct stat& info, pm::FileIdentity* identity) {
+  if (S_ISDIR(info.st_mode)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  identity->device = uint64_t(info.st_dev);
+  identity->inode = uint64_t(info.st_ino);
+  identity->size = int64_t(info.st_size);
+  identity->modified_ns = Nanoseconds(info.st_mtim);
+  identity->changed_ns = Nanoseconds(info.st_ctim);
+  return true;
+}
+
 }  // namespace
 
 DWORD GetLastError() { return t_last_error; }
@@ -66,6 +82,16 @@ void SetLastError(DWORD code) { t_last_error = code; }
 namespace pm {
 
 bool NativePathFromSystemPath(const char* system_path, std::string& native_path) {
+  // Plain ASCII, as most paths are, is the same in code page 932 and UTF-8: only the separators
+  // change.
+  size_t ascii = 0;
+  while (system_path[ascii] != 0 && uint8_t(system_path[ascii]) < 0x80) ++ascii;
+  if (system_path[ascii] == 0) {
+    native_path.assign(system_path, ascii);
+    for (char& c : native_path)
+      if (c == '\\') c = '/';
+    return true;
+  }
   int invalid = 0;
   std::u32string text = DecodeCodePage932(system_path, &invalid);
   if (invalid > 0) return false;
@@ -74,6 +100,32 @@ bool NativePathFromSystemPath(const char* system_path, std::string& native_path)
   }
   native_path = EncodeUtf8(text);
   return true;
+}
+
+bool GetFileIdentity(LPCSTR path, FileIdentity* identity) {
+  std::string native;
+  if (!NativePath(path, native)) return false;
+  struct stat info;
+  if (stat(native.c_str(), &info) != 0) {
+    SetErrorFromErrno();
+    return false;
+  }
+  return IdentityFromStat(info, identity);
+}
+
+bool GetFileIdentity(HFILE file, FileIdentity* identity) {
+  struct stat info;
+  if (fstat(file, &info) != 0) {
+    SetErrorFromErrno();
+    return false;
+  }
+  return IdentityFromStat(info, identity);
+}
+
+int64_t FileClockNow() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return Nanoseconds(now);
 }
 
 }  // namespace pm

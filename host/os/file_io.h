@@ -8,6 +8,7 @@
 // code page 932 is refused (ERROR_INVALID_NAME) rather than guessed at.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "host/os/win_types.h"
@@ -63,6 +64,26 @@ BOOL DeleteFileA(LPCSTR path);  // files only; a directory gives ERROR_ACCESS_DE
 BOOL MoveFileExA(LPCSTR existing_path, LPCSTR new_path, DWORD flags);
 
 namespace pm {
+
+// One state of one file: where it lives (device, inode), its size and its modification and
+// status-change times in nanoseconds. Any write, truncation, rename over it or replacement gives
+// another identity (the change time moves forward with every change and cannot be set back), as
+// long as the change lies later than one tick of the file system's clock.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
+  int64_t modified_ns = 0;
+  int64_t changed_ns = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file at a path (links followed) or of an open handle; false, with the last
+// error set, when there is no such file or it is a directory.
+bool GetFileIdentity(LPCSTR path, FileIdentity* identity);
+bool GetFileIdentity(HFILE file, FileIdentity* identity);
+// The wall clock the file system stamps its change times with, in nanoseconds.
+int64_t FileClockNow();
 
 // The file-system (UTF-8, '/'-separated) form of a system path; false when the path is not valid
 // code page 932.

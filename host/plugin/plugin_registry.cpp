@@ -71,6 +71,13 @@ std::vector<std::string> PlugInRegistry::PlugInNames() const {
   return names;
 }
 
+std::vector<const PlugInResources*> PlugInRegistry::Resources() const {
+  std::vector<const PlugInResources*> all;
+  for (IPlugIn* p : plugins_)
+    if (const PlugInResources* r = p->GetResources()) all.push_back(r);
+  return all;
+}
+
 std::string PlugInRegistry::ImplementationName(ImplementationID id) const {
   auto it = table_.find(id);
   return it == table_.end() ? std::string() : it->second.class_name;

@@ -1,7 +1,10 @@
+#include <cairo-svg.h>
 #include <cairo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "host/sdk/widgets.h"
 
@@ -95,7 +98,60 @@ class CairoPort : public IGraphicsPort, public IViewPort {
   std::vector<IFontInstancePtr> fonts_;
 };
 
+// Draws the view into `cr`, whose user space is `pixels_per_point` per point with the view's frame
+// at the origin, on white.
+void DrawViewInto(cairo_t* cr, CControlView* view, PMReal pixels_per_point) {
+  const PMRect box = view->GetBBox();
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_scale(cr, pixels_per_point, pixels_per_point);
+  cairo_translate(cr, -box.left, -box.top);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, 1);
+  CairoPort port(cr);
+  view->Draw(&port, nullptr);
+}
+
+bool EndsWithNoCase(const std::string& text, const char* suffix) {
+  const std::string s(suffix);
+  if (text.size() < s.size()) return false;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[text.size() - s.size() + i])) != s[i]) return false;
+  return true;
+}
+
 }  // namespace
+
+bool WriteWidgetImage(CControlView* view, const std::string& path, PMReal dpi, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = path + ": " + why;
+    return false;
+  };
+  if (!view) return fail("no view to draw");
+  if (!(dpi > 0)) return fail("resolution must be above 0");
+  const PMRect box = view->GetBBox();
+  cairo_surface_t* surface = nullptr;
+  const bool png = EndsWithNoCase(path, ".png");
+  const PMReal scale = png ? dpi / 72.0 : 1.0;
+  if (png) {
+    const int w = std::max(1, int(std::ceil(box.Width() * scale - 1e-9)));
+    const int h = std::max(1, int(std::ceil(box.Height() * scale - 1e-9)));
+    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  } else if (EndsWithNoCase(path, ".svg")) {
+    surface = cairo_svg_surface_create(path.c_str(), std::max(1.0, box.Width()), std::max(1.0, box.Height()));
+  } else {
+    return fail("unknown image format (use .png or .svg)");
+  }
+  cairo_t* cr = cairo_create(surface);
+  DrawViewInto(cr, view, scale);
+  cairo_destroy(cr);
+  cairo_status_t status = png ? cairo_surface_write_to_png(surface, path.c_str()) : CAIRO_STATUS_SUCCESS;
+  cairo_surface_finish(surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) return fail(cairo_status_to_string(status));
+  return true;
+}
 
 GreyRaster DrawWidget(CControlView* view, PMReal pixels_per_point, bool antialias) {
   GreyRaster out;
@@ -106,16 +162,7 @@ GreyRaster DrawWidget(CControlView* view, PMReal pixels_per_point, bool antialia
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
   cairo_t* cr = cairo_create(surface);
   if (!antialias) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_scale(cr, pixels_per_point, pixels_per_point);
-  cairo_translate(cr, -box.left, -box.top);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_set_line_width(cr, 1);
-  {
-    CairoPort port(cr);
-    view->Draw(&port, nullptr);
-  }
+  DrawViewInto(cr, view, pixels_per_point);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   out.width = w;

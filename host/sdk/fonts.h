@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/sdk/page_model.h"
@@ -86,6 +87,10 @@ class IFontMgr {
   std::vector<std::unique_ptr<IPMFont>> fonts_;
   std::vector<std::unique_ptr<IFontFamily>> families_;
   const IPMFont* default_font_ = nullptr;
+  // The first face of each PostScript and full name, the first family of each family name (either
+  // form), as the lookups in font order find them; every drawn text frame asks for its font.
+  std::unordered_map<std::string, const IPMFont*> by_postscript_name_, by_full_name_;
+  std::unordered_map<std::string, const IFontFamily*> by_family_name_;
   struct Library;
   std::unique_ptr<Library> library_;
 };

@@ -22,6 +22,8 @@ class IPMUnknown {
   virtual IPMUnknown* QueryInterface(PMIID iid) = 0;
 };
 
+struct PlugInResources;  // host/sdk/dialog_resources.h
+
 using ObjectFactory = std::function<std::unique_ptr<IPMUnknown>()>;
 
 class IImplementationRegistry {
@@ -36,6 +38,8 @@ class IPlugIn {
   virtual ~IPlugIn() = default;
   virtual const char* GetPlugInName() const = 0;
   virtual void RegisterImplementations(IImplementationRegistry* registry) = 0;
+  // The plug-in's dialog and menu resources (static data), or nullptr when it has none.
+  virtual const PlugInResources* GetResources() const { return nullptr; }
 };
 
 extern "C" {
@@ -61,6 +65,8 @@ class PlugInRegistry : public IImplementationRegistry {
   void AddPlugIn(IPlugIn* plugin);
 
   std::vector<std::string> PlugInNames() const;
+  // The resources of every loaded plug-in that has some, in loading order.
+  std::vector<const PlugInResources*> Resources() const;
   bool HasImplementation(ImplementationID id) const { return table_.count(id) != 0; }
   std::string ImplementationName(ImplementationID id) const;
   std::vector<ImplementationID> Implementations() const;

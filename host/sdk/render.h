@@ -1,6 +1,6 @@
-// Writing a document, one page or one page item: PDF, EPS and PNG through cairo (vector output,
-// text as real text with its font embedded), SVG by the host's own writer, and grey rasters for
-// reading symbols back in tests.
+// Writing a document, one page or one page item: PDF and SVG by the host's own writers, EPS and PNG
+// through cairo (vector output in grey only, text as real text with its font embedded), and grey
+// rasters for reading symbols back.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,10 @@
 // (pm::DrawWidget), which is how previews are looked at outside a dialog.
 #pragma once
 
+#include <string>
+
 #include "host/sdk/fonts.h"
+#include "host/sdk/plugin.h"
 #include "host/sdk/pm_geometry.h"
 #include "host/sdk/render.h"
 #include "host/sdk/wide_string.h"
@@ -56,9 +59,13 @@ class AGMGraphicsContext {
   CControlView* view_;
 };
 
-class CControlView {
+// A view is an object the host creates by implementation ID (a dialog's panel views), so it
+// answers IID_ICONTROLVIEW.
+constexpr PMIID IID_ICONTROLVIEW = 0x313;
+
+class CControlView : public IPMUnknown {
  public:
-  virtual ~CControlView() = default;
+  IPMUnknown* QueryInterface(PMIID iid) override { return iid == IID_ICONTROLVIEW ? this : nullptr; }
   PMRect GetBBox() const { return bbox_; }
   void SetBBox(const PMRect& bbox) { bbox_ = bbox; }
   bool IsVisible() const { return visible_; }
@@ -84,4 +91,7 @@ namespace pm {
 // Draws the view into a raster of its frame (white before drawing), `pixels_per_point` pixels per
 // point, without anti-aliasing unless asked.
 GreyRaster DrawWidget(CControlView* view, PMReal pixels_per_point, bool antialias = false);
+// Writes what the view draws to a PNG (at `dpi`, anti-aliased) or SVG file, by the file's
+// extension. false and a one-line `error` on failure.
+bool WriteWidgetImage(CControlView* view, const std::string& path, PMReal dpi, std::string* error);
 }  // namespace pm

@@ -20,7 +20,7 @@ constexpr char kDoubleByteCharacter = 0x01;
 inline int SingleByteCharacters(const char* text, char (&out)[kMaxDataTextBytes + 1]) {
   int count = 0;
   for (int i = 0; text != nullptr && text[i] != '\0' && i < kMaxDataTextBytes;) {
-    if (IsSjisLead(static_cast<unsigned char>(text[i]))) {
+    if (IsShiftJisLeadByte(static_cast<unsigned char>(text[i]))) {
       out[count++] = kDoubleByteCharacter;
       i += text[i + 1] != '\0' ? 2 : 1;
       continue;

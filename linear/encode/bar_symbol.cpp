@@ -22,7 +22,7 @@ bool AppendGlyph(BarSymbol& symbol, float x, float y, float width, float height,
   g.width = width;
   g.height = height;
   g.ch[0] = c0;
-  g.ch[1] = IsSjisLead(static_cast<unsigned char>(c0)) ? c1 : 0;
+  g.ch[1] = IsShiftJisLeadByte(static_cast<unsigned char>(c0)) ? c1 : 0;
   return true;
 }
 

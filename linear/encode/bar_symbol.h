@@ -6,9 +6,10 @@
 
 #include <cstdint>
 
-namespace qm {
+#include "common/shift_jis.h"
+#include "common/units.h"
 
-constexpr double POINTS_PER_MM = 2.83463;
+namespace qm {
 
 constexpr int kMaxBars = 1236;
 constexpr int kMaxGlyphs = 256;
@@ -119,9 +120,6 @@ int SizeSymbol(int type, BarSymbol& symbol, double el_size_ratio, double el_trun
 int EncodeSymbol(const char* data_text, const char* option_text, int type, int barcode_toji,
                  BarSymbol& symbol);
 
-// True for a Shift-JIS lead byte (0x81..0x9F, 0xE0..0xFC).
-inline bool IsSjisLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 // Per-family encoders, one file each. Each starts with BeginEncoding and appends.
 void EncodeJanUpc(const char* text, int type, BarSymbol& symbol);        // types 0..5   jan_upc.cpp
 void EncodeTwoOfFive(const char* text, int type, BarSymbol& symbol);     // types 6..11  two_of_five.cpp
@@ -133,9 +131,5 @@ void EncodeCode93(const char* text, BarSymbol& symbol);                  // type
 void EncodeCode128(const char* text, int type, BarSymbol& symbol);       // types 17, 18 code128.cpp
 void EncodeJapanPost(const char* text, BarSymbol& symbol);               // type 19      japan_post.cpp
 void EncodeDataBar(const char* text, int type, BarSymbol& symbol);       // types 20..25 databar.cpp
-
-// Lays out the decoded option text into `lines` (and moves glyphs where the type asks for it).
-// Defined by the linear layout; the encoder calls it as the last step of EncodeSymbol.
-void LayoutOptionText(const char* decoded_option_text, int type, int barcode_toji, BarSymbol& symbol);
 
 }  // namespace qm

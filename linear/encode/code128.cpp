@@ -195,7 +195,7 @@ std::string PrintableAscii(const char* text, size_t length) {
   std::string out;
   for (size_t i = 0; i < length && text[i] != 0; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (IsSjisLead(c)) {
+    if (IsShiftJisLeadByte(c)) {
       ++i;
     } else if (c >= 0x20 && c <= 0x7F) {
       out += static_cast<char>(c);

@@ -428,7 +428,7 @@ void AppendDataBarText(const char* text, BarSymbol& symbol) {
     }
     chars[count][0] = static_cast<char>(p[0]);
     chars[count][1] = 0;
-    if (IsSjisLead(p[0]) && p[1]) {
+    if (IsShiftJisLeadByte(p[0]) && p[1]) {
       chars[count][1] = static_cast<char>(p[1]);
       p += 2;
     } else {

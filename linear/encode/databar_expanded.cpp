@@ -219,94 +219,100 @@ bool IsoOnlyWithin(const ElementString& s, int from, int span) {
 
 int NumericValue(char c) { return c == kFnc1 ? 10 : c - '0'; }
 
-// General-purpose encodation of the element string, numeric mode first, then the padding.
-void PutGeneralPurpose(const ElementString& s, BitField& bits, const Layout& layout) {
-  Mode mode = Mode::Numeric;
+// The general-purpose encodation under way: the next character of the element string and the
+// mode it is read in. Each step of a mode encodes one character (or pair) or latches to another mode.
+struct GeneralPurpose {
+  const ElementString& s;
+  BitField& bits;
+  const Layout& layout;
   int i = 0;
-  while (i < s.count) {
-    const char c = s.chars[i];
-    switch (mode) {
-      case Mode::Numeric: {
-        const bool pair = i + 1 < s.count && IsNumericChar(c) && IsNumericChar(s.chars[i + 1]) &&
-                          !(c == kFnc1 && s.chars[i + 1] == kFnc1);
-        if (pair) {
-          bits.Put(11 * NumericValue(c) + NumericValue(s.chars[i + 1]) + 8, 7);
-          i += 2;
-        } else if (i + 1 == s.count && IsDigit(c)) {
-          // A lone last digit: 4 bits when only 4 to 6 bits are left in the last character,
-          // otherwise paired with FNC1.
-          const int left = TargetBits(bits.count + 4, layout) - bits.count;
-          if (left >= 4 && left <= 6) {
-            bits.Put(NumericValue(c) + 1, 4);
-          } else {
-            bits.Put(11 * NumericValue(c) + 10 + 8, 7);
-          }
-          ++i;
-        } else {
-          bits.Put(0, 4);  // latch to alphanumeric
-          mode = Mode::Alphanumeric;
-        }
-        break;
-      }
-      case Mode::Alphanumeric: {
-        const int numeric_run = RunLength(s, i, IsNumericChar);
-        if (c == kFnc1) {
-          bits.Put(15, 5);
-          mode = Mode::Numeric;  // FNC1 returns the encodation to numeric mode
-          ++i;
-        } else if (numeric_run >= 6 || (numeric_run >= 4 && i + numeric_run == s.count)) {
-          bits.Put(0, 3);  // latch to numeric
-          mode = Mode::Numeric;
-        } else if (IsDigit(c)) {
-          bits.Put(c - '0' + 5, 5);
-          ++i;
-        } else if (IsUpper(c)) {
-          bits.Put(c - 'A' + 32, 6);
-          ++i;
-        } else if (IsAlphanumericChar(c)) {
-          const int value = c == '*' ? 58 : c == ',' ? 59 : c == '-' ? 60 : c == '.' ? 61 : 62;
-          bits.Put(value, 6);
-          ++i;
-        } else {
-          bits.Put(4, 5);  // latch to ISO 646
-          mode = Mode::Iso646;
-        }
-        break;
-      }
-      case Mode::Iso646: {
-        const int numeric_run = RunLength(s, i, IsNumericChar);
-        const int alpha_run = RunLength(s, i, IsAlphanumericChar);
-        if (c == kFnc1) {
-          bits.Put(15, 5);
-          mode = Mode::Numeric;
-          ++i;
-        } else if (numeric_run >= 4 && !IsoOnlyWithin(s, i, 10)) {
-          // Numeric pays only when no ISO 646 character soon forces the long latch back.
-          bits.Put(0, 3);  // latch to numeric
-          mode = Mode::Numeric;
-        } else if (alpha_run >= 10 || (alpha_run >= 5 && i + alpha_run == s.count)) {
-          bits.Put(4, 5);  // latch to alphanumeric
-          mode = Mode::Alphanumeric;
-        } else if (IsDigit(c)) {
-          bits.Put(c - '0' + 5, 5);
-          ++i;
-        } else if (IsUpper(c)) {
-          bits.Put(c - 'A' + 64, 7);
-          ++i;
-        } else if (IsLower(c)) {
-          bits.Put(c - 'a' + 90, 7);
-          ++i;
-        } else {
-          bits.Put(232 + PunctuationIndex(c), 8);
-          ++i;
-        }
-        break;
-      }
-    }
-    if (bits.count > kMaxDataBits) return;
+  Mode mode = Mode::Numeric;
+
+  void Latch(int value, int width, Mode to) {
+    bits.Put(value, width);
+    mode = to;
   }
-  // Padding: leave numeric mode when a latch fits, then repeat the 5-bit ISO 646 latch. Fewer
-  // than 4 bits in numeric mode are no numeric value and stay 0.
+  void PutCharacter(int value, int width, int length = 1) {
+    bits.Put(value, width);
+    i += length;
+  }
+};
+
+// FNC1 in alphanumeric or ISO 646 mode: its 5-bit value, and the encodation returns to numeric.
+void PutFnc1(GeneralPurpose& g) {
+  g.Latch(15, 5, Mode::Numeric);
+  ++g.i;
+}
+
+void PutNumericStep(GeneralPurpose& g) {
+  const ElementString& s = g.s;
+  const char c = s.chars[g.i];
+  const bool pair = g.i + 1 < s.count && IsNumericChar(c) && IsNumericChar(s.chars[g.i + 1]) &&
+                    !(c == kFnc1 && s.chars[g.i + 1] == kFnc1);
+  if (pair) {
+    g.PutCharacter(11 * NumericValue(c) + NumericValue(s.chars[g.i + 1]) + 8, 7, 2);
+  } else if (g.i + 1 == s.count && IsDigit(c)) {
+    // A lone last digit: 4 bits when only 4 to 6 bits are left in the last character,
+    // otherwise paired with FNC1.
+    const int left = TargetBits(g.bits.count + 4, g.layout) - g.bits.count;
+    if (left >= 4 && left <= 6) {
+      g.PutCharacter(NumericValue(c) + 1, 4);
+    } else {
+      g.PutCharacter(11 * NumericValue(c) + 10 + 8, 7);
+    }
+  } else {
+    g.Latch(0, 4, Mode::Alphanumeric);
+  }
+}
+
+// The 6-bit values 58..62 of the alphanumeric set's punctuation "*,-./".
+int AlphanumericPunctuationValue(char c) { return c == '*' ? 58 : c == ',' ? 59 : c == '-' ? 60 : c == '.' ? 61 : 62; }
+
+void PutAlphanumericStep(GeneralPurpose& g) {
+  const ElementString& s = g.s;
+  const char c = s.chars[g.i];
+  const int numeric_run = RunLength(s, g.i, IsNumericChar);
+  if (c == kFnc1) {
+    PutFnc1(g);
+  } else if (numeric_run >= 6 || (numeric_run >= 4 && g.i + numeric_run == s.count)) {
+    g.Latch(0, 3, Mode::Numeric);
+  } else if (IsDigit(c)) {
+    g.PutCharacter(c - '0' + 5, 5);
+  } else if (IsUpper(c)) {
+    g.PutCharacter(c - 'A' + 32, 6);
+  } else if (IsAlphanumericChar(c)) {
+    g.PutCharacter(AlphanumericPunctuationValue(c), 6);
+  } else {
+    g.Latch(4, 5, Mode::Iso646);
+  }
+}
+
+void PutIso646Step(GeneralPurpose& g) {
+  const ElementString& s = g.s;
+  const char c = s.chars[g.i];
+  const int numeric_run = RunLength(s, g.i, IsNumericChar);
+  const int alpha_run = RunLength(s, g.i, IsAlphanumericChar);
+  if (c == kFnc1) {
+    PutFnc1(g);
+  } else if (numeric_run >= 4 && !IsoOnlyWithin(s, g.i, 10)) {
+    // Numeric pays only when no ISO 646 character soon forces the long latch back.
+    g.Latch(0, 3, Mode::Numeric);
+  } else if (alpha_run >= 10 || (alpha_run >= 5 && g.i + alpha_run == s.count)) {
+    g.Latch(4, 5, Mode::Alphanumeric);
+  } else if (IsDigit(c)) {
+    g.PutCharacter(c - '0' + 5, 5);
+  } else if (IsUpper(c)) {
+    g.PutCharacter(c - 'A' + 64, 7);
+  } else if (IsLower(c)) {
+    g.PutCharacter(c - 'a' + 90, 7);
+  } else {
+    g.PutCharacter(232 + PunctuationIndex(c), 8);
+  }
+}
+
+// Padding: leave numeric mode when a latch fits, then repeat the 5-bit ISO 646 latch. Fewer
+// than 4 bits in numeric mode are no numeric value and stay 0.
+void PutPadding(Mode mode, BitField& bits, const Layout& layout) {
   const int target = TargetBits(bits.count, layout);
   if (mode == Mode::Numeric && target - bits.count < 4) {
     while (bits.count < target) bits.Put(0, 1);
@@ -314,6 +320,20 @@ void PutGeneralPurpose(const ElementString& s, BitField& bits, const Layout& lay
   }
   if (mode == Mode::Numeric) bits.Put(0, 4);
   for (int k = 0; bits.count < target; ++k) bits.Put((0x04 >> (4 - k % 5)) & 1, 1);
+}
+
+// General-purpose encodation of the element string, numeric mode first, then the padding.
+void PutGeneralPurpose(const ElementString& s, BitField& bits, const Layout& layout) {
+  GeneralPurpose g{s, bits, layout};
+  while (g.i < s.count) {
+    switch (g.mode) {
+      case Mode::Numeric: PutNumericStep(g); break;
+      case Mode::Alphanumeric: PutAlphanumericStep(g); break;
+      case Mode::Iso646: PutIso646Step(g); break;
+    }
+    if (bits.count > kMaxDataBits) return;
+  }
+  PutPadding(g.mode, bits, layout);
 }
 
 // A valid GTIN-14 value after "(01)": 14 digits with a correct check digit.

@@ -5,6 +5,7 @@
 
 #include "linear/encode/bar_symbol.h"
 #include "linear/encode/symbol_helpers.h"
+#include "linear/layout/option_text.h"
 
 namespace qm {
 

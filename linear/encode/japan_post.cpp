@@ -60,7 +60,7 @@ void JapanPostBody(const char* text, unsigned char body[kJapanPostBodyLength]) {
   int n = 0;
   for (const char* p = text; *p != 0 && n < kJapanPostBodyLength; ++p) {
     const unsigned char c = static_cast<unsigned char>(*p);
-    if (IsSjisLead(c)) {
+    if (IsShiftJisLeadByte(c)) {
       // A two-byte character is not part of the symbol; its trail byte may look like a letter.
       if (p[1] == 0) break;
       ++p;

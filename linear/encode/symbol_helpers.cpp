@@ -37,7 +37,7 @@ int FirstPartLength(const char* text, const char** next) {
       *next = text + i + 2;
       return i;
     }
-    if (IsSjisLead(c) && text[i + 1] != '\0') {
+    if (IsShiftJisLeadByte(c) && text[i + 1] != '\0') {
       i += 2;
     } else {
       ++i;
@@ -51,7 +51,7 @@ int DecodeOptionText(const char* text, char* out, int out_size) {
   int n = 0;
   for (int i = 0; text != nullptr && text[i] != '\0';) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (IsSjisLead(c)) {
+    if (IsShiftJisLeadByte(c)) {
       if (text[i + 1] == '\0' || n + 2 > out_size - 1) break;
       out[n++] = text[i];
       out[n++] = text[i + 1];

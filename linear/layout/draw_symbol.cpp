@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <new>
 
 #include "common/host_ops.h"
+#include "common/units.h"
 #include "linear/layout/symbol_text.h"
 
 namespace qm {
@@ -14,8 +18,6 @@ namespace {
 
 // The invisible box carries a hairline weight of its own, though it is never stroked.
 constexpr PMReal kBoxStrokeWeight = 0.1;
-// Millimetres per point of the bar width adjustment (the unit of the adjustment box).
-constexpr double kMmPerPointAdjust = 0.3528;
 // Touching bars are joined when their edges meet within this many points.
 constexpr double kJoinTolerance = 0.01;
 // Bezier handle of a quarter circle of radius 2F, in units of F: 2 x 0.552277.
@@ -124,12 +126,49 @@ void DrawBarRuns(const UIDRef& parent, const BarSymbol& symbol, double ox, doubl
   }
 }
 
+// The record keeps its geometry in floats: a larger double would not survive the sizing.
+bool FitsRecord(double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); }
+
+bool ParamsAreUsable(const SymbologyParams& p, double adjust) {
+  const double values[] = {p.el_trunc_height, p.el_size_ratio, p.el_width_ratio1, p.el_width_ratio2,
+                           p.el_width_ratio3, p.char_gap_ratio, p.ocrtext_position, p.ocrtext_height,
+                           p.ocrtext_tracking, p.quiet_zones[0], p.quiet_zones[1], p.quiet_zones[2],
+                           p.quiet_zones[3], p.white_margins[0], p.white_margins[1], p.white_margins[2],
+                           p.white_margins[3], adjust};
+  return std::all_of(std::begin(values), std::end(values), FitsRecord) && p.el_size_ratio > 0;
+}
+
+bool AllFinite(std::initializer_list<double> values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
 // A thinning adjustment as wide as a bar or wider would leave that bar with no width (or a
-// negative stroke the host refuses): the symbol would lose bars and read as other data.
-bool AdjustmentKeepsEveryBar(const BarSymbol& symbol, double adj) {
-  for (int i = 0; i < symbol.bar_count; ++i)
-    if (double(symbol.bars[i].width) + adj <= 0) return false;
+// negative stroke the host refuses): the symbol would lose bars and read as other data. A bar of
+// no height is no bar either.
+bool BarIsDrawn(const BarRect& b, double adj) {
+  return AllFinite({b.x, b.y, b.width, b.height}) && double(b.width) + adj > 0 && b.height > 0;
+}
+
+bool FrameIsDrawn(const FrameRect& f) {
+  return AllFinite({f.top, f.left, f.right, f.bottom, f.line_width}) && f.line_width >= 0;
+}
+
+bool GeometryIsDrawn(const BarSymbol& s, double adj) {
+  if (!AllFinite({s.cursor_x, s.module_width, s.bar_height, s.quiet_zone, adj})) return false;
+  if (!FrameIsDrawn(s.frame) || !FrameIsDrawn(s.addon_frame)) return false;
+  for (int i = 0; i < s.bar_count; ++i)
+    if (!BarIsDrawn(s.bars[i], adj)) return false;
+  for (int i = 0; i < s.glyph_count; ++i)
+    if (!AllFinite({s.glyphs[i].x, s.glyphs[i].y, s.glyphs[i].width, s.glyphs[i].height})) return false;
+  for (int i = 0; i < s.line_count; ++i)
+    if (!AllFinite({s.lines[i].x, s.lines[i].y, s.lines[i].line_height})) return false;
   return true;
+}
+
+bool BoxIsDrawn(const SymbolBox& b) {
+  return AllFinite({b.width, b.height, b.extra_width, b.extra_height, b.x0, b.y0, b.top, b.left, b.right, b.bottom,
+                    b.origin_x, b.origin_y}) &&
+         b.width > 0 && b.height > 0;
 }
 
 UIDRef GroupSymbol(const UIDList& shapes, const UIDList& texts) {
@@ -191,27 +230,41 @@ SymbolBox ComputeSymbolBox(const BarSymbol& symbol, int type, int barcode_toji, 
 
 double BarWidthAdjustment(double adjust, int in_percent, double module_width) {
   if (in_percent == 1) return adjust / 100 * module_width;
-  return adjust / kMmPerPointAdjust;
+  return adjust / kAdjustMmPerPoint;
+}
+
+SymbolPlan PlanSymbol(BarSymbol& symbol, const char* data_text, const char* option_text, int type, int barcode_toji,
+                      const SymbologyParams& params, double adjust, int adjust_percent, double x, double y) {
+  SymbolPlan plan{};
+  plan.outcome = SymbolOutcome::kUnusableParameter;
+  if (!ParamsAreUsable(params, adjust)) return plan;
+  SizeAndEncodeSymbol(symbol, data_text, option_text, type, barcode_toji, params);
+  plan.outcome = SymbolOutcome::kNoBars;
+  if (symbol.bar_count <= 0) return plan;
+  plan.adj = BarWidthAdjustment(adjust, adjust_percent, symbol.module_width);
+  plan.box = ComputeSymbolBox(symbol, type, barcode_toji, params.white_margins, x, y);
+  const bool drawn = GeometryIsDrawn(symbol, plan.adj) && BoxIsDrawn(plan.box);
+  plan.outcome = drawn ? SymbolOutcome::kDrawn : SymbolOutcome::kNothingToDraw;
+  return plan;
 }
 
 UIDRef DrawSymbol(const UIDRef& parent_in, double x, double y, const char* data_text, const char* option_text,
                   int type, int barcode_toji, const SymbologyParams& params) {
   std::unique_ptr<BarSymbol> symbol(new (std::nothrow) BarSymbol());
   if (!symbol) return UIDRef::gNull;
-  SizeAndEncodeSymbol(*symbol, data_text, option_text, type, barcode_toji, params);
-
-  const double adj = gSettings != nullptr ? BarWidthAdjustment(gSettings->bar_width_adjust,
-                                                               gSettings->bar_width_adjust_percent,
-                                                               symbol->module_width)
-                                          : 0.0;
+  const SymbolPlan plan =
+      PlanSymbol(*symbol, data_text, option_text, type, barcode_toji, params,
+                 gSettings != nullptr ? gSettings->bar_width_adjust : 0.0,
+                 gSettings != nullptr ? gSettings->bar_width_adjust_percent : 0, x, y);
   const UIDRef parent = parent_in.IsNull() ? HostActiveParent() : parent_in;
   if (parent.IsNull()) return UIDRef::gNull;
   UIDList shapes(parent.GetDataBase());
   UIDList texts(parent.GetDataBase());
-  if (symbol->bar_count <= 0 || !AdjustmentKeepsEveryBar(*symbol, adj)) return UIDRef::gNull;
+  if (plan.outcome != SymbolOutcome::kDrawn) return UIDRef::gNull;
 
+  const double adj = plan.adj;
+  const SymbolBox& box = plan.box;
   const Paint paint{HostSwatches(parent.GetDataBase())};
-  const SymbolBox box = ComputeSymbolBox(*symbol, type, barcode_toji, params.white_margins, x, y);
   const PMRect outline(box.x0 - box.left, box.y0 - box.top, box.x0 + box.width + box.extra_width + box.right,
                        box.y0 + box.height + box.extra_height + box.bottom);
   AddShape(HostNewRectangle(parent, outline), kBoxStrokeWeight, paint.swatches.none, paint.swatches.none, &shapes);
@@ -223,7 +276,7 @@ UIDRef DrawSymbol(const UIDRef& parent_in, double x, double y, const char* data_
   else
     DrawBarLines(parent, *symbol, box.origin_x, box.origin_y, adj, paint, &shapes);
 
-  DrawSymbolText(parent, *symbol, box.origin_x, box.origin_y, params.fuse_text_outline != 0, &texts);
+  DrawSymbolText(parent, *symbol, type, box.origin_x, box.origin_y, params.fuse_text_outline != 0, &texts);
   return GroupSymbol(shapes, texts);
 }
 

@@ -29,6 +29,27 @@ SymbolBox ComputeSymbolBox(const BarSymbol& symbol, int type, int barcode_toji, 
 // the module when `in_percent` is 1, else `adjust` millimetres at 0.3528 mm per point.
 double BarWidthAdjustment(double adjust, int in_percent, double module_width);
 
+// What DrawSymbol makes of one symbol. Drawing and measuring both take it from PlanSymbol, so
+// that a size is never reported for a symbol that is not drawn.
+enum class SymbolOutcome {
+  kDrawn,
+  kNoBars,              // the data text gives nothing to draw
+  kNothingToDraw,       // a bar thinned to nothing, or a size that is not a finite positive number
+  kUnusableParameter,   // a parameter that is no finite number the record can hold, or a size ratio <= 0
+};
+
+struct SymbolPlan {
+  SymbolOutcome outcome;
+  double adj;     // the bar width adjustment in points
+  SymbolBox box;  // only when drawn
+};
+
+// Sizes and encodes `symbol` as DrawSymbol does (SizeAndEncodeSymbol; not when a parameter is
+// unusable), with the bar width adjustment `adjust` / `adjust_percent`, and decides whether it is
+// drawn; its box is centred on (x, y).
+SymbolPlan PlanSymbol(BarSymbol& symbol, const char* data_text, const char* option_text, int type, int barcode_toji,
+                      const SymbologyParams& params, double adjust, int adjust_percent, double x, double y);
+
 // Draws the symbol of `data_text` (and `option_text`, may be null) centred on (x, y) under
 // `parent` (UIDRef::gNull: the active layer). `params` gives every layout field of the type
 // (geometry, fuse_draw_outline, fuse_text_outline, ocrtext_align/tracking, quiet_zones,

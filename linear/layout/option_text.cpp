@@ -4,6 +4,8 @@
 // Types other than the book/magazine code (type 2) set the text as centred lines above the bars.
 // Type 2 lays out what the book and magazine wizards compose: ISBN and price lines beside or below
 // the symbol, or a line of fixed character cells beside it, chosen by suffix codes ":A" or ":PA".
+#include "linear/layout/option_text.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -38,16 +40,20 @@ constexpr double kBlockGapRight = 29.2;
 // Text block of type 2 below the symbol: distance below the bars in modules.
 constexpr double kBlockGapBelow = 30;
 
-bool IsLead(unsigned char c) { return IsSjisLead(c); }
-
 // A lead byte at the end of the text has no partner; it ends the text like the decoding does.
 bool IsPair(const char* text, size_t i) {
-  return IsLead(static_cast<unsigned char>(text[i])) && text[i + 1] != 0;
+  return IsShiftJisLeadByte(static_cast<unsigned char>(text[i])) && text[i + 1] != 0;
 }
 
+// Suffix code A: where a text block beside the symbol stands against the bars.
+enum BlockAlignment : int { kAlignTop = 0, kAlignCentre = 1, kAlignBottom = 2, kAlignBelowFirstCells = 3 };
+// Suffix code P: codes 0 and 1 set the text beside the symbol, 2 and 3 below it.
+constexpr int kPlacementBeside = 0;
+constexpr int kFirstPlacementBelow = 2;
+
 struct Suffix {
-  int alignment = 1;  // A: 0 top, 1 centred, 2 bottom, 3 below the first cell row
-  int placement = 0;  // P: 0, 1 beside the symbol; 2, 3 below it
+  int alignment = kAlignCentre;
+  int placement = kPlacementBeside;
 };
 
 bool IsCode(char c) { return c >= '0' && c <= '3'; }
@@ -81,7 +87,7 @@ int MeasureLinesByCells(const char* text, double cw, double widths[kMaxMeasuredL
       if (++line >= kMaxMeasuredLines) break;
       continue;
     }
-    if (IsLead(c)) {
+    if (IsShiftJisLeadByte(c)) {
       if (text[i + 1] == 0) break;
       widths[line] += 2 * cw;
       ++i;
@@ -118,7 +124,7 @@ void AddGlyph(BarSymbol& symbol, double x, double y, double width, double height
   g.width = static_cast<float>(width);
   g.height = static_cast<float>(height);
   g.ch[0] = c0;
-  g.ch[1] = IsLead(static_cast<unsigned char>(c0)) ? c1 : 0;
+  g.ch[1] = IsShiftJisLeadByte(static_cast<unsigned char>(c0)) ? c1 : 0;
 }
 
 // Opens a text line; past the capacity nothing is opened.
@@ -193,129 +199,194 @@ void LayoutFixedCells(const char* text, int barcode_toji, double X, double lh, B
   MoveSymbolRight(symbol, glyphs_before, s);
 }
 
+// The option text of one symbol with what its layout measures once: the copy the suffix codes
+// are cut from, the pitches, the line widths and the largest of them (M).
+struct OptionText {
+  char text[kOptionTextBytes + 2] = {};
+  bool book = false;          // type 2: the book and magazine wizards' texts
+  bool line_mode_all = false;  // Lg: every line a TextLine, not only the third and later ones
+  Suffix suffix;
+  double X = 0, q = 0, lh = 0, lg = 0, cw = 0;
+  double widths[kMaxMeasuredLines] = {};
+  int n = 0;
+  double M = 0;
+  int glyphs_before = 0;  // the glyphs that move with the symbol
+};
+
+// Where the option text goes, and so how the symbol makes room for it.
+enum class OptionPlacement {
+  kAboveBars,    // types other than 2: centred lines above the bars, the symbol enlarged upwards
+  kFixedCells,   // type 2 beside a narrow quiet zone: one fixed cell per character
+  kBlockBeside,  // type 2: a text block left or right of the bars
+  kBlockBelow,   // type 2: a text block below the bars
+};
+
+// The top left corner of the first line.
+struct TextStart {
+  double x = 0, y = 0;
+};
+
+// A book text's third and later lines are TextLines (all of them when Lg is set).
+constexpr int kFirstLineModeLine = 2;
+
+double WidthOfLine(const OptionText& o, int index) { return index < kMaxMeasuredLines ? o.widths[index] : 0.0; }
+
+// The lines set as TextLines are measured in barcode_fontB instead of by cells.
+void MeasureTextLines(OptionText& o, double Hs) {
+  const char* font_b = SymbolFontB();
+  for (int k = o.line_mode_all ? 0 : kFirstLineModeLine; k < o.n; ++k) {
+    size_t begin = 0, end = 0;
+    if (!FindLine(o.text, k, &begin, &end)) continue;
+    const std::string utf8 = Utf8FromShiftJis(o.text + begin, end - begin, true);
+    o.widths[k] = MeasureText(font_b, utf8.c_str()) * o.X * Hs / kEmPerBox;
+  }
+}
+
+void ReadOptionText(const char* decoded_option_text, int type, const BarSymbol& symbol, OptionText& o) {
+  std::strncpy(o.text, decoded_option_text, kOptionTextBytes);
+  o.book = type == JanPublication;
+  o.X = symbol.module_width;
+  const double Hs = symbol.text_height_modules;
+  o.q = symbol.quiet_zone;
+  o.lh = Hs * o.X;
+  o.lg = 3 * o.X;
+  o.cw = (o.book ? kBookCellAdvance : kCellAdvance) * Hs * o.X;
+  if (o.book) {
+    o.suffix = CutSuffixCodes(o.text);
+    // An ISBN-13 text ("ISBN978-...") is all lines; an ISBN-10 one ("ISBN4-...") starts with
+    // two rows of character glyphs.
+    o.line_mode_all = o.text[5] != '-';
+    if (std::strncmp(o.text, "ISBN", 4) == 0) o.lg = 15 * o.X;
+  }
+  o.n = MeasureLinesByCells(o.text, o.cw, o.widths);
+  if (o.book) MeasureTextLines(o, Hs);
+  for (int k = 0; k < o.n; ++k) o.M = std::max(o.M, o.widths[k]);
+  o.glyphs_before = symbol.glyph_count;
+}
+
+OptionPlacement ChoosePlacement(const OptionText& o, const BarSymbol& symbol) {
+  if (!o.book) return OptionPlacement::kAboveBars;
+  if (o.suffix.placement >= kFirstPlacementBelow) return OptionPlacement::kBlockBelow;
+  if (symbol.quiet_zone_modules < kFixedCellMaxQuietModules) return OptionPlacement::kFixedCells;
+  return OptionPlacement::kBlockBeside;
+}
+
+// A text whose third and later lines are TextLines sets them half a line gap lower.
+double LineModeDrop(const OptionText& o) {
+  return !o.line_mode_all && o.n > kFirstLineModeLine ? o.lg / 2 : 0.0;
+}
+
+TextStart PlaceAboveBars(const OptionText& o, BarSymbol& symbol) {
+  const double X = o.X;
+  const double D = 6 * X + (o.n * (o.lh + o.lg) - o.lg) - (o.q - symbol.frame.line_width);
+  if (D > 0) {
+    symbol.bar_height += static_cast<float>(D);
+    MoveSymbolDown(symbol, D);
+  }
+  return TextStart{(symbol.cursor_x - o.widths[0]) / 2, 3 * X - o.q};
+}
+
+double BlockBesideTop(const OptionText& o, double T, double e, const BarSymbol& symbol) {
+  switch (o.suffix.alignment) {
+    case kAlignTop: return e;
+    case kAlignCentre: return (symbol.bar_height - T) / 2;
+    case kAlignBottom: return symbol.bar_height - T;
+    default: return 2 * o.cw;  // kAlignBelowFirstCells
+  }
+}
+
+TextStart PlaceBlockBeside(const OptionText& o, int barcode_toji, BarSymbol& symbol) {
+  const double e = o.line_mode_all ? 2 * o.X : 0;
+  const double T = o.n * (o.lh + o.lg) - o.lg + e + LineModeDrop(o);
+  TextStart start{0, BlockBesideTop(o, T, e, symbol)};
+  if (barcode_toji == 0) {
+    const double s = o.M + kBlockGapLeft * o.X;
+    symbol.cursor_x += static_cast<float>(s);
+    MoveSymbolRight(symbol, o.glyphs_before, s);
+  } else {
+    start.x = symbol.cursor_x + kBlockGapRight * o.X;
+    symbol.cursor_x += static_cast<float>(kBlockGapRight * o.X + o.M);
+  }
+  return start;
+}
+
+TextStart PlaceBlockBelow(const OptionText& o, int barcode_toji, BarSymbol& symbol) {
+  const double T = o.n * (o.lh + o.lg) + LineModeDrop(o) - o.q;
+  const double old_height = symbol.bar_height;
+  symbol.bar_height = static_cast<float>(old_height + kBlockGapBelow * o.X + T);
+  if (o.M > symbol.cursor_x) {
+    if (barcode_toji == 0) MoveSymbolRight(symbol, o.glyphs_before, o.M - symbol.cursor_x);
+    symbol.cursor_x = static_cast<float>(o.M);
+  }
+  return TextStart{0, old_height + kBlockGapBelow * o.X};
+}
+
+// Where the next character of the emission goes, and whether it joins a text line.
+struct Pen {
+  double x = 0, y = 0;
+  int line = 0;
+  bool line_mode = false;
+};
+
+void StartNextLine(const OptionText& o, const TextStart& start, Pen& pen, BarSymbol& symbol) {
+  ++pen.line;
+  pen.y += o.lh + o.lg;
+  if (!o.book) {
+    pen.x = (symbol.cursor_x - WidthOfLine(o, pen.line)) / 2;
+    return;
+  }
+  if (!o.line_mode_all && pen.line == kFirstLineModeLine) {
+    pen.line_mode = true;
+    pen.y += o.lg / 2;
+  }
+  pen.x = start.x;
+  if (pen.line_mode) OpenLine(symbol, start.x, pen.y, WidthOfLine(o, pen.line), o.lh);
+}
+
+// One character (one byte, or two when `pair`): a glyph, a space, or bytes of the last line.
+void EmitCharacter(const OptionText& o, const char* ch, bool pair, Pen& pen, BarSymbol& symbol) {
+  if (pen.line_mode) {
+    AppendToLastLine(symbol, ch, pair ? 2 : 1);
+  } else if (ch[0] == ' ') {
+    pen.x += o.cw;
+  } else {
+    const double width = pair ? 2 * o.cw : o.cw;
+    AddGlyph(symbol, pen.x, pen.y, width, o.lh, ch[0], pair ? ch[1] : 0);
+    pen.x += width;
+  }
+}
+
+// Emission: character glyphs, or whole lines once in line mode.
+void EmitOptionText(const OptionText& o, const TextStart& start, BarSymbol& symbol) {
+  Pen pen{start.x, start.y, 0, o.line_mode_all};
+  if (pen.line_mode) OpenLine(symbol, start.x, start.y, WidthOfLine(o, 0), o.lh);
+  for (size_t i = 0; o.text[i] != 0; ++i) {
+    const unsigned char c = static_cast<unsigned char>(o.text[i]);
+    if (c == kCarriageReturn) {
+      StartNextLine(o, start, pen, symbol);
+      continue;
+    }
+    const bool pair = IsShiftJisLeadByte(c);
+    if (pair && o.text[i + 1] == 0) break;
+    EmitCharacter(o, o.text + i, pair, pen, symbol);
+    if (pair) ++i;
+  }
+}
+
 }  // namespace
 
 void LayoutOptionText(const char* decoded_option_text, int type, int barcode_toji, BarSymbol& symbol) {
   if (decoded_option_text == nullptr) return;
-  char text[kOptionTextBytes + 2] = {};
-  std::strncpy(text, decoded_option_text, kOptionTextBytes);
-
-  const bool book = type == JanPublication;
-  const double X = symbol.module_width;
-  const double Hs = symbol.text_height_modules;
-  const double q = symbol.quiet_zone;
-  const double lh = Hs * X;
-  double lg = 3 * X;
-  const double cw = (book ? kBookCellAdvance : kCellAdvance) * Hs * X;
-
-  Suffix suffix;
-  bool line_mode_all = false;  // Lg
-  if (book) {
-    suffix = CutSuffixCodes(text);
-    // An ISBN-13 text ("ISBN978-...") is all lines; an ISBN-10 one ("ISBN4-...") starts with
-    // two rows of character glyphs.
-    line_mode_all = text[5] != '-';
-    if (std::strncmp(text, "ISBN", 4) == 0) lg = 15 * X;
+  OptionText o;
+  ReadOptionText(decoded_option_text, type, symbol, o);
+  TextStart start;
+  switch (ChoosePlacement(o, symbol)) {
+    case OptionPlacement::kAboveBars: start = PlaceAboveBars(o, symbol); break;
+    case OptionPlacement::kFixedCells: LayoutFixedCells(o.text, barcode_toji, o.X, o.lh, symbol); return;
+    case OptionPlacement::kBlockBeside: start = PlaceBlockBeside(o, barcode_toji, symbol); break;
+    case OptionPlacement::kBlockBelow: start = PlaceBlockBelow(o, barcode_toji, symbol); break;
   }
-
-  double widths[kMaxMeasuredLines];
-  const int n = MeasureLinesByCells(text, cw, widths);
-  if (book) {
-    const char* font_b = SymbolFontB();
-    for (int k = line_mode_all ? 0 : 2; k < n; ++k) {
-      size_t begin = 0, end = 0;
-      if (!FindLine(text, k, &begin, &end)) continue;
-      const std::string utf8 = Utf8FromShiftJis(text + begin, end - begin, true);
-      widths[k] = MeasureText(font_b, utf8.c_str()) * X * Hs / kEmPerBox;
-    }
-  }
-  double M = 0;
-  for (int k = 0; k < n; ++k) M = std::max(M, widths[k]);
-  auto width_of_line = [&](int index) { return index < kMaxMeasuredLines ? widths[index] : 0.0; };
-
-  const int glyphs_before = symbol.glyph_count;
-  double start_x = 0, start_y = 0;
-  if (!book) {
-    const double D = 6 * X + (n * (lh + lg) - lg) - (q - symbol.frame.line_width);
-    if (D > 0) {
-      symbol.bar_height += static_cast<float>(D);
-      MoveSymbolDown(symbol, D);
-    }
-    start_x = (symbol.cursor_x - widths[0]) / 2;
-    start_y = 3 * X - q;
-  } else if (suffix.placement < 2 && symbol.quiet_zone_modules < kFixedCellMaxQuietModules) {
-    LayoutFixedCells(text, barcode_toji, X, lh, symbol);
-    return;
-  } else if (suffix.placement < 2) {
-    const double e = line_mode_all ? 2 * X : 0;
-    double T = n * (lh + lg) - lg + e;
-    if (!line_mode_all && n > 2) T += lg / 2;
-    switch (suffix.alignment) {
-      case 0: start_y = e; break;
-      case 1: start_y = (symbol.bar_height - T) / 2; break;
-      case 2: start_y = symbol.bar_height - T; break;
-      default: start_y = 2 * cw; break;
-    }
-    if (barcode_toji == 0) {
-      start_x = 0;
-      const double s = M + kBlockGapLeft * X;
-      symbol.cursor_x += static_cast<float>(s);
-      MoveSymbolRight(symbol, glyphs_before, s);
-    } else {
-      start_x = symbol.cursor_x + kBlockGapRight * X;
-      symbol.cursor_x += static_cast<float>(kBlockGapRight * X + M);
-    }
-  } else {
-    double T = n * (lh + lg);
-    if (!line_mode_all && n > 2) T += lg / 2;
-    T -= q;
-    const double old_height = symbol.bar_height;
-    symbol.bar_height = static_cast<float>(old_height + kBlockGapBelow * X + T);
-    start_y = old_height + kBlockGapBelow * X;
-    start_x = 0;
-    if (M > symbol.cursor_x) {
-      if (barcode_toji == 0) MoveSymbolRight(symbol, glyphs_before, M - symbol.cursor_x);
-      symbol.cursor_x = static_cast<float>(M);
-    }
-  }
-
-  // Emission: character glyphs, or whole lines once in line mode.
-  bool line_mode = line_mode_all;
-  int line = 0;
-  double x = start_x, y = start_y;
-  if (line_mode) OpenLine(symbol, start_x, start_y, width_of_line(0), lh);
-  for (size_t i = 0; text[i] != 0; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == kCarriageReturn) {
-      ++line;
-      y += lh + lg;
-      if (book) {
-        if (!line_mode_all && line == 2) {
-          line_mode = true;
-          y += lg / 2;
-        }
-        x = start_x;
-        if (line_mode) OpenLine(symbol, start_x, y, width_of_line(line), lh);
-      } else {
-        x = (symbol.cursor_x - width_of_line(line)) / 2;
-      }
-      continue;
-    }
-    const bool pair = IsLead(c);
-    if (pair && text[i + 1] == 0) break;
-    if (line_mode) {
-      AppendToLastLine(symbol, text + i, pair ? 2 : 1);
-    } else if (c == ' ') {
-      x += cw;
-    } else if (pair) {
-      AddGlyph(symbol, x, y, 2 * cw, lh, text[i], text[i + 1]);
-      x += 2 * cw;
-    } else {
-      AddGlyph(symbol, x, y, cw, lh, text[i], 0);
-      x += cw;
-    }
-    if (pair) ++i;
-  }
+  EmitOptionText(o, start, symbol);
 }
 
 }  // namespace qm

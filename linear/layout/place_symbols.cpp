@@ -4,7 +4,7 @@
 #include <new>
 
 #include "common/host_ops.h"
-#include "common/serial.h"
+#include "common/serial_grid.h"
 #include "common/text_field.h"
 #include "host/os/beep.h"
 #include "linear/layout/draw_symbol.h"
@@ -46,32 +46,11 @@ int PlaceBatch(const QuillmarkSettings& settings, const SymbologyParams& params,
   const double H = double(measure->bar_height) + 2 * double(measure->quiet_zone);
   measure.reset();
 
-  const double offset_h = settings.WIZ_QMK_OFFSET_H * POINTS_PER_MM;
-  const double offset_v = settings.WIZ_QMK_OFFSET_V * POINTS_PER_MM;
-  const double room = (area.right - area.left) - offset_h;
-  char* counted = settings.WIZ_QMK_SERIAL != 0 ? texts->option : texts->data;
-
-  int result = 0;
-  std::unique_ptr<RangeProgressBar> progress = HostOpenProgress(0, settings.WIZ_QMK_COUNT);
-  double dx = 0, dy = 0;
-  for (int32_t i = 0; i < settings.WIZ_QMK_COUNT; ++i) {
-    HostSetProgress(progress.get(), i);
-    if (HostProgressCancelled(progress.get())) break;
-    const UIDRef made = DrawSymbol(UIDRef::gNull, area.left + offset_h + dx + W / 2, area.top + offset_v + dy + H / 2,
-                                   texts->data, texts->option, type, settings.barcode_toji, params);
-    if (made.IsNull()) {
-      result = -1;
-      break;
-    }
-    IncrementSerial(counted, settings.WIZ_QMK_STEP);
-    dx += static_cast<float>(settings.WIZ_QMK_INTERVAL_H * POINTS_PER_MM + W);
-    // The next symbol would cross the right edge of the area: it starts the next row.
-    if (dx + W > room) {
-      dx = 0;
-      dy += static_cast<float>(settings.WIZ_QMK_INTERVAL_V * POINTS_PER_MM + H);
-    }
-  }
-  return result;
+  SerialGrid grid = SerialGridOf(settings, W, H);
+  grid.single_precision_pitch = true;
+  return PlaceSerialGrid(grid, area, texts->data, texts->option, [&](double x, double y) {
+    return !DrawSymbol(UIDRef::gNull, x, y, texts->data, texts->option, type, settings.barcode_toji, params).IsNull();
+  });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "linear/layout/quillmark_utils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -9,16 +10,13 @@
 
 #include "common/host_ops.h"
 #include "common/text_field.h"
+#include "common/units.h"
 #include "linear/encode/bar_symbol.h"
 #include "linear/layout/draw_symbol.h"
 
 namespace qm {
 
 namespace {
-
-// The utility interface measures in inches of 72 points and 25.4 millimetres.
-constexpr double kPointsPerInch = 72;
-constexpr double kMillimetresPerInch = 25.4;
 
 // Limits of CheckAndMeasure, each in the unit the caller gave.
 constexpr double kMaxBarHeight = 3000;
@@ -28,7 +26,7 @@ constexpr int kMaxSegmentWidth = 20;
 
 // Nominal modules: the module width at size ratio 1, millimetres at 2.83463 points each.
 constexpr double kModuleJanUpc = 0.9354279;    // 0.33 mm, types 0..5
-constexpr double kModuleItfLogistics = 2.83463;  // 1 mm, type 12
+constexpr double kModuleItfLogistics = 1 * POINTS_PER_MM;  // 1 mm, type 12
 constexpr double kModuleJapanPost = 4.251945;  // 1.5 mm, type 19
 constexpr double kModuleDataBar = 0.7086575;   // 0.25 mm, types 20..25
 constexpr double kModuleDefault = 2.70707165;  // 0.955 mm, all other types
@@ -167,6 +165,43 @@ bool DataBarExpandedCharacter(unsigned char c) {
   return IsDigit(c) || IsLetter(c) || InSet(c, " !\"%&'()*+,-./:;<=>?_");
 }
 
+// The encoder also takes the FNC1 marker "[F1]" (a field separator) anywhere in the text.
+constexpr char kFnc1Marker[] = "[F1]";
+
+int CheckDataBarExpanded(const char* text) {
+  const size_t marker = std::strlen(kFnc1Marker);
+  for (const char* p = text; *p != 0; ++p) {
+    if (std::strncmp(p, kFnc1Marker, marker) == 0)
+      p += marker - 1;
+    else if (!DataBarExpandedCharacter(static_cast<unsigned char>(*p)))
+      return kQuillmarkBadCharacter;
+  }
+  return kQuillmarkValid;
+}
+
+bool Finite(double v) { return std::isfinite(v); }
+bool AllFinite(const double* values, int count) { return std::all_of(values, values + count, Finite); }
+
+// The numbers the ranges above leave open: no infinity or NaN is out of range anywhere.
+bool SetNumbersAreFinite(const UtilsParams& in) {
+  const auto& set = in.set;
+  return (!set.white_margins || AllFinite(in.white_margins, 4)) && (!set.quiet_zones || AllFinite(in.quiet_zones, 4)) &&
+         (!set.bar_width_adjust || Finite(in.bar_width_adjust)) && (!set.char_gap_ratio || Finite(in.char_gap_ratio)) &&
+         (!set.text_position || Finite(in.text_position)) && (!set.text_height || Finite(in.text_height)) &&
+         (!set.text_gap || Finite(in.text_gap.value)) && (!set.text_size || Finite(in.text_size.value)) &&
+         (!set.tracking || Finite(in.tracking));
+}
+
+bool SetParametersInRange(const UtilsParams& in) {
+  const auto& set = in.set;
+  if (set.bar_height && !InRange(in.bar_height.value, 0, kMaxBarHeight)) return false;
+  if (set.module_size && !AboveZeroAtMost(in.module_size.value, kMaxModuleSize)) return false;
+  for (int i = 0; i < 3; ++i)
+    if (set.width_ratio[i] && !AboveZeroAtMost(in.width_ratio[i], kMaxWidthRatio)) return false;
+  if (set.segment_width && (in.segment_width < 0 || in.segment_width > kMaxSegmentWidth)) return false;
+  return SetNumbersAreFinite(in);
+}
+
 class QuillmarkUtilsObject : public IPMUnknown {
  public:
   QuillmarkUtilsObject() : utils_(this) {}
@@ -182,7 +217,10 @@ class QuillmarkUtilsObject : public IPMUnknown {
 
 }  // namespace
 
-void ClearUtilsParams(UtilsParams& params) { std::memset(&params, 0, sizeof params); }
+void ClearUtilsParams(UtilsParams& params) {
+  std::memset(&params, 0, sizeof params);
+  params.measured_outcome = SymbolOutcome::kNoBars;
+}
 
 double NominalModule(int type) {
   if (IsJanUpcFamily(type)) return kModuleJanUpc;
@@ -266,7 +304,7 @@ int CheckDataText(int type, const char* text) {
     case Code128:
     case Gs1_128: return CheckCharacters(text, Code128Character);
     case JapanPostCustomer: return CheckCharacters(text, JapanPostCharacter);
-    case DataBarExpanded: return CheckCharacters(text, DataBarExpandedCharacter);
+    case DataBarExpanded: return CheckDataBarExpanded(text);
     default: return IsDataBar(type) ? CheckGtin(text) : kQuillmarkNoSymbol;
   }
 }
@@ -275,14 +313,18 @@ int PrecheckUtilsParams(const UtilsParams& in, const QuillmarkSettings& settings
   if (!ValidType(in.symbology_type)) return kQuillmarkNoSymbol;
   const char* text = in.set.data_text ? in.data_text : settings.params[in.symbology_type].barcode_text;
   if (text[0] == 0 || (in.set.data_text && in.data_text_too_long)) return kQuillmarkBadLength;
+  return SetParametersInRange(in) ? kQuillmarkValid : kQuillmarkOutOfRange;
+}
 
-  const auto& set = in.set;
-  if (set.bar_height && !InRange(in.bar_height.value, 0, kMaxBarHeight)) return kQuillmarkOutOfRange;
-  if (set.module_size && !AboveZeroAtMost(in.module_size.value, kMaxModuleSize)) return kQuillmarkOutOfRange;
-  for (int i = 0; i < 3; ++i)
-    if (set.width_ratio[i] && !AboveZeroAtMost(in.width_ratio[i], kMaxWidthRatio)) return kQuillmarkOutOfRange;
-  if (set.segment_width && (in.segment_width < 0 || in.segment_width > kMaxSegmentWidth)) return kQuillmarkOutOfRange;
-  return kQuillmarkValid;
+int CheckCodeOfMeasurement(SymbolOutcome outcome, int data_code) {
+  switch (outcome) {
+    case SymbolOutcome::kDrawn: return data_code;
+    // The encoders draw nothing for a text with a character their type does not take (a symbol of
+    // the other characters would read as other data); the character is still what is wrong.
+    case SymbolOutcome::kNoBars: return data_code == kQuillmarkBadCharacter ? data_code : kQuillmarkNoSymbol;
+    case SymbolOutcome::kUnusableParameter: return kQuillmarkOutOfRange;
+    default: return kQuillmarkNoSymbol;
+  }
 }
 
 int CheckUtilsParams(const UtilsParams& in, const QuillmarkSettings& settings) {
@@ -291,15 +333,16 @@ int CheckUtilsParams(const UtilsParams& in, const QuillmarkSettings& settings) {
                        in.set.data_text ? in.data_text : settings.params[in.symbology_type].barcode_text);
 }
 
-bool MeasureResolvedSymbol(const ResolvedSymbol& r, double* width, double* height) {
+SymbolOutcome MeasureResolvedSymbol(const ResolvedSymbol& r, double* width, double* height) {
   std::unique_ptr<BarSymbol> symbol(new (std::nothrow) BarSymbol());
-  if (!symbol) return false;
-  SizeAndEncodeSymbol(*symbol, r.params.barcode_text, r.params.option_text, r.type, r.barcode_toji, r.params);
-  if (symbol->bar_count <= 0) return false;
-  const SymbolBox box = ComputeSymbolBox(*symbol, r.type, r.barcode_toji, r.params.white_margins, 0, 0);
+  if (!symbol) return SymbolOutcome::kNothingToDraw;
+  const SymbolPlan plan = PlanSymbol(*symbol, r.params.barcode_text, r.params.option_text, r.type, r.barcode_toji,
+                                     r.params, r.bar_width_adjust, r.bar_width_adjust_percent, 0, 0);
+  if (plan.outcome != SymbolOutcome::kDrawn) return plan.outcome;
+  const SymbolBox& box = plan.box;
   *width = box.left + box.width + box.extra_width + box.right;
   *height = box.top + box.height + box.extra_height + box.bottom;
-  return true;
+  return plan.outcome;
 }
 
 ScopedUtilsSettings::ScopedUtilsSettings() {
@@ -488,9 +531,7 @@ int QuillmarkUtils::CheckAndMeasure(double* width, double* height) {
   CreateSymbol(&none, UIDRef::gNull, 0, 0, 0);
   if (width != nullptr) *width = pending_.measured_width;
   if (height != nullptr) *height = pending_.measured_height;
-  if (pending_.measured_width == 0) return kQuillmarkNoSymbol;
-  if (pending_.measured_height == 0 && code == kQuillmarkValid) return kQuillmarkNoSymbol;
-  return code;
+  return CheckCodeOfMeasurement(pending_.measured_outcome, code);
 }
 
 void QuillmarkUtils::CreateSymbol(UIDRef* result, const UIDRef& parent, double x, double y, double scale) {
@@ -511,14 +552,23 @@ void QuillmarkUtils::CreateSymbol(UIDRef* result, const UIDRef& parent, double x
 
   const bool measure_only = scale == 0;
   // A measurement that finds no symbol must not leave the size of an earlier one.
-  if (measure_only) pending_.measured_width = pending_.measured_height = 0;
+  if (measure_only) {
+    pending_.measured_width = pending_.measured_height = 0;
+    pending_.measured_outcome = SymbolOutcome::kNoBars;
+  }
   if (r->params.barcode_text[0] == 0) return;
   // The caller's text did not fit: the symbol of the cut text would carry other data.
   if (pending_.set.data_text && pending_.data_text_too_long) return;
+  // What check calls out of range is not drawn either.
+  if (!SetParametersInRange(pending_)) {
+    if (measure_only) pending_.measured_outcome = SymbolOutcome::kUnusableParameter;
+    return;
+  }
 
   if (measure_only) {
     double w = 0, h = 0;
-    if (MeasureResolvedSymbol(*r, &w, &h)) {
+    pending_.measured_outcome = MeasureResolvedSymbol(*r, &w, &h);
+    if (pending_.measured_outcome == SymbolOutcome::kDrawn) {
       pending_.measured_width = w;
       pending_.measured_height = h;
     }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "linear/layout/IQuillmarkUtils.h"
+#include "linear/layout/draw_symbol.h"
 #include "linear/settings/quillmark_settings.h"
 
 namespace qm {
@@ -53,6 +54,7 @@ struct UtilsParams {
   } set;
 
   double measured_width, measured_height;
+  SymbolOutcome measured_outcome;  // what the last measurement found; kNoBars until then
 };
 
 // Every flag cleared, type 0, measured size 0.
@@ -83,10 +85,14 @@ int PrecheckUtilsParams(const UtilsParams& pending, const QuillmarkSettings& set
 int CheckUtilsParams(const UtilsParams& pending, const QuillmarkSettings& settings);
 // The data-text rules of the type alone: 0, 1001 or 1002.
 int CheckDataText(int type, const char* text);
+// The code of CheckAndMeasure once the symbol is measured: the data-text code when it is drawn;
+// else 1003 for an unusable parameter, 1002 for a text whose bad character left nothing to draw,
+// and -1.
+int CheckCodeOfMeasurement(SymbolOutcome outcome, int data_code);
 
-// Width and height (points) of the box DrawSymbol would make, white margins included; false when
-// the symbol has no bars.
-bool MeasureResolvedSymbol(const ResolvedSymbol& symbol, double* width, double* height);
+// Width and height (points) of the box DrawSymbol would make, white margins included, when it
+// draws the symbol (kDrawn); otherwise why it does not, and the sizes are left alone.
+SymbolOutcome MeasureResolvedSymbol(const ResolvedSymbol& symbol, double* width, double* height);
 
 // While no settings record exists, makes one with its defaults and the preferences file over
 // them, and releases it again at the end of the scope; an existing record is used as it is.

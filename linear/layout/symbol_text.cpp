@@ -20,7 +20,7 @@ constexpr double kMaxCellFill = 0.9;
 
 double GlyphFontSize(const TextGlyph& glyph) { return glyph.height / kEmPerBox; }
 
-bool IsDoubleByte(const TextGlyph& glyph) { return IsSjisLead(static_cast<unsigned char>(glyph.ch[0])); }
+bool IsDoubleByte(const TextGlyph& glyph) { return IsShiftJisLeadByte(static_cast<unsigned char>(glyph.ch[0])); }
 
 int GlyphBytes(const TextGlyph& glyph) { return IsDoubleByte(glyph) ? 2 : 1; }
 
@@ -50,9 +50,17 @@ void Collect(const UIDRef& item, UIDList* texts) {
   if (!item.IsNull() && texts != nullptr) texts->Append(item);
 }
 
-void DrawOneString(const UIDRef& parent, const BarSymbol& symbol, double ox, double oy, bool to_outlines,
+// The glyph whose size and baseline the one-string line takes: the first one, except that the
+// UPC-A and UPC-E encoders put the small number-system digit first; the line then takes the
+// full-size digit that follows it.
+const TextGlyph& OneStringSizeGlyph(const BarSymbol& symbol, int type) {
+  const bool small_digit_first = (type == UpcA || type == UpcE) && symbol.fuse_ocr_text != 0 && symbol.glyph_count > 1;
+  return symbol.glyphs[small_digit_first ? 1 : 0];
+}
+
+void DrawOneString(const UIDRef& parent, const BarSymbol& symbol, int type, double ox, double oy, bool to_outlines,
                    UIDList* texts) {
-  const TextGlyph& first = symbol.glyphs[0];
+  const TextGlyph& first = OneStringSizeGlyph(symbol, type);
   const double size = GlyphFontSize(first);
   const std::string text = GlyphString(symbol);
   const double baseline = oy + first.y + kEmPerBox * size;
@@ -97,14 +105,14 @@ void DrawOptionLines(const UIDRef& parent, const BarSymbol& symbol, double ox, d
 const char* SymbolFontA() { return gSettings != nullptr ? gSettings->barcode_fontA : kDefaultFontA; }
 const char* SymbolFontB() { return gSettings != nullptr ? gSettings->barcode_fontB : kDefaultFontB; }
 
-void DrawSymbolText(const UIDRef& parent, const BarSymbol& symbol, double ox, double oy, bool to_outlines,
+void DrawSymbolText(const UIDRef& parent, const BarSymbol& symbol, int type, double ox, double oy, bool to_outlines,
                     UIDList* texts) {
   if (symbol.glyph_count > 0) {
     const int align = symbol.ocrtext_align;
     // Alignments other than 0, 1 and 2 have no anchor of their own; the characters then stay
     // where the encoder placed them, one by one.
     if (align >= 0 && align <= 2)
-      DrawOneString(parent, symbol, ox, oy, to_outlines, texts);
+      DrawOneString(parent, symbol, type, ox, oy, to_outlines, texts);
     else
       DrawCharacters(parent, symbol, ox, oy, to_outlines, texts);
   }

@@ -13,10 +13,11 @@ namespace qm {
 const char* SymbolFontA();
 const char* SymbolFontB();
 
-// Creates the text frames of `symbol` under `parent`, the bar-area origin at (ox, oy): first the
-// human-readable characters (one string when ocrtext_align is 0, 1 or 2; else one frame per
-// character), then the option-text lines. Every frame that was made is appended to `texts`.
-void DrawSymbolText(const UIDRef& parent, const BarSymbol& symbol, double ox, double oy, bool to_outlines,
+// Creates the text frames of `symbol` (of SymbologyType `type`) under `parent`, the bar-area
+// origin at (ox, oy): first the human-readable characters (one string when ocrtext_align is 0, 1
+// or 2; else one frame per character), then the option-text lines. Every frame that was made is
+// appended to `texts`.
+void DrawSymbolText(const UIDRef& parent, const BarSymbol& symbol, int type, double ox, double oy, bool to_outlines,
                     UIDList* texts);
 
 }  // namespace qm

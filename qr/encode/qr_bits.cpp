@@ -2,6 +2,8 @@
 // widened character-count fields, terminator and padding.
 #include "qr/encode/qr_steps.h"
 
+#include "qr/encode/qr_standard.h"
+
 namespace qm {
 namespace {
 
@@ -29,14 +31,6 @@ constexpr int kCapacityBits[4][40] = {
      4096, 4544, 4912, 5312, 5744, 6032, 6464, 6968, 7288,  7880,
      8264, 8920, 9368, 9848, 10288, 10832, 11408, 12016, 12656, 13328},
 };
-
-// Total codewords and remainder bits per version (table of codeword capacities).
-constexpr int kTotalCodewords[40] = {
-    26,   44,   70,   100,  134,  172,  196,  242,  292,  346,  404,  466,  532,  581,
-    655,  733,  815,  901,  991,  1085, 1156, 1258, 1364, 1474, 1588, 1706, 1828, 1921,
-    2051, 2185, 2323, 2465, 2611, 2761, 2876, 3034, 3196, 3362, 3532, 3706};
-constexpr int kRemainderBits[40] = {0, 7, 7, 7, 7, 7, 0, 0, 0, 0, 0, 0, 0, 3, 3, 3, 3, 3, 3, 3,
-                                    4, 4, 4, 4, 4, 4, 4, 3, 3, 3, 3, 3, 3, 3, 0, 0, 0, 0, 0, 0};
 
 // Mode indicators.
 constexpr uint32_t kModeNumeric = 0x1;
@@ -99,7 +93,7 @@ void AppendKanji(QrBitStream* s, const uint8_t* t, size_t n) {
 // Length of the character at i: 2 for a double-byte character, else 1; kanji tells whether it has
 // a Kanji value (the class of mixed mode).
 size_t CharAt(const std::vector<uint8_t>& t, size_t i, bool* kanji) {
-  if (IsQrLeadByte(t[i]) && i + 1 < t.size()) {
+  if (IsShiftJisLeadByte(t[i]) && i + 1 < t.size()) {
     *kanji = IsQrKanji(t[i], t[i + 1]);
     return 2;
   }
@@ -152,11 +146,11 @@ int QrCapacityBits(int version, int level_index) {
 }
 
 int QrTotalCodewords(int version) {
-  return version >= 1 && version <= kQrMaxVersion ? kTotalCodewords[version - 1] : 0;
+  return version >= 1 && version <= kQrMaxVersion ? qr_standard::kTotalCodewords[version - 1] : 0;
 }
 
 int QrRemainderBits(int version) {
-  return version >= 1 && version <= kQrMaxVersion ? kRemainderBits[version - 1] : 0;
+  return version >= 1 && version <= kQrMaxVersion ? qr_standard::kRemainderBits[version - 1] : 0;
 }
 
 int QrCountIncrement(char field_mode, int version) { return Increment(field_mode, version); }

@@ -32,48 +32,78 @@ constexpr uint8_t kFormatCopy1[15][2] = {{0, 8}, {1, 8}, {2, 8}, {3, 8}, {4, 8},
 
 constexpr int kMaxBlocks = 127;
 
-struct DarkMatrix {
-  uint8_t dark[kQrMaxSize][kQrMaxSize];
-};
+// The mask choice counts bits all the time. The build targets no popcount instruction, so the
+// choice is compiled twice on x86, once with it, and the loader picks what the processor has;
+// everything the choice calls is inlined into it to be compiled both ways.
+#if defined(__x86_64__) || defined(__i386__)
+#define QR_COUNTING_CLONES __attribute__((target_clones("popcnt", "default")))
+#else
+#define QR_COUNTING_CLONES
+#endif
+#define QR_INLINE [[gnu::always_inline]] inline
 
 // The scoring works on lines of bits: module i of a row or column is bit i % 64 of word i / 64,
 // with one line of dark modules and one of the modules outside the finder zones, so that each
-// rule looks at 64 modules per step.
+// rule looks at 64 modules per step. W words hold a line of the symbol's size: one up to version
+// 11, two up to version 27, three beyond.
+template <int W>
 struct Bits {
-  uint64_t w[3];  // not cleared by itself: the scorer clears only the lines of the symbol's size
+  uint64_t w[W];  // not cleared by itself: the scorer clears only the lines of the symbol's size
 };
 static_assert(kQrMaxSize <= 192);
 
-Bits operator&(const Bits& a, const Bits& b) { return {{a.w[0] & b.w[0], a.w[1] & b.w[1], a.w[2] & b.w[2]}}; }
-Bits operator^(const Bits& a, const Bits& b) { return {{a.w[0] ^ b.w[0], a.w[1] ^ b.w[1], a.w[2] ^ b.w[2]}}; }
-Bits operator~(const Bits& a) { return {{~a.w[0], ~a.w[1], ~a.w[2]}}; }
+template <int W>
+Bits<W> operator&(const Bits<W>& a, const Bits<W>& b) {
+  Bits<W> r;
+  for (int i = 0; i < W; ++i) r.w[i] = a.w[i] & b.w[i];
+  return r;
+}
+template <int W>
+Bits<W> operator^(const Bits<W>& a, const Bits<W>& b) {
+  Bits<W> r;
+  for (int i = 0; i < W; ++i) r.w[i] = a.w[i] ^ b.w[i];
+  return r;
+}
+template <int W>
+Bits<W> operator~(const Bits<W>& a) {
+  Bits<W> r;
+  for (int i = 0; i < W; ++i) r.w[i] = ~a.w[i];
+  return r;
+}
 // Bit i of the result is bit i - k of a (0 < k < 64): each module sees the one k before it.
-Bits Before(const Bits& a, int k) {
-  return {{a.w[0] << k, (a.w[1] << k) | (a.w[0] >> (64 - k)), (a.w[2] << k) | (a.w[1] >> (64 - k))}};
+template <int W>
+QR_INLINE Bits<W> Before(const Bits<W>& a, int k) {
+  Bits<W> r;
+  r.w[0] = a.w[0] << k;
+  for (int i = 1; i < W; ++i) r.w[i] = (a.w[i] << k) | (a.w[i - 1] >> (64 - k));
+  return r;
 }
 // Bit i of the result is bit i + k of a (0 < k < 64): each module sees the one k after it.
-Bits After(const Bits& a, int k) {
-  return {{(a.w[0] >> k) | (a.w[1] << (64 - k)), (a.w[1] >> k) | (a.w[2] << (64 - k)), a.w[2] >> k}};
+template <int W>
+QR_INLINE Bits<W> After(const Bits<W>& a, int k) {
+  Bits<W> r;
+  for (int i = 0; i + 1 < W; ++i) r.w[i] = (a.w[i] >> k) | (a.w[i + 1] << (64 - k));
+  r.w[W - 1] = a.w[W - 1] >> k;
+  return r;
 }
 // Bits lo .. hi - 1.
-Bits Range(int lo, int hi) {
-  Bits r{};
+template <int W>
+Bits<W> Range(int lo, int hi) {
+  Bits<W> r{};
   for (int i = lo; i < hi; ++i) r.w[i / 64] |= uint64_t(1) << (i % 64);
   return r;
 }
-// Set bits of one word by halves, nibbles and bytes (the build targets no popcount instruction,
-// and the library call would cost more than the count).
-int CountWord(uint64_t w) {
-  w -= (w >> 1) & 0x5555555555555555u;
-  w = (w & 0x3333333333333333u) + ((w >> 2) & 0x3333333333333333u);
-  w = (w + (w >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  return int((w * 0x0101010101010101u) >> 56);
+QR_INLINE int CountWord(uint64_t w) { return __builtin_popcountll(w); }
+template <int W>
+QR_INLINE int Count(const Bits<W>& a) {
+  int n = 0;
+  for (int i = 0; i < W; ++i) n += CountWord(a.w[i]);
+  return n;
 }
-int Count(const Bits& a) { return CountWord(a.w[0]) + CountWord(a.w[1]) + CountWord(a.w[2]); }
 // Calls f(i) for every set bit i, lowest first.
-template <typename F>
-void ForEachBit(const Bits& a, F f) {
-  for (int k = 0; k < 3; ++k)
+template <int W, typename F>
+QR_INLINE void ForEachBit(const Bits<W>& a, F f) {
+  for (int k = 0; k < W; ++k)
     for (uint64_t w = a.w[k]; w != 0; w &= w - 1) f(64 * k + __builtin_ctzll(w));
 }
 
@@ -81,19 +111,20 @@ void ForEachBit(const Bits& a, F f) {
 // `same` marks a module of the same colour as the one before it, both outside the zones; a run of
 // length L then holds L - 4 modules with four such marks in a row (L - 4 + 2 = L - 2 with the 2
 // counted at the first of them).
-int ScoreRuns(const Bits& dark, const Bits& open, const Bits& line) {
-  const Bits same = ~(dark ^ Before(dark, 1)) & open & Before(open, 1) & line;
-  const Bits four = same & Before(same, 1) & Before(same, 2) & Before(same, 3);
-  const Bits firsts = four & ~Before(four, 1);
+template <int W>
+QR_INLINE int ScoreRuns(const Bits<W>& dark, const Bits<W>& open, const Bits<W>& line) {
+  const Bits<W> same = ~(dark ^ Before(dark, 1)) & open & Before(open, 1) & line;
+  const Bits<W> four = same & Before(same, 1) & Before(same, 2) & Before(same, 3);
+  const Bits<W> firsts = four & ~Before(four, 1);
   return Count(four) + 2 * Count(firsts);
 }
 
 // Rule 3 along one line: dark, light, dark, dark, dark, light, dark outside the finder zones,
 // tried at every start before size - 7; a match scores 40 and the search goes on behind it.
-int ScoreFinderLike(const Bits& dark, const Bits& open, const Bits& starts) {
-  Bits match = dark & ~After(dark, 1) & After(dark, 2) & After(dark, 3) & After(dark, 4) & ~After(dark, 5) &
-               After(dark, 6) & starts;
-  for (int k = 0; k < 7; ++k) match = match & (k == 0 ? open : After(open, k));
+template <int W>
+QR_INLINE int ScoreFinderLike(const Bits<W>& dark, const Bits<W>& seven_open) {
+  const Bits<W> match = dark & ~After(dark, 1) & After(dark, 2) & After(dark, 3) & After(dark, 4) &
+                        ~After(dark, 5) & After(dark, 6) & seven_open;
   int score = 0;
   int next = 0;
   ForEachBit(match, [&](int p) {
@@ -102,6 +133,190 @@ int ScoreFinderLike(const Bits& dark, const Bits& open, const Bits& starts) {
     next = p + 7;
   });
   return score;
+}
+
+// What the finder zones leave of each line of a symbol's size; rows and columns alike, as the
+// zones lie symmetric to the diagonal.
+template <int W>
+struct Zones {
+  int size = 0;
+  Bits<W> line;                    // the modules 0 .. size - 1
+  Bits<W> open[kQrMaxSize];        // line i outside the zones
+  Bits<W> seven_open[kQrMaxSize];  // starts before size - 7 of seven modules all open in line i
+  int open_modules = 0;
+};
+
+template <int W>
+QR_INLINE void FillZones(int size, Zones<W>* z) {
+  z->size = size;
+  z->line = Range<W>(0, size);
+  const Bits<W> low = Range<W>(0, std::min(8, size)), high = Range<W>(std::max(0, size - 8), size);
+  const Bits<W> both_ends = ~(~low & ~high);
+  const Bits<W> starts = Range<W>(0, size - 7);
+  z->open_modules = 0;
+  for (int i = 0; i < size; ++i) {
+    const bool near_start = i < 8, near_end = i >= size - 8;
+    z->open[i] = z->line & ~(near_start ? both_ends : near_end ? low : Bits<W>{});
+    Bits<W> seven = z->open[i] & starts;
+    for (int k = 1; k < 7; ++k) seven = seven & After(z->open[i], k);
+    z->seven_open[i] = seven;
+    z->open_modules += Count(z->open[i]);
+  }
+}
+
+// The penalty of one masked symbol, given its rows (bit x of row y: module (x, y) dark) and
+// columns (bit y of column x).
+template <int W>
+QR_INLINE int ScoreLines(const Bits<W>* rows, const Bits<W>* columns, const Zones<W>& z) {
+  const int size = z.size;
+  int score = 0;
+  // 1. Runs of one colour, rows then columns.
+  for (int y = 0; y < size; ++y) score += ScoreRuns(rows[y], z.open[y], z.line);
+  for (int x = 0; x < size; ++x) score += ScoreRuns(columns[x], z.open[x], z.line);
+
+  // 2. 2 x 2 blocks of one colour, the block at x covering columns x - 1 and x of rows y - 1 and
+  // y, tried from the left; a counted block's lower modules are excluded from the next pair of
+  // rows, so counted blocks never share a module. In the same pair of rows the search goes on two
+  // columns further.
+  Bits<W> counted_above{};  // modules of row y - 1 taken by a block of rows y - 2 and y - 1
+  const Bits<W> columns_from_1 = Range<W>(1, size);
+  for (int y = 1; y < size; ++y) {
+    const Bits<W>& a = rows[y - 1];
+    const Bits<W>& b = rows[y];
+    const Bits<W> a_left = Before(a, 1), b_left = Before(b, 1);
+    const Bits<W> free_above = z.open[y - 1] & ~counted_above;
+    const Bits<W> block = ~(a_left ^ a) & ~(a_left ^ b_left) & ~(b_left ^ b) & free_above &
+                          Before(free_above, 1) & z.open[y] & Before(z.open[y], 1) & columns_from_1;
+    Bits<W> counted{};
+    int next = 0;
+    ForEachBit(block, [&](int x) {
+      if (x < next) return;
+      score += 3;
+      counted.w[(x - 1) / 64] |= uint64_t(1) << ((x - 1) % 64);
+      counted.w[x / 64] |= uint64_t(1) << (x % 64);
+      next = x + 2;
+    });
+    counted_above = counted;
+  }
+
+  // 3. Finder-like patterns 1:1:3:1:1, rows then columns.
+  for (int y = 0; y < size; ++y) score += ScoreFinderLike(rows[y], z.seven_open[y]);
+  for (int x = 0; x < size; ++x) score += ScoreFinderLike(columns[x], z.seven_open[x]);
+
+  // 4. Balance of dark and light modules outside the finder zones.
+  const int n = z.open_modules;
+  int d = 0;
+  for (int y = 0; y < size; ++y) d += Count(rows[y] & z.open[y]);
+  if (n > 0) {
+    int k = std::abs(100 * d / n - 50);
+    if (k >= 5) score += 10 * (k / 5);
+  }
+  return score;
+}
+
+template <int W>
+int ScoreDarkMatrix(const uint8_t dark[kQrMaxSize][kQrMaxSize], int size) {
+  auto z = std::make_unique_for_overwrite<Zones<W>>();
+  FillZones(size, z.get());
+  auto rows = std::make_unique<Bits<W>[]>(size_t(size));
+  auto columns = std::make_unique<Bits<W>[]>(size_t(size));
+  for (int x = 0; x < size; ++x)
+    for (int y = 0; y < size; ++y) {
+      const uint64_t is_dark = dark[x][y] != 0;
+      rows[y].w[x / 64] |= is_dark << (x % 64);
+      columns[x].w[y / 64] |= is_dark << (y % 64);
+    }
+  return ScoreLines(rows.get(), columns.get(), *z);
+}
+
+// Transposes eight bytes as an 8 x 8 bit matrix: bit j of byte i becomes bit i of byte j.
+uint64_t Transpose8(uint64_t x) {
+  uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAu;
+  x ^= t ^ (t << 7);
+  t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCu;
+  x ^= t ^ (t << 14);
+  t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0u;
+  x ^= t ^ (t << 28);
+  return x;
+}
+
+constexpr int kPaddedSize = (kQrMaxSize + 7) / 8 * 8;
+
+// The symbol under all eight masks at once: a module's byte has bit m set where it is dark under
+// mask m (its cell byte, every bit of a function module, the format bits of mask m), padded with
+// light modules to a multiple of eight.
+struct AllMasks {
+  uint8_t modules[kPaddedSize][kPaddedSize];  // [x][y]
+};
+
+void MergeMasks(const QrPlacement& placement, int level_index, const QrWorkMatrix& work, AllMasks* all) {
+  const int size = work.size;
+  const int padded = (size + 7) / 8 * 8;
+  for (int x = 0; x < padded; ++x)
+    for (int y = 0; y < padded; ++y)
+      all->modules[x][y] = x < size && y < size ? uint8_t(work.cells[x][y] | (work.pattern[x][y] ? 0xFF : 0)) : 0;
+  // Both format copies, written in the order WriteQrFormat writes them.
+  for (int i = 0; i < 15; ++i) {
+    uint8_t bits = 0;
+    for (int m = 0; m < 8; ++m) bits |= uint8_t((QrFormatString(level_index, m)[i] == '1') << m);
+    const int x1 = kFormatCopy1[i][0], y1 = kFormatCopy1[i][1];
+    if (x1 < size && y1 < size) all->modules[x1][y1] = uint8_t(bits | (work.pattern[x1][y1] ? 0xFF : 0));
+    const int x2 = placement.format_x[i], y2 = placement.format_y[i];
+    if (x2 < size && y2 < size) all->modules[x2][y2] = uint8_t(bits | (work.pattern[x2][y2] ? 0xFF : 0));
+  }
+}
+
+// Rows and columns of every mask: eight modules at a time, transposed so that byte m holds them
+// under mask m.
+template <int W>
+struct MaskLines {
+  Bits<W> rows[8][kQrMaxSize];
+  Bits<W> columns[8][kQrMaxSize];
+};
+
+template <int W>
+QR_INLINE void SplitMasks(const AllMasks& all, int size, MaskLines<W>* lines) {
+  for (int m = 0; m < 8; ++m)
+    for (int i = 0; i < size; ++i) lines->rows[m][i] = lines->columns[m][i] = Bits<W>{};
+  for (int a = 0; a < size; ++a)
+    for (int b = 0; b < size; b += 8) {
+      uint64_t column = 0, row = 0;  // modules (a, b..b+7) and (b..b+7, a)
+      for (int k = 0; k < 8; ++k) {
+        column |= uint64_t(all.modules[a][b + k]) << (8 * k);
+        row |= uint64_t(all.modules[b + k][a]) << (8 * k);
+      }
+      column = Transpose8(column);
+      row = Transpose8(row);
+      for (int m = 0; m < 8; ++m) {
+        lines->columns[m][a].w[b / 64] |= (column >> (8 * m) & 0xFF) << (b % 64);
+        lines->rows[m][a].w[b / 64] |= (row >> (8 * m) & 0xFF) << (b % 64);
+      }
+    }
+}
+
+template <int W>
+QR_INLINE int ChooseBestMask(const QrPlacement& placement, int level_index, const QrWorkMatrix& work) {
+  // Scratch of the process, like the table reader's window (encodings never overlap): a fresh
+  // allocation of these 100-odd kilobytes per symbol costs more than scoring a small one, as
+  // the allocator hands the memory back to the system and faults it in again every time.
+  static AllMasks all;
+  static MaskLines<W> lines;
+  static Zones<W> zones;
+  const int size = work.size;
+  MergeMasks(placement, level_index, work, &all);
+  SplitMasks(all, size, &lines);
+  FillZones(size, &zones);
+  int best = 0;
+  int best_score = 0;
+  for (int m = 0; m < 8; ++m) {
+    const int score = ScoreLines(lines.rows[m], lines.columns[m], zones);
+    // Only a strictly lower score replaces the best: ties keep the lower mask number.
+    if (m == 0 || score < best_score) {
+      best = m;
+      best_score = score;
+    }
+  }
+  return best;
 }
 
 }  // namespace
@@ -171,96 +386,26 @@ void ApplyQrMask(const QrWorkMatrix& work, int mask, uint8_t dark[kQrMaxSize][kQ
 int ScoreQrMask(const uint8_t dark[kQrMaxSize][kQrMaxSize], int size) {
   if (size <= 0) return 0;
   if (size > kQrMaxSize) size = kQrMaxSize;
-  // Rows and columns as bit lines: dark modules (any non-zero value) and open modules (outside the
-  // finder zones).
-  Bits row_dark[kQrMaxSize], row_open[kQrMaxSize], column_dark[kQrMaxSize], column_open[kQrMaxSize];
-  for (int i = 0; i < size; ++i) row_dark[i] = column_dark[i] = Bits{};
-  for (int x = 0; x < size; ++x) {
-    const uint64_t row_bit_shift = uint64_t(x % 64);
-    const int row_word = x / 64;
-    for (int y = 0; y < size; ++y) {
-      const uint64_t is_dark = dark[x][y] != 0;
-      row_dark[y].w[row_word] |= is_dark << row_bit_shift;
-      column_dark[x].w[y / 64] |= is_dark << (y % 64);
-    }
-  }
-  // The finder zones, the 8 x 8 corner squares around the finder patterns, take part in no
-  // penalty rule.
-  const Bits all = Range(0, size), low = Range(0, std::min(8, size)), high = Range(std::max(0, size - 8), size);
-  const Bits both_ends = ~(~low & ~high);
-  for (int i = 0; i < size; ++i) {
-    const bool near_start = i < 8, near_end = i >= size - 8;
-    row_open[i] = all & ~(near_start ? both_ends : near_end ? low : Bits{});
-    column_open[i] = row_open[i];
-  }
-  const Bits line = Range(0, size);
-  const Bits starts = Range(0, size - 7);
-
-  int score = 0;
-  // 1. Runs of one colour, rows then columns.
-  for (int y = 0; y < size; ++y) score += ScoreRuns(row_dark[y], row_open[y], line);
-  for (int x = 0; x < size; ++x) score += ScoreRuns(column_dark[x], column_open[x], line);
-
-  // 2. 2 x 2 blocks of one colour, the block at x covering columns x - 1 and x of rows y - 1 and
-  // y, tried from the left; a counted block's lower modules are excluded from the next pair of
-  // rows, so counted blocks never share a module. In the same pair of rows the search goes on two
-  // columns further.
-  Bits counted_above{};  // modules of row y - 1 taken by a block of rows y - 2 and y - 1
-  const Bits columns_from_1 = Range(1, size);
-  for (int y = 1; y < size; ++y) {
-    const Bits& a = row_dark[y - 1];
-    const Bits& b = row_dark[y];
-    const Bits a_left = Before(a, 1), b_left = Before(b, 1);
-    const Bits free_above = row_open[y - 1] & ~counted_above;
-    const Bits block = ~(a_left ^ a) & ~(a_left ^ b_left) & ~(b_left ^ b) & free_above & Before(free_above, 1) &
-                       row_open[y] & Before(row_open[y], 1) & columns_from_1;
-    Bits counted{};
-    int next = 0;
-    ForEachBit(block, [&](int x) {
-      if (x < next) return;
-      score += 3;
-      counted.w[(x - 1) / 64] |= uint64_t(1) << ((x - 1) % 64);
-      counted.w[x / 64] |= uint64_t(1) << (x % 64);
-      next = x + 2;
-    });
-    counted_above = counted;
-  }
-
-  // 3. Finder-like patterns 1:1:3:1:1, rows then columns.
-  for (int y = 0; y < size; ++y) score += ScoreFinderLike(row_dark[y], row_open[y], starts);
-  for (int x = 0; x < size; ++x) score += ScoreFinderLike(column_dark[x], column_open[x], starts);
-
-  // 4. Balance of dark and light modules outside the finder zones.
-  int n = 0;
-  int d = 0;
-  for (int y = 0; y < size; ++y) {
-    n += Count(row_open[y]);
-    d += Count(row_dark[y] & row_open[y]);
-  }
-  if (n > 0) {
-    int k = std::abs(100 * d / n - 50);
-    if (k >= 5) score += 10 * (k / 5);
-  }
-  return score;
+  if (size <= 64) return ScoreDarkMatrix<1>(dark, size);
+  if (size <= 128) return ScoreDarkMatrix<2>(dark, size);
+  return ScoreDarkMatrix<3>(dark, size);
 }
+
+namespace {
+
+QR_COUNTING_CLONES int ChooseBestMaskOfSize(const QrPlacement& placement, int level_index, const QrWorkMatrix& work) {
+  if (work.size <= 64) return ChooseBestMask<1>(placement, level_index, work);
+  if (work.size <= 128) return ChooseBestMask<2>(placement, level_index, work);
+  return ChooseBestMask<3>(placement, level_index, work);
+}
+
+}  // namespace
 
 int ChooseQrMask(const QrPlacement& placement, int level_index, int forced_mask,
                  QrWorkMatrix* work) {
   if (forced_mask >= 1 && forced_mask <= 8) return forced_mask - 1;
-  auto masked = std::make_unique<DarkMatrix>();
-  int best = 0;
-  int best_score = 0;
-  for (int m = 0; m < 8; ++m) {
-    WriteQrFormat(placement, level_index, m, work);
-    ApplyQrMask(*work, m, masked->dark);
-    int score = ScoreQrMask(masked->dark, work->size);
-    // Only a strictly lower score replaces the best: ties keep the lower mask number.
-    if (m == 0 || score < best_score) {
-      best = m;
-      best_score = score;
-    }
-  }
-  return best;
+  if (work->size <= 0 || work->size > kQrMaxSize) return 0;
+  return ChooseBestMaskOfSize(placement, level_index, *work);
 }
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/shift_jis.h"
 #include "qr/encode/qr_matrix.h"
 
 namespace qm {
@@ -29,8 +30,6 @@ const char* QrFormatString(int level_index, int mask);
 
 // ---- Text ----
 
-// Shift-JIS lead byte: 0x81-0x9F or 0xE0-0xFC.
-bool IsQrLeadByte(uint8_t c);
 // A double-byte character that has a 13-bit Kanji value (0x8140-0x9FFC, 0xE040-0xEBBF with a
 // trail byte 0x40-0xFC other than 0x7F).
 bool IsQrKanji(uint8_t lead, uint8_t trail);

@@ -18,7 +18,7 @@ constexpr int kMaxPortionBytes = kQrTextBufferSize - 1;
 struct TableSection {
   uint8_t* data = nullptr;
   int length = 0;
-  explicit TableSection(const char* name) { data = ReadQrTable(name, &length); }
+  TableSection(const char* path, const char* name) { data = ReadQrTableAt(path, name, &length); }
   ~TableSection() { FreeQrTable(data); }
   TableSection(const TableSection&) = delete;
   TableSection& operator=(const TableSection&) = delete;
@@ -61,6 +61,14 @@ int CountPortions(const char* text, int length, char level, char mode, int versi
   return portions;
 }
 
+// The working matrix of the symbol being built, one for the process (encodings never overlap):
+// fresh 62 kilobytes per symbol would cost a small symbol more than its encoding. Every module of
+// the symbol's size is written before it is read.
+QrWorkMatrix& ScratchMatrix() {
+  static QrWorkMatrix work;
+  return work;
+}
+
 QrMatrix* NewSet(int count) { return new QrMatrix[size_t(count)](); }
 
 }  // namespace
@@ -86,14 +94,16 @@ int EncodeQrSymbol(const char* portion, int length, char level, char mode, int v
   if (!QrCountsFit(stream) || !AppendQrTerminator(&stream, capacity)) return -1;
   std::vector<uint8_t> data = PackQrBits(stream.items, capacity / 8);
 
+  char path[kQrTablePathSize];  // built once: every section of the symbol comes from the same file
+  if (!GetQrTablePath(path, sizeof path)) return 0;
   char name[16];
   std::snprintf(name, sizeof name, "QRA_S%2.2d%c", v, SectionLevelLetter(level));
-  TableSection placement_section(name);
+  TableSection placement_section(path, name);
   if (!placement_section.data) return 0;
   QrPlacement placement = ParseQrPlacement(placement_section.data, placement_section.length, v);
 
   std::snprintf(name, sizeof name, "QRC_S%2.2d", placement.ecc_length);
-  TableSection generator_section(name);
+  TableSection generator_section(path, name);
   if (!generator_section.data) return 0;
   // A short section leaves the rest of the products zero.
   std::vector<uint8_t> products(256 * size_t(placement.ecc_length), 0);
@@ -102,12 +112,12 @@ int EncodeQrSymbol(const char* portion, int length, char level, char mode, int v
   std::vector<uint8_t> sequence = ComputeQrEcc(data, placement.ecc_length, placement.block_lengths,
                                                products.data());
 
-  auto work = std::make_unique<QrWorkMatrix>();
+  QrWorkMatrix* work = &ScratchMatrix();
   work->size = 4 * v + 17;
   std::snprintf(name, sizeof name, "QRB_S%2.2d", v);
   {
     // Without a pattern section the function patterns read as light.
-    TableSection pattern_section(name);
+    TableSection pattern_section(path, name);
     const size_t line = size_t(work->size) + 1;
     for (int y = 0; y < work->size; ++y)
       for (int x = 0; x < work->size; ++x) {
@@ -116,9 +126,9 @@ int EncodeQrSymbol(const char* portion, int length, char level, char mode, int v
       }
   }
 
-  PlaceQrCodewords(sequence, placement, work.get());
-  const int chosen = ChooseQrMask(placement, level_index, mask, work.get());
-  WriteQrFormat(placement, level_index, chosen, work.get());
+  PlaceQrCodewords(sequence, placement, work);
+  const int chosen = ChooseQrMask(placement, level_index, mask, work);
+  WriteQrFormat(placement, level_index, chosen, work);
   ApplyQrMask(*work, chosen, out->cells);
   out->size = int16_t(work->size);
   return 0;
@@ -201,7 +211,7 @@ int FitQrText(char level, const char* text, int length, char mode, int version, 
   int budget = QrCapacityBits(v, QrLevelIndex(level)) - (with_header ? 24 : 4);
   bool kanji_state = false;
   if (mode == 'M') {
-    kanji_state = length >= 2 && IsQrLeadByte(s[0]) && IsQrKanji(s[0], s[1]);
+    kanji_state = length >= 2 && IsShiftJisLeadByte(s[0]) && IsQrKanji(s[0], s[1]);
     budget -= kanji_state ? CountFieldBits('K', v) : CountFieldBits('B', v);
   } else {
     budget -= CountFieldBits(mode, v);
@@ -216,7 +226,7 @@ int FitQrText(char level, const char* text, int length, char mode, int version, 
     int charge = 0;
     int width = 1;
     bool next_state = kanji_state;
-    if (IsQrLeadByte(c) && i + 1 < length) {
+    if (IsShiftJisLeadByte(c) && i + 1 < length) {
       width = 2;
       const bool kanji = IsQrKanji(c, s[i + 1]);
       switch (mode) {

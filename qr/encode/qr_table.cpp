@@ -3,9 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "common/prefs_folder.h"
 #include "host/os/file_io.h"
+#include "qr/encode/qr_standard.h"
 
 namespace qm {
 namespace {
@@ -20,33 +24,11 @@ constexpr int kMaxBlocks = 127;
 // The single decompression window shared by every expansion.
 uint8_t g_window[kWindowSize];
 
-// Codeword capacity of versions 1-40 and their remainder bits (table of codeword capacities).
-constexpr uint16_t kTotalCodewords[40] = {
-    26,   44,   70,   100,  134,  172,  196,  242,  292,  346,  404,  466,  532,  581,
-    655,  733,  815,  901,  991,  1085, 1156, 1258, 1364, 1474, 1588, 1706, 1828, 1921,
-    2051, 2185, 2323, 2465, 2611, 2761, 2876, 3034, 3196, 3362, 3532, 3706};
-constexpr uint8_t kRemainderBits[40] = {0, 7, 7, 7, 7, 7, 0, 0, 0, 0, 0, 0, 0, 3, 3, 3, 3, 3, 3, 3,
-                                        4, 4, 4, 4, 4, 4, 4, 3, 3, 3, 3, 3, 3, 3, 0, 0, 0, 0, 0, 0};
-
-// Error-correction codewords per block and number of blocks, levels in the order "LMQH".
-constexpr uint8_t kEccPerBlock[4][40] = {
-    {7,  10, 15, 20, 26, 18, 20, 24, 30, 18, 20, 24, 26, 30, 22, 24, 28, 30, 28, 28,
-     28, 28, 30, 30, 26, 28, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30},
-    {10, 16, 26, 18, 24, 16, 18, 22, 22, 26, 30, 22, 22, 24, 24, 28, 28, 26, 26, 26,
-     26, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28},
-    {13, 22, 18, 26, 18, 24, 18, 22, 20, 24, 28, 26, 24, 20, 30, 24, 28, 28, 26, 30,
-     28, 30, 30, 30, 30, 28, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30},
-    {17, 28, 22, 16, 22, 28, 26, 26, 24, 28, 24, 28, 22, 24, 24, 30, 28, 28, 26, 28,
-     30, 24, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30}};
-constexpr uint8_t kBlockCount[4][40] = {
-    {1, 1, 1, 1, 1, 2, 2, 2, 2, 4, 4, 4, 4, 4, 6, 6, 6, 6, 7, 8,
-     8, 9, 9, 10, 12, 12, 12, 13, 14, 15, 16, 17, 18, 19, 19, 20, 21, 22, 24, 25},
-    {1, 1, 1, 2, 2, 4, 4, 4, 5, 5, 5, 8, 9, 9, 10, 10, 11, 13, 14, 16,
-     17, 17, 18, 20, 21, 23, 25, 26, 28, 29, 31, 33, 35, 37, 38, 40, 43, 45, 47, 49},
-    {1, 1, 2, 2, 4, 4, 6, 6, 8, 8, 8, 10, 12, 16, 12, 17, 16, 18, 21, 20,
-     23, 23, 25, 27, 29, 34, 34, 35, 38, 40, 43, 45, 48, 51, 53, 56, 59, 62, 65, 68},
-    {1, 1, 2, 4, 4, 4, 5, 6, 8, 8, 11, 11, 16, 16, 18, 16, 19, 21, 25, 25,
-     25, 34, 30, 32, 35, 37, 40, 42, 45, 48, 51, 54, 57, 60, 63, 66, 70, 74, 77, 81}};
+using qr_standard::kBlockCount;
+using qr_standard::kEccPerBlock;
+using qr_standard::kLevelLetters;
+using qr_standard::kRemainderBits;
+using qr_standard::kTotalCodewords;
 
 int HexDigit(uint8_t c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -82,11 +64,11 @@ bool MatchIndexLine(const uint8_t* line, size_t size, const char* name, uint32_t
 bool ParsePlacementName(const char* name, int* version, int* level) {
   if (std::strlen(name) != 8 || std::strncmp(name, "QRA_S", 5) != 0) return false;
   if (name[5] < '0' || name[5] > '9' || name[6] < '0' || name[6] > '9') return false;
-  const char* letter = std::strchr("LMQH", name[7]);
+  const char* letter = std::strchr(kLevelLetters, name[7]);
   int v = (name[5] - '0') * 10 + (name[6] - '0');
   if (letter == nullptr || name[7] == '\0' || v < 1 || v > 40) return false;
   *version = v;
-  *level = int(letter - "LMQH");
+  *level = int(letter - kLevelLetters);
   return true;
 }
 
@@ -94,7 +76,7 @@ bool ParsePlacementName(const char* name, int* version, int* level) {
 // its tables: all modules inside the symbol, the standard's n and number of blocks, a
 // terminated block list whose lengths exceed n and add up to the version's codewords.
 bool PlacementSectionIsSound(const uint8_t* data, size_t size, int version, int level) {
-  const int modules = 4 * version + 17;
+  const int modules = qr_standard::SymbolSize(version);
   const size_t entries = size_t(8) * kTotalCodewords[version - 1] + kRemainderBits[version - 1];
   const size_t n_at = 3 * entries + 30;
   if (size <= n_at + 1) return false;
@@ -227,37 +209,124 @@ struct TableFile {
   }
 };
 
-}  // namespace
+// Sections stay in memory once read, so that a symbol does not reread and re-expand the file; they
+// are served only while the file at the same path has the same identity as when they were read.
+// A file whose last change lies within kSettleNs of the read is not kept: a change in the same
+// tick of a coarse file-system clock (a second, two on some file systems) could leave its change
+// time as it was, so only a file that had settled is trusted to show every later change.
+constexpr int64_t kSettleNs = int64_t(3) * 1000000000;
+constexpr size_t kMaxCachedBytes = size_t(64) << 20;  // a generated table expands to about 10 MB
 
-uint8_t* ReadQrTable(const char* section_name, int* length) {
-  *length = 0;
-  if (section_name == nullptr) return nullptr;
-  char base[kPrefsPathSize] = {};
-  if (GetPrefsBaseFolder(base) != 0 || base[0] == '\0') return nullptr;
-  char path[kPrefsPathSize + 64];
-  std::snprintf(path, sizeof path, "%s\\Prefs\\Moirette-LT\\MOIR_QR.DAT", base);
+struct CachedSection {
+  std::vector<uint8_t> data;  // empty: the file has no such section
+};
 
+struct SectionCache {
+  std::string path;
+  pm::FileIdentity identity;
+  bool valid = false;
+  size_t bytes = 0;
+  std::unordered_map<std::string, CachedSection> sections;
+};
+
+SectionCache g_cache;
+uint64_t g_file_reads = 0;
+
+const CachedSection* CachedLookup(const char* path, const char* section_name) {
+  if (!g_cache.valid || g_cache.path != path) return nullptr;
+  pm::FileIdentity now;
+  if (!pm::GetFileIdentity(path, &now) || !(now == g_cache.identity)) return nullptr;
+  auto it = g_cache.sections.find(section_name);
+  return it == g_cache.sections.end() ? nullptr : &it->second;
+}
+
+uint8_t* CopyOut(const CachedSection& section, int* length) {
+  if (section.data.empty()) return NotFound(length);
+  auto* copy = static_cast<uint8_t*>(std::malloc(section.data.size()));
+  if (copy == nullptr) return NotFound(length);
+  std::memcpy(copy, section.data.data(), section.data.size());
+  *length = int(section.data.size());
+  return copy;
+}
+
+void Remember(const char* path, const pm::FileIdentity& identity, const char* section_name, const uint8_t* data,
+              int length) {
+  if (!g_cache.valid || g_cache.path != path || !(g_cache.identity == identity)) {
+    g_cache.sections.clear();
+    g_cache.bytes = 0;
+    g_cache.path = path;
+    g_cache.identity = identity;
+    g_cache.valid = true;
+  }
+  const size_t size = data != nullptr ? size_t(length) : 0;
+  if (g_cache.bytes + size > kMaxCachedBytes) return;
+  CachedSection& entry = g_cache.sections[section_name];
+  g_cache.bytes -= entry.data.size();
+  entry.data.assign(data, data + size);
+  g_cache.bytes += size;
+}
+
+enum class ReadOutcome { kSection, kNotInFile, kFailed };
+
+// The section as the file holds it now. kFailed (the file cannot be opened or read) is never
+// remembered; the other outcomes belong to the identity the file had when it was opened.
+ReadOutcome ReadFromFile(const char* path, const char* section_name, pm::FileIdentity* identity,
+                         int64_t* opened_at, uint8_t** data, int* length) {
+  *data = NotFound(length);
   TableFile file;
+  *opened_at = pm::FileClockNow();
   file.handle = _lopen(path, OF_READ);
-  if (file.handle == HFILE_ERROR) return nullptr;
+  if (file.handle == HFILE_ERROR || !pm::GetFileIdentity(file.handle, identity)) return ReadOutcome::kFailed;
+  ++g_file_reads;
   uint8_t index[kIndexBytes];
   const UINT index_bytes = _lread(file.handle, index, UINT(kIndexBytes));
-  if (index_bytes == UINT(HFILE_ERROR) || index_bytes > kIndexBytes) return nullptr;
+  if (index_bytes == UINT(HFILE_ERROR) || index_bytes > kIndexBytes) return ReadOutcome::kFailed;
   uint32_t offset = 0, size = 0;
   if (!FindQrSection(index, index_bytes, section_name, &offset, &size) || offset == 0 || size == 0)
-    return nullptr;
+    return ReadOutcome::kNotInFile;
   // An index entry that reaches past the end of the file is not a section of it.
   const LONG file_size = _llseek(file.handle, 0, FILE_END);
-  if (file_size == HFILE_ERROR || file_size < 0 || offset > uint32_t(file_size) ||
-      size > uint32_t(file_size) - offset)
-    return nullptr;
-  if (_llseek(file.handle, LONG(offset), FILE_BEGIN) != LONG(offset)) return nullptr;
+  if (file_size == HFILE_ERROR || file_size < 0) return ReadOutcome::kFailed;
+  if (offset > uint32_t(file_size) || size > uint32_t(file_size) - offset) return ReadOutcome::kNotInFile;
+  if (_llseek(file.handle, LONG(offset), FILE_BEGIN) != LONG(offset)) return ReadOutcome::kFailed;
   auto* compressed = static_cast<uint8_t*>(std::malloc(size));
-  if (compressed == nullptr) return nullptr;
+  if (compressed == nullptr) return ReadOutcome::kFailed;
   const UINT read = _lread(file.handle, compressed, size);
-  uint8_t* data = nullptr;
-  if (read == size) data = ExpandSection(section_name, compressed, size, length);
+  if (read == size) *data = ExpandSection(section_name, compressed, size, length);
   std::free(compressed);
+  if (read != size) return ReadOutcome::kFailed;
+  return *data != nullptr ? ReadOutcome::kSection : ReadOutcome::kNotInFile;
+}
+
+}  // namespace
+
+uint64_t QrTableFileReads() { return g_file_reads; }
+
+bool GetQrTablePath(char* path, size_t size) {
+  char base[kPrefsPathSize] = {};
+  path[0] = '\0';
+  if (FindPrefsBaseFolder(base) != 0 || base[0] == '\0') return false;
+  const int written = std::snprintf(path, size, "%s\\Prefs\\Moirette-LT\\MOIR_QR.DAT", base);
+  return written > 0 && size_t(written) < size;
+}
+
+uint8_t* ReadQrTable(const char* section_name, int* length) {
+  char path[kQrTablePathSize];
+  *length = 0;
+  if (!GetQrTablePath(path, sizeof path)) return nullptr;
+  return ReadQrTableAt(path, section_name, length);
+}
+
+uint8_t* ReadQrTableAt(const char* path, const char* section_name, int* length) {
+  *length = 0;
+  if (path == nullptr || path[0] == '\0' || section_name == nullptr) return nullptr;
+  if (const CachedSection* cached = CachedLookup(path, section_name)) return CopyOut(*cached, length);
+  pm::FileIdentity identity;
+  int64_t opened_at = 0;
+  uint8_t* data = nullptr;
+  const ReadOutcome outcome = ReadFromFile(path, section_name, &identity, &opened_at, &data, length);
+  if (outcome != ReadOutcome::kSection && outcome != ReadOutcome::kNotInFile) return data;
+  if (identity.changed_ns + kSettleNs < opened_at) Remember(path, identity, section_name, data, *length);
   return data;
 }
 

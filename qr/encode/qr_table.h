@@ -23,7 +23,19 @@ namespace qm {
 // name, malformed index line, offset or length 0 or beyond the file, an inconsistent placement
 // section). The caller releases a found buffer with FreeQrTable. Uses the process-wide window of
 // LzssExpand: not for concurrent use.
+// Sections read once are kept in memory and served again for as long as the file keeps its
+// identity (device, inode, size, modification and change times): a changed, replaced or removed
+// file is read again, with the results a first read gives. A file changed within the last few
+// seconds is read every time, until its change time has settled.
 uint8_t* ReadQrTable(const char* section_name, int* length);
+// ReadQrTable in two steps, for a caller that reads several sections: the file's path (the
+// preferences base folder + "\Prefs\Moirette-LT\MOIR_QR.DAT", false when there is no base
+// folder), then sections at that path.
+constexpr size_t kQrTablePathSize = 320;
+bool GetQrTablePath(char* path, size_t size);
+uint8_t* ReadQrTableAt(const char* path, const char* section_name, int* length);
+// How often ReadQrTable has opened and read the file so far in this process.
+uint64_t QrTableFileReads();
 void FreeQrTable(uint8_t* buffer);
 
 // Expands an LZSS stream (4096-byte window, 18-byte look-ahead, 2-byte references); stops where

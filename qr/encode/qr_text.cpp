@@ -2,12 +2,12 @@
 #include <cstring>
 
 #include "qr/encode/qr_matrix.h"
+#include "qr/encode/qr_standard.h"
 #include "qr/encode/qr_steps.h"
 
 namespace qm {
 namespace {
 
-constexpr char kLevelLetters[] = "LMQH";
 constexpr char kModeLetters[] = "*NABKM";
 constexpr int kMaxTextBytes = kQrTextBufferSize - 1;
 
@@ -19,14 +19,12 @@ constexpr char kAlnumSpecials[] = " $%*+-./:";
 }  // namespace
 
 char QrLevelLetter(int ecclevel_index) {
-  return ecclevel_index >= 0 && ecclevel_index < 4 ? kLevelLetters[ecclevel_index] : '?';
+  return ecclevel_index >= 0 && ecclevel_index < 4 ? qr_standard::kLevelLetters[ecclevel_index] : '?';
 }
 
 char QrModeLetter(int encodemode_index) {
   return encodemode_index >= 0 && encodemode_index < 6 ? kModeLetters[encodemode_index] : '?';
 }
-
-bool IsQrLeadByte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 bool IsQrKanji(uint8_t lead, uint8_t trail) {
   if (trail < 0x40 || trail > 0xFC || trail == 0x7F) return false;
@@ -57,7 +55,7 @@ std::unique_ptr<char[]> UnescapeQrText(const char* text, int* length) {
   const auto* in = reinterpret_cast<const uint8_t*>(text ? text : "");
   for (size_t i = 0; in[i] != 0 && n < kMaxTextBytes;) {
     uint8_t c = in[i];
-    if (IsQrLeadByte(c) && in[i + 1] != 0) {
+    if (IsShiftJisLeadByte(c) && in[i + 1] != 0) {
       // A double-byte character stays whole (its trail byte may be 0x5C, never a backslash here);
       // one that would not fit completely is cut.
       if (n + 2 > kMaxTextBytes) break;
@@ -100,8 +98,8 @@ char DetectQrMode(const char* text, int length) {
   bool kanji = true;
   bool any_lead = false;
   for (int i = 0; i < length;) {
-    if (IsQrLeadByte(s[i])) any_lead = true;
-    if (i + 1 < length && IsQrLeadByte(s[i]) && IsQrKanji(s[i], s[i + 1])) {
+    if (IsShiftJisLeadByte(s[i])) any_lead = true;
+    if (i + 1 < length && IsShiftJisLeadByte(s[i]) && IsQrKanji(s[i], s[i + 1])) {
       i += 2;
     } else {
       kanji = false;
@@ -123,7 +121,7 @@ std::vector<uint8_t> FilterQrText(const char* text, int length, char mode) {
   kept.reserve(size_t(length > 0 ? length : 0));
   for (int i = 0; i < length; ++i) {
     uint8_t c = s[i];
-    if ((mode == 'N' || mode == 'A') && IsQrLeadByte(c) && i + 1 < length) {
+    if ((mode == 'N' || mode == 'A') && IsShiftJisLeadByte(c) && i + 1 < length) {
       // A double-byte character is dropped whole: its trail byte may look like a letter or a
       // digit (0x8341 ends in "A") but is not one.
       ++i;
@@ -139,7 +137,7 @@ std::vector<uint8_t> FilterQrText(const char* text, int length, char mode) {
       case 'K':
         // Double-byte characters only; one without a Kanji value is dropped whole, since no
         // Kanji segment can carry it.
-        if (IsQrLeadByte(c) && i + 1 < length) {
+        if (IsShiftJisLeadByte(c) && i + 1 < length) {
           if (IsQrKanji(c, s[i + 1])) {
             kept.push_back(c);
             kept.push_back(s[i + 1]);

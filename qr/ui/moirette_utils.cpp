@@ -6,6 +6,7 @@
 
 #include "common/host_ops.h"
 #include "common/text_field.h"
+#include "common/units.h"
 #include "qr/encode/qr_matrix.h"
 #include "qr/layout/qr_layout.h"
 #include "qr/settings/moirette_settings.h"
@@ -13,12 +14,6 @@
 namespace qm {
 
 namespace {
-
-// The utility interface measures in inches of 72 points and 25.4 millimetres, and turns the
-// millimetres it hands to the layout into points with the system's factor.
-constexpr double kPointsPerInch = 72;
-constexpr double kMillimetresPerInch = 25.4;
-constexpr double kPointsPerMm = 2.83463;
 
 constexpr char kDefaultFont[] = "MS-Gothic";
 constexpr char kDefaultDataText[] = "*SAMPLE TEXT*";
@@ -122,8 +117,8 @@ bool MeasureMoiretteSet(const MoiretteResolved& v, double* width, double* height
   const double width_cells = std::max(n * symbol_cells, widest_line);
   const double height_cells =
       symbol_cells + QrTextBlockCells(first.option_line_count) + QrTextBlockCells(first.text_line_count);
-  *width = width_cells * v.cell_mm * kPointsPerMm;
-  *height = height_cells * v.cell_mm * kPointsPerMm;
+  *width = width_cells * v.cell_mm * POINTS_PER_MM;
+  *height = height_cells * v.cell_mm * POINTS_PER_MM;
   return *width != 0 && *height != 0;
 }
 
@@ -250,7 +245,7 @@ void MoiretteUtils::CreateSymbol(UIDRef* result, const UIDRef& parent, double x,
     }
     return;
   }
-  const UIDRef group = PlaceQrSymbolInFont(parent, x, y, r.cell_mm * kPointsPerMm, -r.correction_mm * kPointsPerMm,
+  const UIDRef group = PlaceQrSymbolInFont(parent, x, y, r.cell_mm * POINTS_PER_MM, -r.correction_mm * POINTS_PER_MM,
                                            r.show_text, r.data_text, r.option_text, r.level, r.mode, r.version,
                                            r.division, r.font_name);
   if (!group.IsNull() && scale != 1) HostScale(group, PMPoint(x, y), scale);

@@ -6,8 +6,9 @@
 #include <new>
 
 #include "common/host_ops.h"
-#include "common/serial.h"
+#include "common/serial_grid.h"
 #include "common/text_field.h"
+#include "common/units.h"
 #include "host/os/beep.h"
 #include "qr/encode/qr_matrix.h"
 #include "qr/layout/qr_layout.h"
@@ -18,10 +19,8 @@ namespace qm {
 namespace {
 
 constexpr const char* kSequenceName = "Moirette-LT";
-// Offsets, intervals and the batch sizing turn millimetres into points with this factor...
-constexpr double kPointsPerMm = 2.83463;
-// ...while the cell and its correction handed to the placement are divided by this one.
-constexpr double kMmPerPointCell = 0.35278;
+// The grid and the batch sizing turn millimetres into points with POINTS_PER_MM, while the cell
+// and its correction handed to the placement are divided by kQrCellMmPerPoint.
 // The grid step reserves a text block of 4 cells per line plus one line of air.
 constexpr double kBatchBlockAirCells = 4;
 // IncrementSerial may append two digits to a text.
@@ -41,8 +40,8 @@ double CorrectionMillimetres(const MoiretteSettings& s) {
 }
 
 UIDRef PlaceSet(const MoiretteSettings& s, double x, double y, const char* data, const char* option) {
-  return PlaceQrSymbol(UIDRef::gNull, x, y, s.qr_cellsize / kMmPerPointCell,
-                       -CorrectionMillimetres(s) / kMmPerPointCell, s.qr_showhrtext != 0, data, option,
+  return PlaceQrSymbol(UIDRef::gNull, x, y, s.qr_cellsize / kQrCellMmPerPoint,
+                       -CorrectionMillimetres(s) / kQrCellMmPerPoint, s.qr_showhrtext != 0, data, option,
                        QrLevelLetter(s.qr_ecclevel), QrModeLetter(s.qr_encodemode), s.qr_version, s.qr_division);
 }
 
@@ -65,33 +64,8 @@ int PlaceBatch(const MoiretteSettings& s, const PMRect& area) {
   CopyTextField(texts->option, s.barcode_option_text);
   // One measurement with the first counter value serves the whole batch.
   const QrBatchStep step = MeasureQrBatchStep(s, texts->data, texts->option);
-
-  const double offset_h = s.WIZ_QMK_OFFSET_H * kPointsPerMm;
-  const double offset_v = s.WIZ_QMK_OFFSET_V * kPointsPerMm;
-  const double room = (area.right - area.left) - offset_h;
-  char* counted = s.WIZ_QMK_SERIAL != 0 ? texts->option : texts->data;
-
-  int result = 0;
-  std::unique_ptr<RangeProgressBar> progress = HostOpenProgress(0, s.WIZ_QMK_COUNT);
-  double x = 0, y = 0;
-  for (int32_t i = 0; i < s.WIZ_QMK_COUNT; ++i) {
-    HostSetProgress(progress.get(), i);
-    if (HostProgressCancelled(progress.get())) break;
-    const UIDRef made = PlaceSet(s, area.left + offset_h + x + step.width / 2, area.top + offset_v + y + step.height / 2,
-                                 texts->data, texts->option);
-    if (made.IsNull()) {
-      result = -1;
-      break;
-    }
-    IncrementSerial(counted, s.WIZ_QMK_STEP);
-    x += s.WIZ_QMK_INTERVAL_H * kPointsPerMm + step.width;
-    // The next set would cross the right edge of the area: it starts the next row.
-    if (room < x + step.width) {
-      x = 0;
-      y += s.WIZ_QMK_INTERVAL_V * kPointsPerMm + step.height;
-    }
-  }
-  return result;
+  return PlaceSerialGrid(SerialGridOf(s, step.width, step.height), area, texts->data, texts->option,
+                         [&](double x, double y) { return !PlaceSet(s, x, y, texts->data, texts->option).IsNull(); });
 }
 
 }  // namespace
@@ -104,7 +78,7 @@ QrBatchStep MeasureQrBatchStep(const MoiretteSettings& s, const char* data_text,
   if (!set || n <= 0 || set.get()[0].size == 0) return {0, 0};
   QrMatrix& first = set.get()[0];
   SplitQrTextLines(first, data_text, option_text, s.qr_showhrtext != 0, s.barcode_font);
-  const double c = s.qr_cellsize * kPointsPerMm;
+  const double c = s.qr_cellsize * POINTS_PER_MM;
   const double w = (first.size + 2 * kQrQuietZoneModules) * c;
   const double height = w + c * BatchBlockCells(first.option_line_count) + c * BatchBlockCells(first.text_line_count);
   // The text lines are measured at 1 point and drawn at 4 cells.

@@ -114,6 +114,31 @@ TEST_F(OsFiles, MoveReplacesOnlyWhenAsked) {
   EXPECT_FALSE(fs::exists(root_ + "/old.ini"));
 }
 
+TEST_F(OsFiles, IdentityTellsFilesAndTheirSizesApart) {
+  std::ofstream(root_ + "/a.dat") << "abc";
+  std::ofstream(root_ + "/b.dat") << "abc";
+  pm::FileIdentity a, again, b, by_handle;
+  ASSERT_TRUE(pm::GetFileIdentity(SystemPath("a.dat").c_str(), &a));
+  ASSERT_TRUE(pm::GetFileIdentity(SystemPath("a.dat").c_str(), &again));
+  ASSERT_TRUE(pm::GetFileIdentity(SystemPath("b.dat").c_str(), &b));
+  EXPECT_EQ(a, again);
+  EXPECT_EQ(a.size, 3);
+  EXPECT_NE(a.inode, b.inode);  // the same contents, another file
+  const HFILE file = _lopen(SystemPath("a.dat").c_str(), OF_READ);
+  ASSERT_NE(file, HFILE_ERROR);
+  ASSERT_TRUE(pm::GetFileIdentity(file, &by_handle));
+  EXPECT_EQ(by_handle, a);
+  _lclose(file);
+  EXPECT_LE(a.changed_ns, pm::FileClockNow());
+  std::ofstream(root_ + "/a.dat", std::ios::app) << "d";
+  ASSERT_TRUE(pm::GetFileIdentity(SystemPath("a.dat").c_str(), &again));
+  EXPECT_EQ(again.size, 4);
+  EXPECT_NE(again, a);
+  EXPECT_FALSE(pm::GetFileIdentity(SystemPath("missing.dat").c_str(), &a));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(pm::GetFileIdentity(root_.c_str(), &a));  // a folder is no file
+}
+
 TEST_F(OsFiles, ShellReportsTheDocumentsFolder) {
   const std::string saved = pm::GetDocumentsFolder();
   pm::SetDocumentsFolder(root_ + "/\u66F8\u985E/");  // 書類, with a trailing slash

@@ -133,6 +133,17 @@ TEST_F(Doc, GroupTakesTheFrontMemberPlaceAndScaleMapsAboutThePoint) {
   EXPECT_EQ(pm::Group([&] { UIDList l(db); l.Append(a); l.Append(b); return l; }()), UIDRef::gNull);
 }
 
+TEST_F(Doc, OutlinesTakeTheFramePlaceInTheStackingOrder) {
+  const UIDRef a = pm::NewRectangle(layer, PMRect(0, 0, 10, 10));
+  const UIDRef frame = pm::NewTextFrame(layer, PMPoint(10, 20), PMPoint(110, 40));
+  ASSERT_EQ(pm::InsertText(frame, 0, WideString(u"A1")), kSuccess);
+  const UIDRef b = pm::NewRectangle(layer, PMRect(20, 0, 30, 10));
+  const UIDList outlines = pm::CreateOutlines(frame);
+  ASSERT_EQ(outlines.Length(), 2);
+  EXPECT_EQ(pm::ChildrenOf(layer).UIDs(), (std::vector<UID>{a.GetUID(), outlines[0], outlines[1], b.GetUID()}));
+  EXPECT_FALSE(frame.ExistsInDB());
+}
+
 TEST_F(Doc, TextFrameHoldsTheStoryWithItsAttributes) {
   const UIDRef frame = pm::NewTextFrame(layer, PMPoint(10, 20), PMPoint(110, 40));
   ASSERT_FALSE(frame.IsNull());

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "qr/encode/qr_standard.h"
 #include "qr/encode/qr_table.h"
 #include "tests/support/decode.h"
 #include "tests/support/grey_image.h"
 #include "tests/support/qr_table_fixture.h"
 #include "tools/qr_table/lzss_compress.h"
 #include "tools/qr_table/qr_sections.h"
-#include "tools/qr_table/qr_standard.h"
 
 namespace {
 
@@ -525,13 +525,13 @@ TEST(QrTableContent, DarkModuleAndTimingPatterns) {
 TEST(QrTableContent, FormatInformationStringsOfTheStandard) {
   for (int level = 0; level < 4; ++level)
     for (int mask = 0; mask < 8; ++mask) {
-      uint32_t bits = qmtool::FormatInformation(qmtool::kLevelIndicator[level], mask);
+      uint32_t bits = qm::qr_standard::FormatInformation(qm::qr_standard::kLevelIndicator[level], mask);
       std::string text;
       for (int i = 14; i >= 0; --i) text += (bits >> i) & 1 ? '1' : '0';
       EXPECT_EQ(text, kFormatStrings[level][mask]) << kLevels[level] << mask;
     }
   for (int version = 7; version <= 40; ++version)
-    EXPECT_EQ(qmtool::VersionInformation(version), kVersionInformation[version - 7]) << version;
+    EXPECT_EQ(qm::qr_standard::VersionInformation(version), kVersionInformation[version - 7]) << version;
 }
 
 TEST(QrTableContent, GeneratorProductsOfEveryLengthInUse) {

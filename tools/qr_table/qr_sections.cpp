@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include "qr/encode/qr_standard.h"
 #include "tools/qr_table/lzss_compress.h"
-#include "tools/qr_table/qr_standard.h"
 
 namespace qmtool {
+
+using namespace qm::qr_standard;
+
 namespace {
 
 void SetModule(QrFunctionMap* map, int x, int y, bool dark) {

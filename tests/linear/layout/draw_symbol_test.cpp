@@ -361,6 +361,29 @@ TEST_F(DrawSymbolTest, OneStringTextIsAnchoredByAlignment) {
   }
 }
 
+// UPC-A and UPC-E glyphs start with the small number-system digit; the line still takes the size
+// of the main digits, 8.33 JAN modules of 0.9354279 points set at 0.75 of the font size.
+TEST_F(DrawSymbolTest, OneStringUpcLineTakesTheMainDigitsSize) {
+  struct Case {
+    int type;
+    const char* data;
+  };
+  const Case cases[] = {{qm::UpcA, "03600029145"}, {qm::UpcE, "04210000526"}, {qm::Jan13, "490123456789"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    qm::SymbologyParams p = DefaultParams(c.type);
+    p.ocrtext_align = 1;
+    const auto s = Encoded(c.type, c.data, nullptr, 0, &p);
+    const Drawn d = Draw(c.type, c.data, p);
+    ASSERT_EQ(d.text_items.size(), 1u);
+    const pm::ObjectData* data = pm::DataOf(d.text_items[0]);
+    EXPECT_NEAR(data->story.attributes[0].point_size, 10.3894, 1e-3);
+    // On the main digits' baseline (the second glyph is one of them in every case).
+    const double oy = Bounds(d.shape_items[0]).top + s->quiet_zone;
+    EXPECT_NEAR(pm::LayoutFrameText(*data)[0].baseline, oy + s->glyphs[1].y + s->glyphs[1].height, kTol);
+  }
+}
+
 TEST_F(DrawSymbolTest, BackslashIsAYenSignOnlyPerCharacter) {
   const Drawn per_char = Draw(qm::Code128, "ABC\tA\\B", DefaultParams(qm::Code128));
   ASSERT_GE(per_char.text_items.size(), 3u);
@@ -398,7 +421,7 @@ TEST_F(DrawSymbolTest, WideCharactersAreCondensedToNinetyPercentOfTheirCell) {
   s.glyphs[0] = qm::TextGlyph{0, 0, 2, height, {'W', 0}};   // far narrower than a W
   s.glyphs[1] = qm::TextGlyph{20, 0, 40, height, {'1', 0}};  // far wider than a 1
   UIDList texts(doc_->GetDataBase());
-  qm::DrawSymbolText(layer_, s, 0, 0, false, &texts);
+  qm::DrawSymbolText(layer_, s, qm::Code39, 0, 0, false, &texts);
   ASSERT_EQ(texts.Length(), 2);
   const double size = height / 0.75;
   const double natural = qm::MeasureText(qm::SymbolFontA(), "W") * size;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/text_items.h"
+#include "linear/layout/option_text.h"
 #include "linear/layout/symbol_text.h"
 #include "tests/linear/layout/layout_support.h"
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/linear/layout/utils_agreement_cases.h"
 #include "tests/support/decode.h"
 #include "tests/support/grey_image.h"
 
@@ -302,6 +304,36 @@ TEST_F(QuillmarkCommand, SymbolSitsOnThePageCentreOrOnAtAndScalesAboutIt) {
   EXPECT_NEAR((half.top + half.bottom) / 2.0, 50 * px, 2);
   EXPECT_NEAR(half.right - half.left, (full.right - full.left) / 2.0, 2);
   EXPECT_NEAR(half.bottom - half.top, (full.bottom - full.top) / 2.0, 2);
+}
+
+// The same cases as commands: check prints a code and a usable size, and create succeeds exactly
+// when check measured a symbol.
+TEST_F(QuillmarkCommand, CheckAndCreateAgreeAsCommands) {
+  const fs::path prefs = dir_ / "Documents" / "Adobe" / "Indesign" / "Prefs";
+  for (const qmtest::AgreementCase& c : qmtest::AgreementCases()) {
+    if (c.args == nullptr) continue;
+    SCOPED_TRACE(std::string(c.why) + ": " + c.args);
+    fs::remove_all(prefs);
+    if (c.prefs[0] != 0) {
+      fs::create_directories(prefs);
+      std::ofstream(prefs / "Quillmark.ini", std::ios::binary) << c.prefs;
+    }
+    Result r = Run(std::string("Quillmark check ") + c.args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    int code = 0;
+    double w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(r.out.c_str(), "%d %lf %lf", &code, &w, &h), 3) << r.out;
+    EXPECT_EQ(code, c.code);
+    EXPECT_TRUE(std::isfinite(w) && std::isfinite(h)) << r.out;
+    EXPECT_EQ(w > 0 && h > 0, c.drawn) << r.out;
+    if (!c.drawn) {
+      EXPECT_EQ(r.out.substr(r.out.find(' ')), " 0 0\n");
+    }
+    fs::remove(P("a.png"));
+    r = Run("--out " + P("a.png") + " Quillmark create " + c.args);
+    EXPECT_EQ(r.status, c.drawn ? 0 : 1) << r.err;
+    EXPECT_EQ(fs::exists(P("a.png")), c.drawn);
+  }
 }
 
 }  // namespace

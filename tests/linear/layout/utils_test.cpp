@@ -2,9 +2,13 @@
 // against the drawn box, scaling about the centre, the settings record it makes for itself, fonts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "common/host_ops.h"
 #include "host/sdk/host.h"
@@ -14,6 +18,7 @@
 #include "linear/layout/quillmark_utils.h"
 #include "linear/settings/quillmark_settings.h"
 #include "tests/common/prefs_test_folder.h"
+#include "tests/linear/layout/utils_agreement_cases.h"
 
 namespace {
 
@@ -210,6 +215,11 @@ TEST(UtilsCheck, DataTextRulesOfEveryType) {
       {25, "049123451234591", 1001},
       {22, "(01)04912345123459(10)AB-12/x", 0},
       {22, "(10)AB#1", 1002},
+      // The FNC1 marker the encoder takes; no other bracket.
+      {22, "(10)AB[F1](21)1", 0},
+      {22, "[F1](10)AB[F1]", 0},
+      {22, "(10)AB[F2](21)1", 1002},
+      {22, "(10)AB[F1", 1002},
       // A second part after backslash-t, or a line break, is not checked.
       {0, "978410109205\\tXYZ", 0},
       {17, "\\r\xE9", 0},
@@ -223,6 +233,7 @@ struct CheckCase {
   std::string data;
   UtilsSetup setup;
   int code;
+  bool drawn = true;  // whether a code of 0, 1001 or 1002 comes with a size
 };
 
 TEST_F(UtilsTest, CheckAndMeasureCodes) {
@@ -236,8 +247,8 @@ TEST_F(UtilsTest, CheckAndMeasureCodes) {
       {0, "", none, 1001},
       {26, "490123456789", none, -1},
       {-1, "490123456789", none, -1},
-      // A bad character that leaves nothing to draw: no symbol.
-      {22, "(10)AB#1", none, -1},
+      // A bad character that leaves nothing to draw: the character is named, with no size.
+      {22, "(10)AB#1", none, 1002, false},
       // Ranges, each in the unit given.
       {0, "490123456789", [](QuillmarkUtils& u) { u.SetModuleSize(0, kQuillmarkModules); }, 1003},
       {0, "490123456789", [](QuillmarkUtils& u) { u.SetModuleSize(1000.5, kQuillmarkMillimetres); }, 1003},
@@ -261,11 +272,12 @@ TEST_F(UtilsTest, CheckAndMeasureCodes) {
     c.setup(utils);
     double w = -1, h = -1;
     EXPECT_EQ(utils.CheckAndMeasure(&w, &h), c.code);
-    if (c.code == 0 || c.code == 1002 || (c.code == 1001 && !c.data.empty())) {
+    if (c.drawn && (c.code == 0 || c.code == 1002 || (c.code == 1001 && !c.data.empty()))) {
       EXPECT_GT(w, 0);
       EXPECT_GT(h, 0);
     } else {
       EXPECT_EQ(w, 0);
+      EXPECT_EQ(h, 0);
     }
   }
 }
@@ -448,6 +460,164 @@ TEST(UtilsObject, TheHostObjectHandsOutTheInterfaceAndItsOwner) {
   EXPECT_EQ(utils->QueryInterface(IID_IQUILLMARKUTILS_OWNER), object.get());
   EXPECT_EQ(utils->QueryInterface(IID_IQUILLMARKUTILS), utils);
   EXPECT_EQ(object->QueryInterface(IID_IQUILLMARKUTILS + 1), nullptr);
+}
+
+// A measured size is one a caller can lay out with: a finite number, 0 or more.
+void ExpectUsableSize(double w, double h) {
+  EXPECT_TRUE(std::isfinite(w) && w >= 0) << w;
+  EXPECT_TRUE(std::isfinite(h) && h >= 0) << h;
+}
+
+// The symbol's invisible box has the measured size, to rounding of the page coordinates.
+void ExpectBoxOfSize(const UIDRef& group, double w, double h) {
+  const PMRect b = pm::BoundsInParent(BoxItem(group));
+  EXPECT_NEAR(b.Width(), w, 1e-6 * std::max(1.0, w));
+  EXPECT_NEAR(b.Height(), h, 1e-6 * std::max(1.0, h));
+}
+
+TEST_F(UtilsTest, CheckAndCreateAgreeThroughTheSetters) {
+  for (const qmtest::AgreementCase& c : qmtest::AgreementCases()) {
+    SCOPED_TRACE(c.why);
+    std::filesystem::remove_all(PrefsFolder());
+    if (c.prefs[0] != 0) WritePrefs("Quillmark.ini", c.prefs);
+    QuillmarkUtils utils(nullptr);
+    c.setup(utils);
+    double w = -1, h = -1;
+    EXPECT_EQ(utils.CheckAndMeasure(&w, &h), c.code);
+    ExpectUsableSize(w, h);
+    const int32_t items_before = pm::AllPageItems(doc_).Length();
+    UIDRef group;
+    utils.CreateSymbol(&group, UIDRef::gNull, 300, 400, 1);
+    ASSERT_EQ(!group.IsNull(), c.drawn);
+    if (c.drawn) {
+      EXPECT_GT(w, 0);
+      EXPECT_GT(h, 0);
+      ExpectBoxOfSize(group, w, h);
+    } else {
+      EXPECT_EQ(w, 0);
+      EXPECT_EQ(h, 0);
+      EXPECT_EQ(pm::AllPageItems(doc_).Length(), items_before);  // nothing was left behind either
+    }
+  }
+}
+
+// Random parameters and texts for the property test below: mostly usable values, with zeros,
+// negatives, huge values and NaN mixed in; texts from each type's characters with a few others.
+class RandomSymbol {
+ public:
+  explicit RandomSymbol(unsigned seed) : rng_(seed) {}
+
+  std::string Text(int type) {
+    static const char* const kSamples[qm::kSymbologyCount] = {
+        "490123456789", "4901234", "978410109205\\t192019500500", "03600029145", "04210000526", "12345",
+        "1234567", "1234567890123456", "123456", "98765", "1234567895", "24680", "1490123456789", "a40156b",
+        "QUILL-39", "123-45", "CODE 93", "Quillmark 128", "(01)14512345678903(10)LOT42", "1050012-3-2",
+        "(01)04912345123459", "(01)04912345123459", "(01)94512345678909(3103)000100", "(01)14512345678903",
+        "(01)04912345123459", "(01)14512345678903"};
+    static const char kOthers[] = "0123456789ABCXYZabcz -.:,\\$%*+/()[F1]#\x02\x11\x7f\x81\x40\xe9";
+    std::string text = kSamples[type];
+    const int edits = Pick({0, 0, 0, 1, 2, 5});
+    for (int i = 0; i < edits && !text.empty(); ++i) {
+      const size_t at = Uniform(text.size());
+      const char c = kOthers[Uniform(sizeof kOthers - 1)];
+      switch (Uniform(3)) {
+        case 0: text[at] = c; break;
+        case 1: text.insert(text.begin() + long(at), c); break;
+        default: text.erase(at, 1); break;
+      }
+    }
+    return text;
+  }
+
+  // Each setter is called, or not, at random; a value is usable, or with a small chance not.
+  void Setters(QuillmarkUtils& u) {
+    if (Chance()) u.SetModuleSize(Value({1, 1.5, 0.4, 3, 1000}, {0, -1, 1000.5, kNan}), Unit());
+    if (Chance()) u.SetBarHeight(Value({0, 10, 30, 2, 0.5, 3000}, {-1, 3000.5, kNan}), Unit());
+    if (Chance()) u.SetBarWidthAdjust(Value({-0.05, -0.3, -1, 0.2, -10, -60, -100, -200, 30}, {kNan}), int(Uniform(2)));
+    if (Chance()) u.SetWidthRatio1(Value({2, 3, 0.5, 10}, {0, kNan}));
+    if (Chance()) u.SetWidthRatio2(Value({2.5, 3, 0.5, 10}, {0, 11}));
+    if (Chance()) u.SetWidthRatio3(Value({3.5, 4, 1, 10}, {-2}));
+    if (Chance()) u.SetCharGapRatio(Value({0, 1, 3, -1, 1e6}, {kInf}));
+    if (Chance()) u.SetTextPosition(Value({0, 2, -3, -40, 50, 1e7}, {kNan}));
+    if (Chance()) u.SetTextHeight(Value({0, 2, -4, -40, 30}, {kNan}));
+    if (Chance()) u.SetTextGap(Value({1, 4, 0, -5, 200, 1e30}, {kInf}), Unit());
+    if (Chance()) u.SetTextSize(Value({6, 12, 0, -3, 100, 1e30}, {kNan}), Unit());
+    if (Chance()) u.SetTextAlign(int(Value({-1, 0, 1, 2, 3}, {})));
+    if (Chance()) u.SetTextTracking(Value({0, 40, -60}, {kNan}));
+    if (Chance()) u.SetQuietZones(Value({0, 2, 12}, {}), Value({0, 5, -3}, {}), Value({0, 10, 1e5}, {kInf}), 0, Unit());
+    if (Chance())
+      u.SetWhiteMargins(Value({0, 5, 40}, {}), Value({0, 3}, {}), Value({0, 20, -10}, {}), Value({0, 1e4}, {kNan}),
+                        Unit());
+    if (Chance()) u.SetSegmentWidth(int(Value({0, 1, 2, 4, 20}, {21, -1})));
+    if (Chance()) u.SetShowText(Uniform(2) == 1);
+    if (Chance()) u.SetCheckDigit(Uniform(2) == 1);
+    if (Chance()) u.SetBindingDirection(int(Uniform(2)));
+    if (Chance()) u.SetDrawOutline(Uniform(2) == 1);
+    if (Chance()) u.SetOptionText(Uniform(3) == 0 ? "OPTION" : Uniform(2) == 0 ? "AB\\rCD:12" : "");
+  }
+
+  // A hand-edited block in the running settings record.
+  void Block(qm::SymbologyParams& p) {
+    if (Chance(0.1)) p.el_size_ratio = Value({0.5, 2, 1e-3, 1e5}, {0, -1, 1e300, kInf, kNan});
+    if (Chance(0.1)) p.el_width_ratio1 = Value({0, -1, 10}, {kNan});
+    if (Chance(0.1)) p.ocrtext_position = Value({-20, 30}, {kInf});
+    if (Chance(0.1)) p.ocrtext_height = Value({-20, 30}, {-kInf});
+    if (Chance(0.1)) {
+      p.fuse_trunc_height = 1;
+      p.el_trunc_height = Value({0.1, 3, 5000, -2}, {kNan});
+    }
+  }
+
+ private:
+  static constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+  static constexpr double kInf = std::numeric_limits<double>::infinity();
+
+  size_t Uniform(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
+  bool Chance(double p = 0.3) { return std::bernoulli_distribution(p)(rng_); }
+  double Pick(std::initializer_list<double> values) { return *(values.begin() + Uniform(values.size())); }
+  double Value(std::initializer_list<double> usable, std::initializer_list<double> unusable) {
+    return unusable.size() > 0 && Chance(0.04) ? Pick(unusable) : Pick(usable);
+  }
+  int Unit() { return int(Uniform(4)); }
+
+  std::mt19937 rng_;
+};
+
+// Whenever check finds a symbol valid, create draws it, in the box check measured; and whatever
+// the code, create draws a symbol exactly when check measured one.
+TEST_F(UtilsTest, CreateDrawsWhatCheckMeasures) {
+  constexpr int kRoundsPerType = 40;
+  RandomSymbol random(19);
+  int valid = 0;
+  for (int type = 0; type < qm::kSymbologyCount; ++type) {
+    pm::CloseAllDocuments();
+    doc_ = pm::NewDocument("utils", 595, 842);
+    for (int round = 0; round < kRoundsPerType; ++round) {
+      const std::string text = random.Text(type);
+      SCOPED_TRACE("type " + std::to_string(type) + " round " + std::to_string(round) + " text " + text);
+      qm::CreateDefaultSettings();
+      random.Block(qm::gSettings->params[type]);
+      QuillmarkUtils utils(nullptr);
+      utils.SetSymbologyType(type);
+      utils.SetDataText(text.c_str());
+      random.Setters(utils);
+      double w = -1, h = -1;
+      const int code = utils.CheckAndMeasure(&w, &h);
+      ExpectUsableSize(w, h);
+      UIDRef group;
+      utils.CreateSymbol(&group, UIDRef::gNull, 300, 400, 1);
+      const bool measured = w > 0 && h > 0;
+      if (code == 0) {
+        ++valid;
+        ASSERT_TRUE(measured);
+      }
+      ASSERT_EQ(!group.IsNull(), measured) << "code " << code << " size " << w << " x " << h;
+      if (measured) ExpectBoxOfSize(group, w, h);
+      qm::ReleaseSettings();
+    }
+  }
+  // The random parameters leave enough symbols valid for the property to say something.
+  EXPECT_GT(valid, qm::kSymbologyCount * kRoundsPerType / 4);
 }
 
 }  // namespace

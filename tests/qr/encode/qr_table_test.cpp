@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/qr_table_fixture.h"
@@ -382,6 +386,85 @@ TEST_F(QrTableFile, MissingOrDamagedFileIsNotFound) {
   InstallTable(MakeImage(IndexLine(8192, uint32_t(stream.size()) + 1, "QRB_S01"), {stream}));
   EXPECT_EQ(qm::ReadQrTable("QRB_S01", &length), nullptr);
   EXPECT_EQ(length, 0);
+}
+
+// The installed file's section, empty when it is not found.
+Bytes ReadInstalled(const char* name) {
+  int length = -1;
+  uint8_t* data = qm::ReadQrTable(name, &length);
+  EXPECT_EQ(data == nullptr, length == 0) << name;
+  Bytes out;
+  if (data != nullptr) out.assign(data, data + length);
+  qm::FreeQrTable(data);
+  return out;
+}
+
+// Waits (up to 10 s) until a second read of the section no longer reads the file: the reader
+// keeps a file only once its last change has settled.
+bool WaitUntilKept(const char* name) {
+  for (int i = 0; i < 100; ++i) {
+    ReadInstalled(name);
+    const uint64_t before = qm::QrTableFileReads();
+    ReadInstalled(name);
+    if (qm::QrTableFileReads() == before) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+// The offset of a section's compressed data in a file image.
+size_t SectionOffset(const Bytes& image, const char* name) {
+  uint32_t offset = 0, length = 0;
+  EXPECT_TRUE(qm::FindQrSection(image.data(), image.size(), name, &offset, &length)) << name;
+  return offset;
+}
+
+void Overwrite(const std::filesystem::path& path, const Bytes& bytes) {
+  std::fstream out(path, std::ios::in | std::ios::out | std::ios::binary);  // in place: no truncation
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+TEST_F(QrTableFile, KeptSectionsFollowEveryChangeOfTheFile) {
+  const Bytes& file = GeneratedFile();
+  const char* const names[] = {"QRB_S01", "QRA_S01M", "QRC_S10", "QRA_S07H"};
+  // A second copy beside the installed one, settling with it, to be renamed over it later.
+  const std::filesystem::path beside = table().table_path().string() + ".new";
+  Bytes renamed = file;
+  renamed[SectionOffset(file, "QRB_S01") + 1] ^= 0x01;  // a literal of the pattern image
+  {
+    std::ofstream out(beside, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(renamed.data()), std::streamsize(renamed.size()));
+  }
+  ASSERT_TRUE(WaitUntilKept(names[0]));
+
+  // Kept: the same bytes as the file, without reading it again.
+  for (const char* name : names) EXPECT_EQ(ReadInstalled(name), ReadFromImage(file, name)) << name;
+  const uint64_t reads = qm::QrTableFileReads();
+  for (const char* name : names) EXPECT_EQ(ReadInstalled(name), ReadFromImage(file, name)) << name;
+  EXPECT_EQ(qm::QrTableFileReads(), reads);
+
+  // Rewritten in place at the same size: one section's data and another's index line changed.
+  Bytes changed = file;
+  changed[SectionOffset(file, "QRC_S10") + 3] ^= 0x40;
+  const std::string line_name = "QRA_S01M";
+  const auto at = std::search(changed.begin(), changed.begin() + 8192, line_name.begin(), line_name.end());
+  ASSERT_NE(at, changed.begin() + 8192);
+  at[7] = 'm';
+  ASSERT_NE(ReadFromImage(changed, "QRC_S10"), ReadFromImage(file, "QRC_S10"));
+  Overwrite(table().table_path(), changed);
+  for (const char* name : names) EXPECT_EQ(ReadInstalled(name), ReadFromImage(changed, name)) << name;
+  EXPECT_TRUE(ReadInstalled("QRA_S01M").empty());
+
+  // Replaced by another file renamed over it.
+  std::filesystem::rename(beside, table().table_path());
+  ASSERT_NE(ReadFromImage(renamed, "QRB_S01"), ReadFromImage(file, "QRB_S01"));
+  for (const char* name : names) EXPECT_EQ(ReadInstalled(name), ReadFromImage(renamed, name)) << name;
+
+  // Removed, then installed again.
+  RemoveTable();
+  for (const char* name : names) EXPECT_TRUE(ReadInstalled(name).empty()) << name;
+  InstallTable(file);
+  for (const char* name : names) EXPECT_EQ(ReadInstalled(name), ReadFromImage(file, name)) << name;
 }
 
 }  // namespace

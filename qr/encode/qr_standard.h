@@ -1,10 +1,12 @@
-// Facts of ISO/IEC 18004 (QR Code) that the table generator builds its sections from.
+// Facts of ISO/IEC 18004 (QR Code), written as the standard prints them: the table generator builds
+// the sections of the QR table file from them, and the encoder's table reader checks a section
+// against them before it hands it out.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-namespace qmtool {
+namespace qm::qr_standard {
 
 constexpr int kMaxVersion = 40;
 constexpr int kLevelCount = 4;
@@ -16,6 +18,14 @@ constexpr char kLevelLetters[] = "LMQH";
 constexpr int kLevelIndicator[kLevelCount] = {1, 0, 3, 2};
 
 constexpr int SymbolSize(int version) { return 4 * version + 17; }
+
+// Codeword capacity of versions 1-40 and their remainder bits (table of codeword capacities).
+constexpr std::array<uint16_t, kMaxVersion> kTotalCodewords = {
+    26,   44,   70,   100,  134,  172,  196,  242,  292,  346,  404,  466,  532,  581,
+    655,  733,  815,  901,  991,  1085, 1156, 1258, 1364, 1474, 1588, 1706, 1828, 1921,
+    2051, 2185, 2323, 2465, 2611, 2761, 2876, 3034, 3196, 3362, 3532, 3706};
+constexpr std::array<uint8_t, kMaxVersion> kRemainderBits = {0, 7, 7, 7, 7, 7, 0, 0, 0, 0, 0, 0, 0, 3, 3, 3, 3, 3, 3, 3,
+                                                           4, 4, 4, 4, 4, 4, 4, 3, 3, 3, 3, 3, 3, 3, 0, 0, 0, 0, 0, 0};
 
 // Error-correction codewords per block, by version 1-40 (table of error-correction characteristics).
 constexpr std::array<std::array<uint8_t, kMaxVersion>, kLevelCount> kEccPerBlock = {{
@@ -128,4 +138,4 @@ constexpr uint32_t VersionInformation(int version) {
   return uint32_t(version) << 12 | BchRemainder(uint32_t(version), 12, 0x1F25);
 }
 
-}  // namespace qmtool
+}  // namespace qm::qr_standard

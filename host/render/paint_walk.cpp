@@ -1,0 +1,163 @@
+#include "host/render/paint_walk.h"
+
+#include <algorithm>
+
+namespace pm {
+
+namespace {
+
+bool Unscaled(const PMMatrix& m) { return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1; }
+
+// Paint of the current grey, held until the grey changes.
+struct Gathered {
+  bool active = false;
+  PMReal grey = 0;
+  std::vector<PMRect> rects;
+  std::vector<std::pair<PMReal, std::vector<Contour>>> strokes;  // weight -> contours on the pasteboard
+  std::vector<GlyphRun> runs;                                     // origins on the pasteboard
+};
+
+struct Walker {
+  const IDocument* doc;
+  IDataBase* db;
+  PaintSink* sink;
+  Gathered g;
+  bool sent = false;  // the sink's grey is `sent_grey`
+  PMReal sent_grey = 0;
+
+  void Grey(PMReal grey) {
+    if (g.active && g.grey != grey) Flush();
+    if (!sent || sent_grey != grey) sink->Grey(grey);
+    sent = true;
+    sent_grey = grey;
+    g.active = true;
+    g.grey = grey;
+  }
+
+  void Flush() {
+    if (!g.active) return;
+    if (!g.rects.empty()) sink->Rectangles(g.rects);
+    for (const auto& [weight, contours] : g.strokes) sink->Stroke(contours, PMMatrix(), weight);
+    for (const GlyphRun& run : g.runs) sink->Glyphs(run);
+    g.active = false;
+    g.rects.clear();
+    g.strokes.clear();
+    g.runs.clear();
+  }
+
+  std::vector<Contour>& StrokesOfWeight(PMReal weight) {
+    for (auto& [w, contours] : g.strokes)
+      if (w == weight) return contours;
+    g.strokes.emplace_back(weight, std::vector<Contour>{});
+    return g.strokes.back().second;
+  }
+
+  GlyphRun& RunOf(const PlacedGlyph& pg) {
+    for (GlyphRun& r : g.runs)
+      if (r.font == pg.font && r.size == pg.size && r.x_scale == pg.x_scale) return r;
+    g.runs.push_back(GlyphRun{pg.font, pg.size, pg.x_scale, PMMatrix(), {}});
+    return g.runs.back();
+  }
+
+  void Item(UID uid, const PMMatrix& parent_to_pasteboard) {
+    const ObjectData* d = db->Get(uid);
+    if (!d) return;
+    const PMMatrix m = d->inner_to_parent.Then(parent_to_pasteboard);
+    switch (d->kind) {
+      case ItemKind::kGroup:
+        for (UID c : d->children) Item(c, m);
+        break;
+      case ItemKind::kSpline:
+        Spline(*d, m);
+        break;
+      case ItemKind::kTextFrame:
+        Text(*d, m);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void Spline(const ObjectData& d, const PMMatrix& m) {
+    PMReal grey;
+    if (SwatchGrey(doc, d.graphic.fill_swatch, &grey)) {
+      Grey(grey);
+      PMRect rect;
+      if (MappedRectangle(d.contours, m, &rect)) {
+        g.rects.push_back(rect);
+      } else {
+        Flush();
+        Grey(grey);
+        sink->Fill(d.contours, m, d.fill_rule);
+      }
+    }
+    if (d.graphic.stroke_weight > 0 && SwatchGrey(doc, d.graphic.stroke_swatch, &grey)) {
+      Grey(grey);
+      if (Unscaled(m)) {
+        // Unscaled, the weight is the weight on the pasteboard.
+        std::vector<Contour>& out = StrokesOfWeight(d.graphic.stroke_weight);
+        for (Contour c : d.contours) {
+          for (PMPathPoint& p : c.points) {
+            m.TransformPoint(&p.anchor);
+            m.TransformPoint(&p.left);
+            m.TransformPoint(&p.right);
+          }
+          out.push_back(std::move(c));
+        }
+      } else {
+        Flush();
+        Grey(grey);
+        sink->Stroke(d.contours, m, d.graphic.stroke_weight);
+      }
+    }
+  }
+
+  // Glyphs of an unscaled frame join the gathered runs; a scaled frame's runs go out on their own,
+  // in its coordinates.
+  void Text(const ObjectData& d, const PMMatrix& m) {
+    const bool gather = Unscaled(m);
+    for (const PlacedLine& line : LayoutFrameText(d)) {
+      for (const PlacedGlyph& pg : line.glyphs) {
+        if (!pg.font) continue;
+        PMReal grey = 0;
+        if (pg.fill_swatch != kInvalidUID && !SwatchGrey(doc, pg.fill_swatch, &grey)) continue;  // None
+        Grey(grey);
+        if (gather) {
+          RunOf(pg).glyphs.push_back(RunGlyph{pg.glyph, pg.code_point, m.Transform(pg.origin)});
+        } else {
+          GlyphRun run{pg.font, pg.size, pg.x_scale, m, {RunGlyph{pg.glyph, pg.code_point, pg.origin}}};
+          Flush();
+          Grey(grey);
+          sink->Glyphs(run);
+        }
+      }
+    }
+  }
+};
+
+}  // namespace
+
+bool MappedRectangle(const std::vector<Contour>& contours, const PMMatrix& m, PMRect* rect) {
+  if (contours.size() != 1 || !contours[0].closed || contours[0].points.size() != 4) return false;
+  PMPoint q[4];
+  for (int i = 0; i < 4; ++i) {
+    const PMPathPoint& p = contours[0].points[size_t(i)];
+    if (!(p.left == p.anchor) || !(p.right == p.anchor)) return false;
+    q[i] = m.Transform(p.anchor);
+  }
+  const bool across = q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x;
+  const bool down = q[0].x == q[1].x && q[1].y == q[2].y && q[2].x == q[3].x && q[3].y == q[0].y;
+  if (!across && !down) return false;
+  *rect = PMRect(std::min(q[0].x, q[2].x), std::min(q[0].y, q[2].y), std::max(q[0].x, q[2].x),
+                 std::max(q[0].y, q[2].y));
+  return true;
+}
+
+void WalkPaint(const IDocument* document, const RenderOptions& options, PaintSink* sink) {
+  Walker w{document, GetDataBase(document), sink, {}};
+  const UIDList roots = RenderRoots(document, options);
+  for (UID uid : roots.UIDs()) w.Item(uid, InnerToPasteboardMatrix(ParentOf(UIDRef(w.db, uid))));
+  w.Flush();
+}
+
+}  // namespace pm

@@ -1,0 +1,258 @@
+// The host's PDF writer: the page model's rectangles, paths and text as PDF content, paint in
+// DeviceGray (nothing in RGB, so that black prints in the black ink alone), text as text in its
+// embedded, subset font. Page coordinates: the content streams start with a transform from the
+// pasteboard (y downwards) to the page (y upwards), so shapes are written in pasteboard units.
+#include <cmath>
+#include <cstdio>
+#include <zlib.h>
+
+#include "host/render/paint_walk.h"
+#include "host/render/pdf_fonts.h"
+
+namespace pm {
+
+namespace {
+
+// Content streams go out at zlib's fastest level: a page of barcodes is long and very repetitive,
+// and the faster levels gain little on it.
+constexpr int kContentLevel = 1;
+
+// Lengths to 1/1000 point; more would only lengthen the file.
+void Num(std::string* out, double v) {
+  long long n = std::llround(v * 1000);
+  if (n < 0) {
+    out->push_back('-');
+    n = -n;
+  }
+  char buf[32];
+  int len = 0;
+  long long whole = n / 1000, frac = n % 1000;
+  do {
+    buf[len++] = char('0' + whole % 10);
+    whole /= 10;
+  } while (whole);
+  while (len) out->push_back(buf[--len]);
+  if (frac) {
+    out->push_back('.');
+    const char digits[3] = {char('0' + frac / 100), char('0' + frac / 10 % 10), char('0' + frac % 10)};
+    int last = 2;
+    while (digits[last] == '0') --last;
+    out->append(digits, size_t(last + 1));
+  }
+}
+
+void Nums(std::string* out, std::initializer_list<double> values) {
+  for (double v : values) {
+    Num(out, v);
+    out->push_back(' ');
+  }
+}
+
+void AppendMatrix(std::string* out, const PMMatrix& m) { Nums(out, {m.a, m.b, m.c, m.d, m.tx, m.ty}); }
+
+void AppendPath(std::string* out, const std::vector<Contour>& contours) {
+  for (const Contour& c : contours) {
+    const PMPathPointList& pts = c.points;
+    if (pts.empty()) continue;
+    Nums(out, {pts[0].anchor.x, pts[0].anchor.y});
+    out->append("m\n");
+    const size_t n = pts.size();
+    const size_t segments = c.closed ? n : n - 1;
+    for (size_t i = 0; i < segments; ++i) {
+      const PMPathPoint& a = pts[i];
+      const PMPathPoint& b = pts[(i + 1) % n];
+      if (a.right == a.anchor && b.left == b.anchor) {
+        Nums(out, {b.anchor.x, b.anchor.y});
+        out->append("l\n");
+      } else {
+        Nums(out, {a.right.x, a.right.y, b.left.x, b.left.y, b.anchor.x, b.anchor.y});
+        out->append("c\n");
+      }
+    }
+    if (c.closed) out->append("h\n");
+  }
+}
+
+// One page's content.
+struct ContentSink : PaintSink {
+  PdfFonts* fonts;
+  std::string out;
+
+  void Grey(PMReal grey) override {
+    Num(&out, std::clamp(grey, 0.0, 1.0));
+    out.append(" g ");
+    Num(&out, std::clamp(grey, 0.0, 1.0));
+    out.append(" G\n");
+  }
+
+  // Each rectangle filled on its own: viewers snap the edges of a path of one rectangle to the
+  // device pixels (poppler, like Acrobat, only for a path of a single subpath), so that bars come out
+  // at their true widths on a raster without anti-aliasing.
+  void Rectangles(const std::vector<PMRect>& rects) override {
+    for (const PMRect& r : rects) {
+      Nums(&out, {r.left, r.top, r.Width(), r.Height()});
+      out.append("re f\n");
+    }
+  }
+
+  void Fill(const std::vector<Contour>& contours, const PMMatrix& m, FillRule rule) override {
+    out.append("q ");
+    AppendMatrix(&out, m);
+    out.append("cm\n");
+    AppendPath(&out, contours);
+    out.append(rule == FillRule::kEvenOdd ? "f*\nQ\n" : "f\nQ\n");
+  }
+
+  void Stroke(const std::vector<Contour>& contours, const PMMatrix& m, PMReal weight) override {
+    out.append("q ");
+    AppendMatrix(&out, m);
+    out.append("cm ");
+    Num(&out, weight);
+    out.append(" w 0 J 0 j\n");
+    AppendPath(&out, contours);
+    out.append("S\nQ\n");
+  }
+
+  // Glyphs that follow each other on one baseline share one TJ, the gaps between them written as
+  // its adjustments; any other glyph starts at a text matrix of its own.
+  void Glyphs(const GlyphRun& run) override {
+    PdfFontUse& use = fonts->Use(run.font);
+    out.append("BT /F" + std::to_string(use.number) + " ");
+    Num(&out, run.size);
+    out.append(" Tf\n");
+    const PMReal em = run.size * run.x_scale;  // run units per em along the baseline
+    bool open = false;
+    PMPoint pen;  // where the last glyph's advance left the pen, in run units
+    for (const RunGlyph& g : run.glyphs) {
+      const int width = fonts->Width(run.font, use, g.glyph, g.code_point);
+      const PMReal gap = g.origin.x - pen.x;
+      PMReal x = g.origin.x;
+      if (open && g.origin.y == pen.y && gap > -em && gap < 4 * em) {
+        // Adjustments are whole thousandths of an em: the pen follows the rounded value, so the
+        // rounding never adds up along the line.
+        const long long adjust = std::llround(-gap / em * 1000);
+        if (adjust != 0) out.append(std::to_string(adjust));
+        x = pen.x - double(adjust) / 1000.0 * em;
+      } else {
+        if (open) out.append("] TJ\n");
+        const PMMatrix tm = PMMatrix(run.x_scale, 0, 0, -1, g.origin.x, g.origin.y).Then(run.to_pasteboard);
+        AppendMatrix(&out, tm);
+        out.append("Tm [");
+        open = true;
+      }
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "<%04X>", unsigned(g.glyph & 0xFFFF));
+      out.append(hex, 6);
+      pen = PMPoint(x + width / 1000.0 * em, g.origin.y);
+    }
+    if (open) out.append("] TJ\n");
+    out.append("ET\n");
+  }
+};
+
+struct PdfFile {
+  FILE* f = nullptr;
+  long long written = 0;
+  std::vector<long long> offsets{0};  // by object number; [0] unused
+
+  void Write(const std::string& s) { Write(s.data(), s.size()); }
+  void Write(const char* data, size_t size) {
+    std::fwrite(data, 1, size, f);
+    written += (long long)size;
+  }
+  int Reserve() {
+    offsets.push_back(-1);
+    return int(offsets.size() - 1);
+  }
+  void Object(int number, const std::string& dictionary) {
+    offsets[size_t(number)] = written;
+    Write(std::to_string(number) + " 0 obj\n" + dictionary + "\nendobj\n");
+  }
+  void Stream(int number, const std::string& dictionary, const std::string& data) {
+    offsets[size_t(number)] = written;
+    // The dictionary ends in ">>": /Length goes in before it.
+    std::string dict = dictionary.substr(0, dictionary.size() - 2) + "/Length " + std::to_string(data.size()) + " >>";
+    Write(std::to_string(number) + " 0 obj\n" + dict + "\nstream\n");
+    Write(data);
+    Write("\nendstream\nendobj\n");
+  }
+};
+
+std::string Box(const PMRect& area) {
+  std::string s = "[0 0 ";
+  Nums(&s, {area.Width(), area.Height()});
+  s.back() = ']';
+  return s;
+}
+
+}  // namespace
+
+bool WritePdf(const IDocument* doc, const std::string& path, const RenderOptions& options, std::string* error) {
+  PdfFile file;
+  file.f = std::fopen(path.c_str(), "wb");
+  if (!file.f) {
+    if (error) *error = path + ": cannot be written";
+    return false;
+  }
+  file.Write("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
+  const int catalog = file.Reserve(), pages = file.Reserve(), resources = file.Reserve();
+  const bool all_pages = options.item.IsNull() && options.page < 0;
+  const int count = all_pages ? doc->PageCount() : 1;
+  PdfFonts fonts;
+  std::vector<int> kids;
+  for (int i = 0; i < count; ++i) {
+    RenderOptions one = options;
+    if (all_pages) one.page = i;
+    const PMRect area = RenderArea(doc, one);
+    ContentSink sink;
+    sink.fonts = &fonts;
+    sink.out = "1 0 0 -1 ";
+    Nums(&sink.out, {-area.left, area.bottom});
+    sink.out.append("cm\n");
+    WalkPaint(doc, one, &sink);
+    const int page = file.Reserve(), content = file.Reserve();
+    kids.push_back(page);
+    const std::string box = Box(area);
+    file.Object(page, "<< /Type /Page /Parent " + std::to_string(pages) + " 0 R /MediaBox " + box + " /TrimBox " +
+                          box + " /Resources " + std::to_string(resources) + " 0 R /Contents " +
+                          std::to_string(content) + " 0 R >>");
+    file.Stream(content, "<< /Filter /FlateDecode >>", Deflate(sink.out, kContentLevel));
+  }
+  std::string font_refs;
+  for (const auto& [font, use] : fonts.Faces()) {
+    const int first = int(file.offsets.size());
+    const std::vector<PdfObject> objects = FontObjects(font, *use, first);
+    for (size_t k = 0; k < objects.size(); ++k) file.Reserve();
+    for (size_t k = 0; k < objects.size(); ++k) {
+      if (objects[k].is_stream)
+        file.Stream(first + int(k), objects[k].dictionary, objects[k].stream);
+      else
+        file.Object(first + int(k), objects[k].dictionary);
+    }
+    font_refs += " /F" + std::to_string(use->number) + " " + std::to_string(first) + " 0 R";
+  }
+  file.Object(resources, "<< /ProcSet [/PDF /Text]" + (font_refs.empty() ? "" : " /Font <<" + font_refs + " >>") + " >>");
+  std::string kid_refs;
+  for (int k : kids) kid_refs += std::to_string(k) + " 0 R ";
+  file.Object(pages, "<< /Type /Pages /Kids [" + kid_refs + "] /Count " + std::to_string(kids.size()) + " >>");
+  file.Object(catalog, "<< /Type /Catalog /Pages " + std::to_string(pages) + " 0 R >>");
+
+  const long long xref = file.written;
+  std::string table = "xref\n0 " + std::to_string(file.offsets.size()) + "\n0000000000 65535 f \n";
+  for (size_t k = 1; k < file.offsets.size(); ++k) {
+    char line[24];
+    std::snprintf(line, sizeof line, "%010lld 00000 n \n", file.offsets[k]);
+    table += line;
+  }
+  table += "trailer\n<< /Size " + std::to_string(file.offsets.size()) + " /Root " + std::to_string(catalog) +
+           " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  file.Write(table);
+  const bool ok = !std::ferror(file.f);
+  if (std::fclose(file.f) != 0 || !ok) {
+    if (error) *error = path + ": cannot be written";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pm

@@ -1,0 +1,170 @@
+#include "pagehost/verify/symbol_types.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace pagehost {
+
+namespace {
+
+// By Quillmark's type number.
+constexpr ReaderChoice kLinear[] = {
+    {"JAN-13", "EAN-13", true},
+    {"JAN-8", "EAN-8", true},
+    {"JAN publication", "EAN-13", true},
+    {"UPC-A", "UPC-A|EAN-13", true},
+    {"UPC-E", "UPC-E", true},
+    {"add-on 5", nullptr, false},
+    {"Industrial 2 of 5", nullptr, false},
+    {"IATA 2 of 5 (17)", nullptr, false},
+    {"IATA 2 of 5", nullptr, false},
+    {"Matrix 2 of 5", nullptr, false},
+    {"ITF", "ITF", true},
+    {"Weighted 2 of 5", nullptr, false},
+    {"ITF-14", "ITF", true},
+    {"NW-7", "Codabar", true},
+    {"Code 39", "Code39", true},
+    {"Code 11", nullptr, false},
+    {"Code 93", "Code93", true},
+    {"Code 128", "Code128", true},
+    {"GS1-128", "Code128", true},
+    {"Japan Post customer", nullptr, false},
+    {"GS1 DataBar Omnidirectional", "DataBar", true},
+    {"GS1 DataBar Limited", nullptr, false},
+    {"GS1 DataBar Expanded", "DataBarExpanded", true},
+    {"GS1 DataBar Truncated", "DataBar", true},
+    {"GS1 DataBar Stacked", "DataBar", true},
+    {"GS1 DataBar Stacked Omnidirectional", "DataBar", true},
+};
+constexpr ReaderChoice kQr = {"QR Code", "QRCode", true};
+constexpr ReaderChoice kUnknown = {"unknown", nullptr, false};
+
+constexpr int kJanPublication = 2, kUpcE = 4, kNw7 = 13, kGs1_128 = 18, kFirstDataBar = 20;
+
+bool IsNw7StartStop(char c) { return c >= 'A' && c <= 'D'; }
+
+// NW-7 data names its start and stop characters in lower case (a..d, the plug-in's default a
+// where none is given); readers report them in upper case, the check character before the stop.
+bool Nw7Matches(const std::string& data, const std::string& read) {
+  std::string e;
+  for (char c : data) e.push_back(char(std::toupper(static_cast<unsigned char>(c))));
+  if (e.empty() || !IsNw7StartStop(e.front())) e.insert(e.begin(), 'A');
+  if (e.size() < 2 || !IsNw7StartStop(e.back())) e.push_back('A');
+  if (read == e) return true;
+  return read.size() == e.size() + 1 && read.compare(0, e.size() - 1, e, 0, e.size() - 1) == 0 &&
+         read.back() == e.back();
+}
+
+bool IsQr(const PlacedSymbol& s) { return s.product == "Moirette-LT"; }
+
+// The data text's parts as typed: split at "\t" (typed as backslash and t) or a tab.
+std::vector<std::string> SplitAtTab(const std::string& text) {
+  std::vector<std::string> parts(1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\t' || (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 't')) {
+      if (text[i] == '\\') ++i;
+      parts.emplace_back();
+    } else {
+      parts.back().push_back(text[i]);
+    }
+  }
+  return parts;
+}
+
+std::string Encoded(const std::string& part, bool gs1) {
+  std::string out;
+  for (size_t i = 0; i < part.size(); ++i) {
+    if (part[i] == '[') {  // a control code such as [F1] or [CC]
+      const size_t close = part.find(']', i);
+      if (close != std::string::npos) {
+        i = close;
+        continue;
+      }
+    }
+    if (gs1 && (part[i] == '(' || part[i] == ')')) continue;
+    out.push_back(part[i]);
+  }
+  return out;
+}
+
+std::string WithoutGroupSeparators(std::string s) {
+  s.erase(std::remove(s.begin(), s.end(), '\x1D'), s.end());
+  return s;
+}
+
+// UPC-E's eight digits as the UPC-A number they stand for (the zero-suppression rules).
+std::string ExpandUpcE(const std::string& e) {
+  if (e.size() != 8 || !std::all_of(e.begin(), e.end(), [](unsigned char c) { return std::isdigit(c); })) return e;
+  const std::string d = e.substr(1, 6);
+  std::string body;
+  switch (d[5]) {
+    case '0': case '1': case '2': body = d.substr(0, 2) + d[5] + "0000" + d.substr(2, 3); break;
+    case '3': body = d.substr(0, 3) + "00000" + d.substr(3, 2); break;
+    case '4': body = d.substr(0, 4) + "00000" + d[4]; break;
+    default: body = d.substr(0, 5) + "0000" + d[5]; break;
+  }
+  return e.substr(0, 1) + body + e.substr(7, 1);
+}
+
+// A reading may add the check character the plug-in computed, and a leading zero (UPC-A read as
+// EAN-13, an odd count of ITF digits filled to pairs).
+bool PartMatches(const std::string& expected, const std::string& read) {
+  if (expected.empty()) return false;
+  std::vector<std::string> candidates = {read};
+  if (read.size() > 1 && read[0] == '0') candidates.push_back(read.substr(1));
+  for (const std::string& r : candidates)
+    if (r == expected || (r.size() == expected.size() + 1 && r.compare(0, expected.size(), expected) == 0))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+ReaderChoice ReadersOf(const PlacedSymbol& symbol) {
+  if (IsQr(symbol)) return kQr;
+  if (symbol.type < 0 || symbol.type >= int(std::size(kLinear))) return kUnknown;
+  return kLinear[symbol.type];
+}
+
+std::string ReadText(const PlacedSymbol& symbol, const std::vector<Reading>& readings) {
+  std::vector<Reading> sorted = readings;
+  if (IsQr(symbol))
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Reading& a, const Reading& b) { return a.sequence_index < b.sequence_index; });
+  else  // rows top to bottom, then left to right
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Reading& a, const Reading& b) {
+      return std::abs(a.y - b.y) > 20 ? a.y < b.y : a.x < b.x;
+    });
+  std::string text;
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    if (i > 0 && !IsQr(symbol)) text += '\t';
+    text += WithoutGroupSeparators(sorted[i].text);
+  }
+  return text;
+}
+
+bool Matches(const PlacedSymbol& symbol, const std::string& read) {
+  if (IsQr(symbol)) return !read.empty() && read == symbol.data;
+  if (symbol.type == kNw7) return Nw7Matches(SplitAtTab(symbol.data)[0], read);
+  const bool gs1 = symbol.type == kGs1_128 || symbol.type >= kFirstDataBar;
+  std::vector<std::string> expected = SplitAtTab(symbol.data);
+  if (symbol.type != kJanPublication) expected.resize(1);  // the rest is the printed line
+  const std::vector<std::string> reads = SplitAtTab(read);
+  if (reads.size() != expected.size()) return false;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const std::string r = symbol.type == kUpcE ? ExpandUpcE(reads[i]) : Encoded(reads[i], gs1);
+    const std::string e = Encoded(expected[i], gs1);
+    // DataBar readers may give the GTIN without its application identifier 01.
+    const bool bare_gtin = gs1 && e.size() == 16 && e.compare(0, 2, "01") == 0 && r.size() == 14;
+    if (!PartMatches(bare_gtin ? e.substr(2) : e, r)) return false;
+  }
+  return true;
+}
+
+bool SameData(const std::string& a, const std::string& b) {
+  return a == b || (a.size() == b.size() + 1 && a[0] == '0' && a.compare(1, b.size(), b) == 0) ||
+         (b.size() == a.size() + 1 && b[0] == '0' && b.compare(1, a.size(), a) == 0);
+}
+
+}  // namespace pagehost

@@ -1,0 +1,114 @@
+// pagehost's verification library: each placed symbol rendered on its own and read back, and the
+// symbols found on the pages of a PDF.
+#include <poppler-document.h>
+#include <poppler-image.h>
+#include <poppler-page-renderer.h>
+#include <poppler-page.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "host/sdk/render.h"
+#include "pagehost/verify/readers.h"
+#include "pagehost/verify/symbol_types.h"
+#include "pagehost/verify/verify_api.h"
+
+namespace pagehost {
+
+namespace {
+
+// Readers see the symbol at 300 dpi with a margin of white around it for its quiet zones.
+constexpr double kPixelsPerPoint = 300.0 / 72.0;
+constexpr double kMarginPoints = 18;
+
+Grey RenderAlone(const IDocument* document, const UIDRef& group) {
+  pm::RenderOptions options;
+  options.item = group;
+  options.margin = kMarginPoints;
+  options.antialias = false;
+  pm::GreyRaster raster = pm::RenderGrey(document, options, kPixelsPerPoint);
+  return Grey{raster.width, raster.height, std::move(raster.pixels)};
+}
+
+
+PMRect OnPage(const IDocument* document, const UIDRef& group) {
+  const PMRect b = pm::BoundsOnPasteboard(group);
+  for (int i = 0; i < document->PageCount(); ++i) {
+    const PMRect page = document->PageBoundsOnPasteboard(i);
+    if (b.GetCenter().y >= page.top && b.GetCenter().y <= page.bottom)
+      return PMRect(b.left - page.left, b.top - page.top, b.right - page.left, b.bottom - page.top);
+  }
+  return b;
+}
+
+SymbolCheck CheckSymbol(const IDocument* document, const PlacedSymbol& symbol) {
+  SymbolCheck check;
+  check.bounds = OnPage(document, symbol.group);
+  const ReaderChoice choice = ReadersOf(symbol);
+  check.type_name = choice.type_name;
+  if (!choice.zxing_formats && !choice.zbar) return check;  // not verifiable
+  // zxing-cpp first; zbar where zxing-cpp read nothing that matches.
+  const Grey image = RenderAlone(document, symbol.group);
+  if (choice.zxing_formats) check.read = ReadText(symbol, ReadZxing(image, choice.zxing_formats));
+  if (!Matches(symbol, check.read) && choice.zbar) {
+    const std::string zbar = ReadText(symbol, ReadZbar(image));
+    if (Matches(symbol, zbar) || check.read.empty()) check.read = zbar;
+  }
+  check.verdict = Matches(symbol, check.read) ? Verdict::kVerified : Verdict::kMismatch;
+  return check;
+}
+
+Grey ToGrey(const poppler::image& image) {
+  Grey grey{image.width(), image.height(), {}};
+  grey.pixels.resize(size_t(grey.width) * size_t(grey.height));
+  const char* data = image.const_data();
+  for (int y = 0; y < grey.height; ++y) {
+    const auto* row = reinterpret_cast<const uint8_t*>(data + size_t(y) * size_t(image.bytes_per_row()));
+    for (int x = 0; x < grey.width; ++x) {
+      const uint8_t* px = row + 4 * x;  // ARGB32: B G R A in memory
+      grey.pixels[size_t(y) * grey.width + x] = uint8_t((px[0] + px[1] + px[2]) / 3);
+    }
+  }
+  return grey;
+}
+
+// zxing-cpp's symbols, then zbar's that zxing-cpp did not find.
+std::vector<Reading> ReadEverything(const Grey& image) {
+  std::vector<Reading> all = ReadZxing(image, "");
+  for (Reading& z : ReadZbar(image)) {
+    const bool seen = std::any_of(all.begin(), all.end(), [&](const Reading& r) {
+      return std::hypot(r.x - z.x, r.y - z.y) < 50 * kPixelsPerPoint && SameData(r.text, z.text);
+    });
+    if (!seen) all.push_back(std::move(z));
+  }
+  return all;
+}
+
+bool FindInPdf(const std::string& path, std::vector<FoundSymbol>* found, std::string* error) {
+  std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(path));
+  if (!doc || doc->is_locked()) {
+    *error = path + ": not a readable PDF";
+    return false;
+  }
+  poppler::page_renderer renderer;
+  renderer.set_render_hints(0);  // no anti-aliasing: bars stay crisp for the readers
+  renderer.set_paper_color(0xFFFFFFFF);
+  for (int i = 0; i < doc->pages(); ++i) {
+    std::unique_ptr<poppler::page> page(doc->create_page(i));
+    if (!page) continue;
+    const poppler::image image = renderer.render_page(page.get(), 300, 300);
+    if (!image.is_valid()) continue;
+    for (const Reading& r : ReadEverything(ToGrey(image)))
+      found->push_back(FoundSymbol{i + 1, PMPoint(r.x / kPixelsPerPoint, r.y / kPixelsPerPoint), r.format, r.text});
+  }
+  return true;
+}
+
+const VerifyApi kApi = {CheckSymbol, FindInPdf};
+
+}  // namespace
+
+}  // namespace pagehost
+
+extern "C" const pagehost::VerifyApi* PagehostVerifyApi() { return &pagehost::kApi; }

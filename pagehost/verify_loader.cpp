@@ -1,0 +1,42 @@
+#include "pagehost/verify_loader.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+
+namespace pagehost {
+
+namespace {
+
+// build/lib beside build/bin, where the program was started from.
+std::string LibraryPath() {
+  char exe[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  std::string dir = n > 0 ? std::string(exe, size_t(n)) : std::string();
+  dir = dir.substr(0, dir.find_last_of('/') + 1);
+  return dir + "../lib/libpmverify.so";
+}
+
+}  // namespace
+
+const VerifyApi* LoadVerifyApi(std::string* error) {
+  static const VerifyApi* api = nullptr;
+  if (api) return api;
+  const std::string path = LibraryPath();
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    *error = "the verification library is not loaded: " + std::string(dlerror());
+    return nullptr;
+  }
+  using Entry = const VerifyApi* (*)();
+  auto entry = reinterpret_cast<Entry>(dlsym(handle, "PagehostVerifyApi"));
+  if (!entry) {
+    *error = path + ": no PagehostVerifyApi";
+    return nullptr;
+  }
+  api = entry();
+  return api;
+}
+
+}  // namespace pagehost

@@ -1,0 +1,76 @@
+// The serial grid of both plug-ins' batches: row by row from the area's corner, the counter
+// advanced after each symbol, a row ended before a symbol would cross the right edge.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/serial_grid.h"
+
+namespace {
+
+struct Placed {
+  double x, y;
+  std::string data, option;
+  bool operator==(const Placed&) const = default;
+};
+
+qm::SerialGrid Grid(int32_t count) {
+  qm::SerialGrid g;
+  g.count = count;
+  g.counter_step = 2;
+  g.offset_h = 10, g.offset_v = 20;
+  g.interval_h = 5, g.interval_v = 6;
+  g.width = 30, g.height = 40;
+  return g;
+}
+
+TEST(SerialGrid, PlacesRowByRowAndCountsAfterEachSymbol) {
+  char data[16] = "A01", option[16] = "OPT";
+  std::vector<Placed> placed;
+  const int result = qm::PlaceSerialGrid(Grid(5), PMRect(0, 0, 100, 200), data, option, [&](double x, double y) {
+    placed.push_back({x, y, data, option});
+    return true;
+  });
+  EXPECT_EQ(result, 0);
+  // Room for the row: 100 - 10 = 90 points; a third symbol would reach 70 + 30 = 100.
+  const std::vector<Placed> expected = {
+      {25, 40, "A01", "OPT"}, {60, 40, "A03", "OPT"},  // first row
+      {25, 86, "A05", "OPT"}, {60, 86, "A07", "OPT"},  // 40 + 6 lower
+      {25, 132, "A09", "OPT"},
+  };
+  EXPECT_EQ(placed, expected);
+  EXPECT_STREQ(data, "A11");
+}
+
+TEST(SerialGrid, CountsInTheOptionTextAndStopsAtTheFirstFailure) {
+  char data[16] = "D1", option[16] = "No.07";
+  qm::SerialGrid grid = Grid(5);
+  grid.counter_in_option = true;
+  int calls = 0;
+  EXPECT_EQ(qm::PlaceSerialGrid(grid, PMRect(0, 0, 100, 200), data, option, [&](double, double) { return ++calls < 3; }),
+            -1);
+  EXPECT_EQ(calls, 3);
+  EXPECT_STREQ(data, "D1");
+  EXPECT_STREQ(option, "No.11");  // counted after the two symbols that were placed
+}
+
+TEST(SerialGrid, SinglePrecisionPitchRoundsEachStep) {
+  qm::SerialGrid grid;
+  grid.count = 2;
+  grid.interval_h = 0.1;
+  grid.width = 0.2;
+  char data[8] = "", option[8] = "";
+  for (const auto& [single, second_x] : {std::pair{false, 0.4}, std::pair{true, 0.40000001192092893}}) {
+    grid.single_precision_pitch = single;
+    std::vector<double> xs;
+    qm::PlaceSerialGrid(grid, PMRect(0, 0, 100, 100), data, option, [&](double x, double) {
+      xs.push_back(x);
+      return true;
+    });
+    ASSERT_EQ(xs.size(), 2u);
+    EXPECT_EQ(xs[1], second_x) << single;  // 0.1 + 0.2 as a float is 0.30000001192092896
+  }
+}
+
+}  // namespace
