@@ -35,6 +35,24 @@ nlohmann::json Published::WaitNewer(uint64_t since, std::chrono::milliseconds ti
   return copy;
 }
 
+void Published::SetPanel(const std::string& name, std::string svg) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  panels_[name] = std::move(svg);
+}
+
+void Published::ClearPanels() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  panels_.clear();
+}
+
+bool Published::PanelSvg(const std::string& name, std::string* svg) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto found = panels_.find(name);
+  if (found == panels_.end()) return false;
+  *svg = found->second;
+  return true;
+}
+
 std::string Published::DocumentSvg() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return svg_;

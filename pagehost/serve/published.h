@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -19,6 +20,12 @@ class Published {
   void Set(const std::string& key, nlohmann::json value);
   // Host thread: the document's SVG, with the document member that describes it.
   void SetDocument(std::string svg, nlohmann::json description);
+
+  // Host thread: what the panel view `name` of the open dialog draws (SVG); Clear on a new dialog.
+  void SetPanel(const std::string& name, std::string svg);
+  void ClearPanels();
+  // Any thread: the panel's SVG, or false when the open dialog has no such panel.
+  bool PanelSvg(const std::string& name, std::string* svg) const;
 
   // Any thread: the whole state with its "version".
   nlohmann::json Snapshot() const;
@@ -36,6 +43,7 @@ class Published {
   bool stopping_ = false;
   nlohmann::json state_ = nlohmann::json::object();
   std::string svg_;
+  std::map<std::string, std::string> panels_;
 };
 
 }  // namespace pagehost::serve

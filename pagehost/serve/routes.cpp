@@ -195,6 +195,71 @@ void InstallDocument(httplib::Server& server, HostLoop& loop, Published& publish
   });
 }
 
+// A widget value as the driver takes it: a string as it is, a whole number in decimal, a
+// boolean as 1 or 0; anything else is the wrong kind.
+bool ValueText(const json& value, std::string* text) {
+  if (value.is_string()) {
+    *text = value.get<std::string>();
+    return true;
+  }
+  if (value.is_boolean()) {
+    *text = value.get<bool>() ? "1" : "0";
+    return true;
+  }
+  if (value.is_number_integer()) {
+    *text = value.dump();
+    return true;
+  }
+  return false;
+}
+
+void InstallDialogs(httplib::Server& server, HostLoop& loop, Published& published, Session& session) {
+  server.Post("/api/action", [&](const httplib::Request& req, httplib::Response& res) {
+    json body;
+    if (!ReadBody(req, res, {"plugin", "action"}, &body)) return;
+    if (!body.contains("plugin") || !body["plugin"].is_string() || !body.contains("action") ||
+        !body["action"].is_string())
+      return SendError(res, 400, "plugin and action must be names (strings)");
+    const std::string plugin = body["plugin"], action = body["action"];
+    SendOutcome(res, loop.Call<Outcome>([&session, plugin, action] { return session.StartAction(plugin, action); },
+                                        kHostWait), published);
+  });
+  server.Post("/api/dialog", [&](const httplib::Request& req, httplib::Response& res) {
+    json body;
+    if (!ReadBody(req, res, {"instance", "event", "widget", "value"}, &body)) return;
+    if (!body.contains("instance") || !body["instance"].is_number_unsigned())
+      return SendError(res, 400, "instance must be the open dialog's instance number");
+    const std::string kind = body.value("event", "");
+    DialogEvent event;
+    if (kind == "set") {
+      if (!body.contains("widget") || !body["widget"].is_string() || body["widget"].get<std::string>().empty())
+        return SendError(res, 400, "a set event needs the widget's name");
+      event.widget = body["widget"];
+      if (!body.contains("value") || !ValueText(body["value"], &event.value))
+        return SendError(res, 400, "value must be a string, a whole number or true/false");
+    } else if (kind == "ok" || kind == "cancel") {
+      if (body.contains("widget") || body.contains("value"))
+        return SendError(res, 400, "ok and cancel take no widget or value");
+      event.kind = kind == "ok" ? DialogEvent::Kind::kOK : DialogEvent::Kind::kCancel;
+    } else {
+      return SendError(res, 400, "event must be set, ok or cancel");
+    }
+    const uint64_t instance = body["instance"];
+    // A change is answered with the state after it; OK and Cancel once they are queued (the
+    // progress bar of a batch and the closed dialog arrive as published states).
+    const bool closing = event.kind != DialogEvent::Kind::kSet;
+    SendOutcome(res, loop.Call<Outcome>([&session, instance, event, closing] {
+      return closing ? session.QueueDialogEvent(instance, event) : session.ApplyDialogEvent(instance, event);
+    }, kHostWait), published);
+  });
+  server.Get("/api/panel.svg", [&published](const httplib::Request& req, httplib::Response& res) {
+    std::string svg;
+    if (!published.PanelSvg(req.get_param_value("name"), &svg))
+      return SendError(res, 404, "the open dialog has no panel view of that name");
+    res.set_content(svg, "image/svg+xml");
+  });
+}
+
 }  // namespace
 
 void InstallRoutes(httplib::Server& server, const Guard& guard, const PageFiles& page, HostLoop& loop,
@@ -224,6 +289,7 @@ void InstallRoutes(httplib::Server& server, const Guard& guard, const PageFiles&
   });
   InstallPage(server, guard, page);
   InstallDocument(server, loop, published, session);
+  InstallDialogs(server, loop, published, session);
 }
 
 }  // namespace pagehost::serve

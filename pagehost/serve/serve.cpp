@@ -98,10 +98,11 @@ int Serve(Context& context, const std::vector<std::string>& args) {
 
   HostLoop loop;
   Published published;
-  Session session(context, published, scratch);
+  Session session(context, loop, published, scratch);
   const Guard guard(NewToken(), port);
   InstallRoutes(server, guard, page, loop, published, session);
   session.PublishDocument();
+  session.PublishMenu();
   pm::SetProgressObserver(&session.Progress());
 
   auto stop = [&] {

@@ -45,17 +45,24 @@ void ProgressView::Publish(bool force) {
 
 // --- session ---
 
-Session::Session(Context& context, Published& published, std::string scratch_folder)
-    : context_(context), published_(published), scratch_(std::move(scratch_folder)), progress_(published) {
+Session::Session(Context& context, HostLoop& loop, Published& published, std::string scratch_folder)
+    : context_(context), loop_(loop), published_(published), scratch_(std::move(scratch_folder)), progress_(published) {
+  GetDialogMgr()->SetModalRunner(this);
   published_.Set("progress", nullptr);
-  published_.Set("locale", "en");
+  published_.Set("dialog", nullptr);
+  published_.Set("busy", false);
+  published_.Set("message", "");
+  published_.Set("locale", GetDialogMgr()->GetLocale() == UiLocale::kJapanese ? "ja" : "en");
   published_.Set("locale_chosen", false);
 }
+
+Session::~Session() { GetDialogMgr()->SetModalRunner(nullptr); }
 
 Outcome Session::SetLocale(const std::string& locale, bool initial) {
   if (locale != "ja" && locale != "en") return Outcome::Refused(400, "locale must be \"ja\" or \"en\"");
   if (initial && locale_chosen_) return Outcome::Ok();
   locale_chosen_ = true;
+  GetDialogMgr()->SetLocale(locale == "ja" ? UiLocale::kJapanese : UiLocale::kEnglish);
   published_.Set("locale", locale);
   published_.Set("locale_chosen", true);
   return Outcome::Ok();

@@ -10,6 +10,7 @@
 #include "pagehost/app.h"
 #include "pagehost/serve/host_loop.h"
 #include "pagehost/serve/published.h"
+#include "host/sdk/dialog_driver.h"
 #include "host/sdk/progress.h"
 
 namespace pagehost::serve {
@@ -45,9 +46,12 @@ class ProgressView : public pm::ProgressObserver {
   std::chrono::steady_clock::time_point last_;
 };
 
-class Session {
+// The session is also the modal runner of every dialog it opens: while a dialog is open, its
+// RunModal keeps running the host loop, so the dialog's changes arrive as jobs like any other.
+class Session : public IModalRunner {
  public:
-  Session(Context& context, Published& published, std::string scratch_folder);
+  Session(Context& context, HostLoop& loop, Published& published, std::string scratch_folder);
+  ~Session() override;
   ProgressView& Progress() { return progress_; }
 
   // Publishes the document's SVG and its description (after anything that may have changed it).
@@ -60,16 +64,39 @@ class Session {
   // "ja" or "en" for the dialogs opened from now on. `initial`: only when no one chose yet (the
   // first tab's browser language), so that a tab joining later keeps the session's choice.
   Outcome SetLocale(const std::string& locale, bool initial);
-  // True while a dialog is open: the document is not the person's to change then.
-  bool Busy() const { return busy_depth_ > 0; }
+  // True while a menu action runs (its dialogs are open): the document is not the person's to
+  // change then, and no second action starts.
+  bool Busy() const { return action_pending_ || action_running_; }
+
+  // The menu of every loaded plug-in with resources, in both languages.
+  void PublishMenu();
+  // Checks the action and queues its run (which opens its dialogs); answers at once.
+  Outcome StartAction(const std::string& plugin, const std::string& command);
+  // One change, OK or Cancel for the open dialog `instance` (the number the published dialog
+  // carries, so that an event meant for a dialog that has closed meanwhile is refused).
+  Outcome ApplyDialogEvent(uint64_t instance, const DialogEvent& event);
+  // OK or Cancel: checked now, applied by a job of its own (OK may place a batch of thousands,
+  // and the answer does not wait for that).
+  Outcome QueueDialogEvent(uint64_t instance, const DialogEvent& event);
+  // The dialogs' modal loop.
+  void RunModal(IDialog& dialog) override;
 
  private:
   Outcome UndoOrRedo(bool undo);
+  void RunAction(const PlugInResources* resources, const ActionResource* action);
+  Outcome CheckInstance(uint64_t instance) const;
+  void PublishDialog(const std::string& error);
+  void DrawPanels(bool all);
   Context& context_;
+  HostLoop& loop_;
   Published& published_;
   std::string scratch_;
   ProgressView progress_;
-  int busy_depth_ = 0;
+  bool action_pending_ = false, action_running_ = false;
+  std::string action_message_;  // why the last action opened nothing
+  IDialog* dialog_ = nullptr;   // the open dialog
+  uint64_t dialog_instance_ = 0;
+  std::vector<int> panel_invalidations_;
   uint64_t revision_ = 0;
   bool locale_chosen_ = false;
 };

@@ -115,3 +115,85 @@ async function waitForState(page, test, timeout = 15000) {
 }
 
 module.exports = { artifacts, startServer, request, tokenHeaders, api, launchBrowser, screenshot, waitForState };
+
+// --- dialogs ---
+
+// The resource of dialog `number` of `plugin` in a published menu: {number, widgets: [names]}.
+function dialogResource(state, plugin, number) {
+  const entry = (state.menu || []).find((m) => m.plugin === plugin);
+  return entry && entry.dialog_resources.find((d) => d.number === number);
+}
+
+// Empty when the plug-in carries dialog `number` with every widget named, else why not (the
+// reason a test is skipped with).
+function missingDialog(state, plugin, number, widgets = []) {
+  const entry = (state.menu || []).find((m) => m.plugin === plugin);
+  if (!entry) return `${plugin} has no menu actions here`;
+  const dialog = entry.dialog_resources.find((d) => d.number === number);
+  if (!dialog) return `${plugin} carries no dialog ${number} yet`;
+  const absent = widgets.filter((w) => !dialog.widgets.includes(w));
+  return absent.length ? `${plugin} dialog ${number} has no widget ${absent.join(', ')} yet` : '';
+}
+
+function hasAction(state, plugin, command) {
+  const entry = (state.menu || []).find((m) => m.plugin === plugin);
+  return !!entry && entry.actions.some((a) => a.command === command);
+}
+
+async function openAction(page, plugin, command, number) {
+  await page.click(`#menu .plugin[data-plugin="${plugin}"] button[data-action="${command}"]`);
+  return waitForState(page, new Function('s', `return !!s.dialog && s.dialog.number === ${number};`));
+}
+
+// The published widget of the open dialog.
+async function widget(page, name) {
+  const state = await page.evaluate(() => window.pagehost.page.state);
+  return state.dialog && state.dialog.widgets.find((w) => w.name === name);
+}
+
+// Waits until the open dialog's widget `name` satisfies `test(widget)`.
+async function waitForWidget(page, name, test, timeout = 15000) {
+  const probe = new Function(`const d = (window.pagehost.page.state || {}).dialog;
+    const w = d && d.widgets.find((x) => x.name === ${JSON.stringify(name)});
+    return !!w && (${test.toString()})(w);`);
+  await page.waitForFunction(probe, null, { timeout });
+  return widget(page, name);
+}
+
+// Types into an edit box as a person does, one keystroke after the other.
+async function typeInto(page, name, text) {
+  await page.click('#w-' + name);
+  await page.keyboard.press('Control+A');
+  await page.keyboard.press('Delete');
+  await page.type('#w-' + name, text);
+  return waitForWidget(page, name, new Function('w', `return w.value === ${JSON.stringify(text)};`));
+}
+
+async function choose(page, name, index) {
+  await page.selectOption('#w-' + name, { index });
+  return waitForWidget(page, name, new Function('w', `return w.value === '${index}';`));
+}
+
+async function pressOK(page) {
+  await page.click('#dialog-ok');
+}
+
+async function waitForNoDialog(page) {
+  return waitForState(page, (s) => !s.dialog && !s.busy);
+}
+
+async function panelLoaded(page, name) {
+  await page.waitForFunction((n) => {
+    const img = document.getElementById('w-' + n);
+    return img && img.complete && img.naturalWidth > 0;
+  }, name);
+}
+
+// Every symbol zxing-cpp reads in a PNG file.
+function readSymbols(file) {
+  const out = execFileSync(process.env.READ_SYMBOLS, [file]).toString('utf8');
+  return out.split('\n').filter(Boolean).map((line) => JSON.parse(line));
+}
+
+Object.assign(module.exports, { dialogResource, missingDialog, hasAction, openAction, widget, waitForWidget, typeInto,
+                                choose, pressOK, waitForNoDialog, panelLoaded, readSymbols });
