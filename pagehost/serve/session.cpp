@@ -81,6 +81,7 @@ void Session::PublishDocument() {
                       {"revision", ++revision_},
                       {"width", document->PageWidth()},
                       {"height", document->PageHeight()},
+                      {"page_items", pm::AllPageItems(document).Length()},
                       {"undo_steps", db->UndoStepCount()},
                       {"can_undo", db->CanUndo()},
                       {"can_redo", db->CanRedo()},

@@ -1,8 +1,9 @@
 // What the browser tests share: a pagehost serve of its own per test file (fresh documents folder),
 // plain HTTP requests with any headers, Debian's chromium through playwright-core, screenshots.
 //
-// Environment (set by CMake): PAGEHOST (the program), PAGEHOST_ARTIFACTS (screenshots and
-// downloads), NODE_PATH (playwright-core), CHROMIUM (optional; else chromium on PATH).
+// Environment (set by CMake): PAGEHOST (the program), READ_SYMBOLS (the zxing-cpp reader),
+// PAGEHOST_ARTIFACTS (screenshots and downloads), NODE_PATH (playwright-core); optional: CHROMIUM
+// (else chromium on PATH), PAGEHOST_PLUGINS (a plug-in folder instead of the build's).
 'use strict';
 
 const { spawn, execFileSync } = require('node:child_process');
@@ -17,7 +18,8 @@ fs.mkdirSync(artifacts, { recursive: true });
 // Starts `pagehost [global options] serve` and resolves when it printed its address.
 function startServer(globalOptions = []) {
   const documents = fs.mkdtempSync(path.join(os.tmpdir(), 'pagehost-serve-docs-'));
-  const child = spawn(process.env.PAGEHOST, ['--documents', documents, ...globalOptions, 'serve'],
+  const plugins = process.env.PAGEHOST_PLUGINS ? ['--plugins', process.env.PAGEHOST_PLUGINS] : [];
+  const child = spawn(process.env.PAGEHOST, ['--documents', documents, ...plugins, ...globalOptions, 'serve'],
                       { stdio: ['ignore', 'pipe', 'pipe'] });
   let stdout = '';
   let stderr = '';
