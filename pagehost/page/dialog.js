@@ -252,7 +252,7 @@
         const key = view.instance + ':' + w.invalidations;
         if (view.panels.get(w.name) !== key) {
           view.panels.set(w.name, key);
-          control.src = withToken('/api/panel.svg?name=' + encodeURIComponent(w.name) + '&drawn=' + key);
+          control.src = withToken('/api/panel.png?name=' + encodeURIComponent(w.name) + '&drawn=' + key);
         }
         break;
       }

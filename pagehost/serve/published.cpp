@@ -35,9 +35,9 @@ nlohmann::json Published::WaitNewer(uint64_t since, std::chrono::milliseconds ti
   return copy;
 }
 
-void Published::SetPanel(const std::string& name, std::string svg) {
+void Published::SetPanel(const std::string& name, std::string png) {
   std::lock_guard<std::mutex> lock(mutex_);
-  panels_[name] = std::move(svg);
+  panels_[name] = std::move(png);
 }
 
 void Published::ClearPanels() {
@@ -45,11 +45,11 @@ void Published::ClearPanels() {
   panels_.clear();
 }
 
-bool Published::PanelSvg(const std::string& name, std::string* svg) const {
+bool Published::PanelPng(const std::string& name, std::string* png) const {
   std::lock_guard<std::mutex> lock(mutex_);
   const auto found = panels_.find(name);
   if (found == panels_.end()) return false;
-  *svg = found->second;
+  *png = found->second;
   return true;
 }
 

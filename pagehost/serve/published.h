@@ -21,11 +21,11 @@ class Published {
   // Host thread: the document's SVG, with the document member that describes it.
   void SetDocument(std::string svg, nlohmann::json description);
 
-  // Host thread: what the panel view `name` of the open dialog draws (SVG); Clear on a new dialog.
-  void SetPanel(const std::string& name, std::string svg);
+  // Host thread: what the panel view `name` of the open dialog draws (PNG); Clear on a new dialog.
+  void SetPanel(const std::string& name, std::string png);
   void ClearPanels();
-  // Any thread: the panel's SVG, or false when the open dialog has no such panel.
-  bool PanelSvg(const std::string& name, std::string* svg) const;
+  // Any thread: the panel's PNG, or false when the open dialog has no such panel.
+  bool PanelPng(const std::string& name, std::string* png) const;
 
   // Any thread: the whole state with its "version".
   nlohmann::json Snapshot() const;

@@ -252,11 +252,11 @@ void InstallDialogs(httplib::Server& server, HostLoop& loop, Published& publishe
       return closing ? session.QueueDialogEvent(instance, event) : session.ApplyDialogEvent(instance, event);
     }, kHostWait), published);
   });
-  server.Get("/api/panel.svg", [&published](const httplib::Request& req, httplib::Response& res) {
-    std::string svg;
-    if (!published.PanelSvg(req.get_param_value("name"), &svg))
+  server.Get("/api/panel.png", [&published](const httplib::Request& req, httplib::Response& res) {
+    std::string png;
+    if (!published.PanelPng(req.get_param_value("name"), &png))
       return SendError(res, 404, "the open dialog has no panel view of that name");
-    res.set_content(svg, "image/svg+xml");
+    res.set_content(png, "image/png");
   });
 }
 

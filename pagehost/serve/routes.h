@@ -10,7 +10,7 @@
 //   POST /api/action           {"plugin": NAME, "action": COMMAND} runs a menu action
 //   POST /api/dialog           {"instance": N, "event": "set", "widget": NAME, "value": V}, or
 //                              {"instance": N, "event": "ok"|"cancel"}: one change to the open dialog
-//   GET  /api/panel.svg?name=W what the open dialog's panel view W draws
+//   GET  /api/panel.png?name=W what the open dialog's panel view W draws
 // POST bodies are JSON objects of at most kMaxBodyBytes; anything else is a 400 with a message,
 // and changes nothing.
 #pragma once

@@ -15,6 +15,8 @@ using nlohmann::json;
 
 namespace {
 
+constexpr double kPanelDpi = 96;  // CSS pixels per inch
+
 json Texts(const LocalText& text) { return json{{"ja", text.ja}, {"en", text.en}}; }
 
 json MenuOf(const PlugInResources& resources) {
@@ -168,7 +170,9 @@ void Session::PublishDialog(const std::string& error) {
 }
 
 // Draws every panel view whose view was invalidated since it was last drawn (all of them when the
-// dialog opens) with the plug-in's own Draw, as SVG.
+// dialog opens) with the plug-in's own Draw, as a PNG at the page's 96 pixels per inch, so that
+// the browser shows it pixel for pixel as a window would: a version-40 QR preview is a few
+// kilobytes that way, against megabytes of SVG (one path per module).
 void Session::DrawPanels(bool all) {
   const std::vector<IDialogWidget*> widgets = dialog_->Widgets();
   panel_invalidations_.resize(widgets.size(), -1);
@@ -177,10 +181,10 @@ void Session::DrawPanels(bool all) {
     if (w->GetKind() != WidgetKind::kPanelView || w->GetView() == nullptr) continue;
     if (!all && w->InvalidationCount() == panel_invalidations_[i]) continue;
     panel_invalidations_[i] = w->InvalidationCount();
-    const std::filesystem::path file = std::filesystem::path(scratch_) / "panel.svg";
+    const std::filesystem::path file = std::filesystem::path(scratch_) / "panel.png";
     std::string error;
     published_.SetPanel(w->GetResource().name,
-                        pm::WriteWidgetImage(w->GetView(), file.string(), 72, &error) ? ReadWholeFile(file) : "");
+                        pm::WriteWidgetImage(w->GetView(), file.string(), kPanelDpi, &error) ? ReadWholeFile(file) : "");
     std::error_code ec;
     std::filesystem::remove(file, ec);
   }
