@@ -102,6 +102,7 @@ function showProgress(progress) {
   const box = document.getElementById('progress');
   box.hidden = !progress;
   if (!progress) return;
+  page.lastProgress = progress;
   document.getElementById('progress-title').textContent = progress.title || text('placing');
   const bar = document.getElementById('progress-bar');
   bar.max = Math.max(1, progress.max - progress.min);
