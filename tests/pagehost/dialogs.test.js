@@ -32,7 +32,7 @@ test('the menu lists every action of both action tables, in the chosen language'
   assert.ok(h.hasAction(state, 'Quillmark', 'about') && h.hasAction(state, 'Quillmark', 'main'));
   await page.selectOption('#language', 'ja');
   await h.waitForState(page, (s) => s.locale === 'ja');
-  assert.equal(await page.locator('#menu button[data-action="about"]').first().textContent(), 'Quillmarkについて...');
+  assert.equal(await page.locator('#menu .plugin[data-plugin="Quillmark"] button[data-action="about"]').first().textContent(), 'Quillmarkについて...');
   await page.selectOption('#language', 'en');
   await h.waitForState(page, (s) => s.locale === 'en');
   await page.close();
@@ -47,7 +47,7 @@ test('About opens as its resource says, drawn panel and all; a second tab shows 
   assert.equal(await page.locator('#w-product_version').textContent(), 'Quillmark Ver1.080');
   await h.panelLoaded(page, 'separator');
   // The menu and the document's undo wait while a dialog is open.
-  assert.equal(await page.locator('#menu button[data-action="main"]').first().isDisabled(), true);
+  assert.equal(await page.locator('#menu .plugin[data-plugin="Quillmark"] button[data-action="main"]').first().isDisabled(), true);
 
   const second = await browser.context.newPage();
   await second.goto(server.url);
@@ -101,4 +101,26 @@ test('Cancel closes; events for a closed dialog, unknown widgets and wrong value
     assert.equal(r.status, status, JSON.stringify(body));
   }
   await page.close();
+});
+
+test('Ctrl-C with a dialog open cancels it and writes nothing', async () => {
+  const own = await h.startServer();
+  const state = (await h.api(own, 'GET', '/api/state')).json;
+  // The main dialog when the plug-in has it (its Cancel saves nothing), else About.
+  const main = !h.missingDialog(state, 'Quillmark', 250, ['barcode_text']);
+  const files = h.listFiles(own.documents);
+  const started = await h.api(own, 'POST', '/api/action', { plugin: 'Quillmark', action: main ? 'main' : 'about' });
+  assert.equal(started.status, 200);
+  for (let i = 0; i < 100 && !(await h.api(own, 'GET', '/api/state')).json.dialog; ++i)
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  if (main) {
+    const { dialog } = (await h.api(own, 'GET', '/api/state')).json;
+    const typed = await h.api(own, 'POST', '/api/dialog',
+                              { instance: dialog.instance, event: 'set', widget: 'barcode_text', value: '490123456789' });
+    assert.equal(typed.status, 200);
+  }
+  const result = await own.stop({ keepDocuments: true });
+  assert.deepEqual(result, { code: 0, signal: null }, own.stderr());
+  assert.deepEqual(h.listFiles(own.documents), files);
+  require('node:fs').rmSync(own.documents, { recursive: true, force: true });
 });

@@ -36,10 +36,10 @@ function startServer(globalOptions = []) {
         url: match[1], port: Number(match[2]), token: match[3], documents, child,
         stderr: () => stderr,
         // Ctrl-C, then the exit status (0 expected: sanitizer reports make it non-zero).
-        async stop() {
+        async stop({ keepDocuments = false } = {}) {
           child.kill('SIGINT');
           const result = await exited;
-          fs.rmSync(documents, { recursive: true, force: true });
+          if (!keepDocuments) fs.rmSync(documents, { recursive: true, force: true });
           return result;
         },
       });
@@ -104,6 +104,19 @@ async function launchBrowser({ locale = 'en-US' } = {}) {
   };
 }
 
+// Every file below `folder` with its size and modification time, for telling whether anything
+// was written.
+function listFiles(folder) {
+  const out = {};
+  for (const entry of fs.readdirSync(folder, { recursive: true, withFileTypes: true })) {
+    if (!entry.isFile()) continue;
+    const file = path.join(entry.parentPath || entry.path, entry.name);
+    const stat = fs.statSync(file);
+    out[path.relative(folder, file)] = [stat.size, stat.mtimeMs];
+  }
+  return out;
+}
+
 async function screenshot(page, name) {
   await page.screenshot({ path: path.join(artifacts, name + '.png'), fullPage: true });
 }
@@ -116,7 +129,7 @@ async function waitForState(page, test, timeout = 15000) {
   return page.evaluate(() => window.pagehost.page.state);
 }
 
-module.exports = { artifacts, startServer, request, tokenHeaders, api, launchBrowser, screenshot, waitForState };
+module.exports = { artifacts, listFiles, startServer, request, tokenHeaders, api, launchBrowser, screenshot, waitForState };
 
 // --- dialogs ---
 
