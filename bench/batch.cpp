@@ -5,8 +5,8 @@
 //   batch/jan13_10000_pdf   PlaceSymbols of the batch, then WriteDocument of the PDF
 //   batch/jan13_100_pdf     the same for 100 symbols
 // Counters: place_ms and write_ms (the two halves), peak_mb (peak resident memory of the process),
-// pdf_mb (size of the file). The page is large enough to hold the whole grid, so that every symbol
-// is on it and written.
+// placed_mb (the peak once the batch is placed, before it is written), pdf_mb (size of the file).
+// The page is large enough to hold the whole grid, so that every symbol is on it and written.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -59,7 +59,7 @@ void Batch(benchmark::State& state, int count, int columns) {
   // Named after the process, so that two runs at the same time never share the file.
   const std::filesystem::path pdf =
       std::filesystem::temp_directory_path() / ("qm_bench_batch_" + std::to_string(getpid()) + ".pdf");
-  double place_ms = 0, write_ms = 0, pdf_mb = 0;
+  double place_ms = 0, write_ms = 0, pdf_mb = 0, placed_mb = 0;
   bool ok = true;
   for (auto _ : state) {
     qm::CreateDefaultSettings();
@@ -71,6 +71,7 @@ void Batch(benchmark::State& state, int count, int columns) {
     const auto start = std::chrono::steady_clock::now();
     ok = ok && qm::PlaceSymbols() == 0;
     const auto placed = std::chrono::steady_clock::now();
+    placed_mb = qmbench::PeakResidentMegabytes();
     std::string error;
     ok = ok && pm::WriteDocument(document, pdf.string(), pm::RenderOptions{}, &error);
     const auto written = std::chrono::steady_clock::now();
@@ -90,6 +91,7 @@ void Batch(benchmark::State& state, int count, int columns) {
   state.counters["place_ms"] = place_ms;
   state.counters["write_ms"] = write_ms;
   state.counters["pdf_mb"] = pdf_mb;
+  state.counters["placed_mb"] = placed_mb;
   state.counters["peak_mb"] = qmbench::PeakResidentMegabytes();
 }
 

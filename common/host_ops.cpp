@@ -23,8 +23,9 @@ UIDRef FirstItem(const ICommandPtr& command) {
 }
 
 // A placement makes and paints tens of thousands of items, one command each. The commands of the
-// two hottest operations, their attribute list, item list and contour are kept from call to call
-// and filled anew, so that a call allocates nothing of its own (and touches no reference count); a
+// operations a symbol calls for every item (paths, paint, text frames, text, text style, groups),
+// with their attribute lists, item lists, texts and contours, are kept from call to call and filled
+// anew, so that a call allocates nothing of its own (and touches no reference count); a
 // kept object that someone else holds as well is not reused. Commands never call back into these
 // operations, so a kept command is never in use twice.
 const ICommandPtr& ReusableCommand(ICommandPtr* kept, ClassID command_class) {
@@ -127,7 +128,8 @@ ErrorCode HostApplyPaint(const UIDRef& item, PMReal stroke_weight, const UIDRef&
 
 UIDRef HostGroup(const UIDList& items) {
   if (items.IsEmpty()) return UIDRef::gNull;
-  ICommandPtr command = CmdUtils::CreateCommand(kGroupCmdBoss);
+  static ICommandPtr kept;
+  const ICommandPtr& command = ReusableCommand(&kept, kGroupCmdBoss);
   if (!command) return UIDRef::gNull;
   command->SetItemList(items);
   return FirstItem(command);
@@ -148,7 +150,8 @@ ErrorCode HostNewTextFrame(const UIDRef& parent, const PMPoint& corner_a, const 
   PMPoint a = corner_a, b = corner_b;
   TransformParentPointToPasteboard(parent, &a);
   TransformParentPointToPasteboard(parent, &b);
-  ICommandPtr command = CmdUtils::CreateCommand(kNewTextFrameCmdBoss);
+  static ICommandPtr kept;
+  const ICommandPtr& command = ReusableCommand(&kept, kNewTextFrameCmdBoss);
   if (!command) return kFailure;
   command->SetParent(parent);
   command->SetCorners(a, b);
@@ -160,34 +163,49 @@ ErrorCode HostNewTextFrame(const UIDRef& parent, const PMPoint& corner_a, const 
 
 ErrorCode HostInsertText(const UIDRef& frame, const WideString& text) {
   if (frame.IsNull()) return kFailure;
-  ICommandPtr command = CmdUtils::CreateCommand(kInsertTextCmdBoss);
+  static ICommandPtr kept;
+  static UIDList items;
+  const ICommandPtr& command = ReusableCommand(&kept, kInsertTextCmdBoss);
   if (!command) return kFailure;
-  command->SetItemList(UIDList(frame));
-  command->SetText(boost::make_shared<WideString>(text), 0);
+  // The kept command's text is refilled in place, unless someone else holds it.
+  if (!command->GetText() || command->GetText().use_count() > 1)
+    command->SetText(boost::make_shared<WideString>(text), 0);
+  else
+    *command->GetText() = text;
+  command->SetText(command->GetText(), 0);
+  SetOneItem(&items, frame);
+  command->SetItemList(items);
   return CmdUtils::ProcessCommand(command);
 }
 
 ErrorCode HostApplyTextStyle(const UIDRef& frame, const char* font_name, PMReal size, PMReal x_scale,
                              PMReal tracking, int alignment) {
   if (frame.IsNull()) return kFailure;
-  auto attributes = boost::make_shared<AttributeBossList>();
-  attributes->ApplyReal(kTextAttrPointSizeBoss, size);
-  attributes->ApplyReal(kTextAttrXGlyphScaleBoss, x_scale);
-  attributes->ApplyReal(kTextAttrTrackKernBoss, tracking);
-  if (font_name != nullptr && font_name[0] != 0) {
-    if (const IPMFont* font = GetFontMgr()->QueryFont(font_name)) {
-      attributes->ApplyText(kTextAttrFontFamilyBoss, font->GetFamilyName());
-      attributes->ApplyText(kTextAttrFontStyleBoss, font->GetStyleName());
-    }
+  const IPMFont* font = font_name != nullptr && font_name[0] != 0 ? GetFontMgr()->QueryFont(font_name) : nullptr;
+  static ICommandPtr kept;
+  static UIDList items;
+  // Every frame of a placement is styled alike: the kept list is refilled with the same classes,
+  // which replaces them all. A style without a font names no family and takes a fresh list.
+  static bool kept_names_font = false;
+  const ICommandPtr& command = ReusableCommand(&kept, kApplyTextAttributesCmdBoss);
+  if (!command) return kFailure;
+  if (!command->GetAttributes() || command->GetAttributes().use_count() > 1 || (kept_names_font && !font))
+    command->SetAttributes(boost::make_shared<AttributeBossList>());
+  kept_names_font = font != nullptr;
+  AttributeBossList& attributes = *command->GetAttributes();
+  attributes.ApplyReal(kTextAttrPointSizeBoss, size);
+  attributes.ApplyReal(kTextAttrXGlyphScaleBoss, x_scale);
+  attributes.ApplyReal(kTextAttrTrackKernBoss, tracking);
+  if (font != nullptr) {
+    attributes.ApplyText(kTextAttrFontFamilyBoss, font->GetFamilyName());
+    attributes.ApplyText(kTextAttrFontStyleBoss, font->GetStyleName());
   }
   // The host counts paragraph alignment from 0 (left, centre, right).
   const int32_t host_alignment = alignment == kAlignCenter ? 1 : alignment == kAlignRight ? 2 : 0;
-  attributes->ApplyInteger(kTextAttrAlignmentBoss, host_alignment);
-  attributes->ApplyReal(kTextAttrParagraphSettingBoss, kFixedParagraphSetting);
-  ICommandPtr command = CmdUtils::CreateCommand(kApplyTextAttributesCmdBoss);
-  if (!command) return kFailure;
-  command->SetItemList(UIDList(frame));
-  command->SetAttributes(attributes);
+  attributes.ApplyInteger(kTextAttrAlignmentBoss, host_alignment);
+  attributes.ApplyReal(kTextAttrParagraphSettingBoss, kFixedParagraphSetting);
+  SetOneItem(&items, frame);
+  command->SetItemList(items);
   command->SetTextRange(-1, -1);
   return CmdUtils::ProcessCommand(command);
 }
@@ -214,6 +232,13 @@ std::string HostDefaultFontName() {
   return manager != nullptr ? manager->GetDefaultFontName() : std::string();
 }
 
+namespace {
+HostFontName FontNameOf(const std::string& name, const IPMFont* face) {
+  return HostFontName{name, {face->GetFamilyName(0), face->GetFamilyName(1)},
+                      {face->GetStyleName(0), face->GetStyleName(1)}};
+}
+}  // namespace
+
 std::vector<HostFontName> HostFontNames() {
   std::vector<HostFontName> names;
   IFontMgr* manager = GetFontMgr();
@@ -222,10 +247,15 @@ std::vector<HostFontName> HostFontNames() {
     const IFontFamily* family = manager->GetFontFamily(f);
     for (int32_t i = 0; i < family->GetNumFaces(); ++i) {
       const IPMFont* face = family->GetFace(i);
-      names.push_back(HostFontName{face->GetFontName(),
-                                   {face->GetFamilyName(0), face->GetFamilyName(1)},
-                                   {face->GetStyleName(0), face->GetStyleName(1)}});
+      names.push_back(FontNameOf(face->GetFontName(), face));
     }
+  }
+  // The documents name fonts of the machines they were made on (OCRBBU, MS-Gothic); the host sets
+  // them in installed faces. Those names are fonts the host knows, so settings that hold them keep
+  // them when a dialog fills its font lists from here and saves the selection.
+  for (const pm::FontAlias& alias : pm::FontAliases()) {
+    const IPMFont* face = manager->QueryFont(alias.name);
+    if (face != nullptr) names.push_back(FontNameOf(alias.name, face));
   }
   return names;
 }
@@ -297,5 +327,53 @@ void PreviewShowText(HostPreviewPort& port, const PMPoint& baseline_left, const 
 
 void PreviewSave(HostPreviewPort& port) { port.ops.push_back(MakeOp(PreviewOp::kSave)); }
 void PreviewRestore(HostPreviewPort& port) { port.ops.push_back(MakeOp(PreviewOp::kRestore)); }
+
+namespace {
+
+void PlayPath(IGraphicsPort* g, const std::vector<pm::Contour>& contours) {
+  g->newpath();
+  for (const pm::Contour& c : contours) {
+    if (c.points.empty()) continue;
+    const PMPathPoint& first = c.points.front();
+    g->moveto(first.anchor.x, first.anchor.y);
+    const size_t segments = c.closed ? c.points.size() : c.points.size() - 1;
+    for (size_t i = 0; i < segments; ++i) {
+      const PMPathPoint& a = c.points[i];
+      const PMPathPoint& b = c.points[(i + 1) % c.points.size()];
+      g->curveto(a.right.x, a.right.y, b.left.x, b.left.y, b.anchor.x, b.anchor.y);
+    }
+    if (c.closed) g->closepath();
+  }
+  g->eofill();
+}
+
+void PlayOp(IGraphicsPort* g, const PreviewOp& op) {
+  switch (op.kind) {
+    case PreviewOp::kGrey: g->setgray(op.grey); break;
+    case PreviewOp::kFillRect: g->rectfill(op.rect); break;
+    case PreviewOp::kStrokeRect:
+      g->setlinewidth(op.grey);
+      g->rectstroke(op.rect);
+      break;
+    case PreviewOp::kFillPath: PlayPath(g, op.contours); break;
+    case PreviewOp::kTransform: g->concat(op.transform); break;
+    case PreviewOp::kFont: {
+      IFontMgr* manager = GetFontMgr();
+      g->selectfont(manager != nullptr ? manager->QueryFont(op.font_name) : nullptr, op.size);
+      break;
+    }
+    case PreviewOp::kText: g->show(op.at.x, op.at.y, op.text); break;
+    case PreviewOp::kSave: g->gsave(); break;
+    case PreviewOp::kRestore: g->grestore(); break;
+  }
+}
+
+}  // namespace
+
+void HostDrawPreviewPort(IViewPort* view_port, const HostPreviewPort& port) {
+  IGraphicsPort* g = view_port != nullptr ? view_port->GetGraphicsPort() : nullptr;
+  if (g == nullptr) return;
+  for (const PreviewOp& op : port.ops) PlayOp(g, op);
+}
 
 }  // namespace qm

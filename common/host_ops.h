@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/sdk/host.h"
+#include "host/sdk/widgets.h"
 
 namespace qm {
 
@@ -88,7 +89,8 @@ struct HostFontName {
   std::string family[2];
   std::string style[2];
 };
-// Every face, family by family and face by face, in the font manager's order.
+// Every face, family by family and face by face, in the font manager's order, then the font
+// names the host sets in installed faces (its aliases) that resolve to a face.
 std::vector<HostFontName> HostFontNames();
 
 // --- progress bar ---
@@ -131,5 +133,10 @@ void PreviewSetFont(HostPreviewPort& port, const std::string& font_name, PMReal 
 void PreviewShowText(HostPreviewPort& port, const PMPoint& baseline_left, const WideString& text);
 void PreviewSave(HostPreviewPort& port);
 void PreviewRestore(HostPreviewPort& port);
+
+// Plays the recorded calls into the graphics port of the view port the host handed to Draw, in
+// order. A transform is applied on top of the widget's own; paths fill by the even-odd rule; a font
+// the host does not know makes its texts draw nothing.
+void HostDrawPreviewPort(IViewPort* view_port, const HostPreviewPort& port);
 
 }  // namespace qm

@@ -68,13 +68,17 @@ bool EndPrefsWrite(PrefsWriter& writer);  // true when the file was replaced
 // the source exists and can be read; true when the copy was made.
 bool CopyPrefsFile(const char* from_name, const char* to_name);
 
-// A saved field of a settings record, for table-driven readers and writers.
+// A saved field of a settings record, for table-driven readers and writers and for the record's
+// defaults: one row carries the key, the format and the default of its field.
 enum class PrefsFieldKind : unsigned char { Text, Short, Int, Double };
 struct PrefsField {
   const char* key;
   PrefsFieldKind kind;
   size_t offset;  // offsetof the field in its record
   size_t size;    // sizeof the field (text fields: bytes including the NUL)
+  // The default as the file would hold it (a text without its quotes); nullptr where the record's
+  // own defaults set the field.
+  const char* default_value = nullptr;
 };
 
 // Writes the field of `record` under `key`: texts quoted, short and int "%d", double "%g".
@@ -82,6 +86,13 @@ void WritePrefsField(PrefsWriter& writer, const char* key, const PrefsField& fie
 // Assigns a value read from a file: texts cut to size−1 bytes, short atoi cut to 16 bits, int the
 // full atoi, double atof.
 void AssignPrefsField(const PrefsField& field, void* record, const char* value);
+
+// Assigns every row's default (as AssignPrefsField would read it) to its field of `record`.
+template <size_t N>
+void ApplyPrefsFieldDefaults(const PrefsField (&fields)[N], void* record) {
+  for (const PrefsField& field : fields)
+    if (field.default_value != nullptr) AssignPrefsField(field, record, field.default_value);
+}
 
 // Format helpers, also for tests: "%d" and "%g" (six significant digits) in the "C" locale.
 std::string FormatPrefsInt(int value);

@@ -2,24 +2,13 @@
 // names (their text widths differ).
 #pragma once
 
-#include "common/text_field.h"
-
-namespace qm {
-
-// The wizard's defaults: counter 201234000001 in the data text, step 1, ten symbols, option text
+// The wizard's rows of a field table, the same in both plug-ins: FIELD(name, kind, default).
+// Defaults: counter 201234000001 in the data text, step 1, ten symbols, option text
 // シリアル番号 + backslash-r + QUILLMARK, a grid 10 mm from the top-left corner with 5 mm gaps.
-template <class Settings>
-void ApplySerialWizardDefaults(Settings& s) {
-  s.WIZ_QMK_CODE_TYPE = 0;
-  CopyTextField(s.WIZ_QMK_START, "201234000001");
-  s.WIZ_QMK_STEP = 1;
-  s.WIZ_QMK_COUNT = 10;
-  CopyTextField(s.WIZ_QMK_OPTION, "\x83\x56\x83\x8A\x83\x41\x83\x8B\x94\xD4\x8D\x86\\rQUILLMARK");
-  s.WIZ_QMK_SERIAL = 0;
-  s.WIZ_QMK_OFFSET_V = 10.0;
-  s.WIZ_QMK_OFFSET_H = 10.0;
-  s.WIZ_QMK_INTERVAL_V = 5.0;
-  s.WIZ_QMK_INTERVAL_H = 5.0;
-}
-
-}  // namespace qm
+#define QM_SERIAL_WIZARD_FIELDS(FIELD)                                                          \
+  FIELD(WIZ_QMK_CODE_TYPE, Short, "0"), FIELD(WIZ_QMK_START, Text, "201234000001"),             \
+      FIELD(WIZ_QMK_STEP, Int, "1"), FIELD(WIZ_QMK_COUNT, Int, "10"),                           \
+      FIELD(WIZ_QMK_OPTION, Text, "\x83\x56\x83\x8A\x83\x41\x83\x8B\x94\xD4\x8D\x86\\rQUILLMARK"), \
+      FIELD(WIZ_QMK_SERIAL, Short, "0"), FIELD(WIZ_QMK_OFFSET_V, Double, "10"),                 \
+      FIELD(WIZ_QMK_OFFSET_H, Double, "10"), FIELD(WIZ_QMK_INTERVAL_V, Double, "5"),            \
+      FIELD(WIZ_QMK_INTERVAL_H, Double, "5")

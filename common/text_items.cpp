@@ -36,34 +36,40 @@ WideString WideFromUtf8(const char* utf8_text) {
   return WideString(std::move(units));
 }
 
-}  // namespace
-
-double MeasureText(const char* font_name, const char* utf8_text) {
-  IFontInstancePtr font = FindFontOrDefault(font_name);
-  if (!font) return 0;
-  return font->GetAdvanceWidth(WideFromUtf8(utf8_text)) / kMeasureSize;
+double AdvancePerPoint(const IFontInstancePtr& font, const WideString& text) {
+  return font ? font->GetAdvanceWidth(text) / kMeasureSize : 0;
 }
 
-FontHeight FontHeightMetrics(const char* font_name) {
-  IFontInstancePtr font = FindFontOrDefault(font_name);
+FontHeight HeightPerPoint(const IFontInstancePtr& font) {
   if (!font) return {0, 0};
   return {font->GetAscent() / kMeasureSize, font->GetDescent() / kMeasureSize};
 }
 
+}  // namespace
+
+double MeasureText(const char* font_name, const char* utf8_text) {
+  return AdvancePerPoint(FindFontOrDefault(font_name), WideFromUtf8(utf8_text));
+}
+
+FontHeight FontHeightMetrics(const char* font_name) { return HeightPerPoint(FindFontOrDefault(font_name)); }
+
 UIDRef NewTextItem(const UIDRef& parent, const char* font_name, const char* utf8_text, double x,
                    double baseline_y, double size, double x_scale, int alignment, bool to_outlines,
                    double tracking) {
-  const double w = MeasureText(font_name, utf8_text) * size * x_scale;
+  // The font is looked up once for the width and the height of the frame.
+  const IFontInstancePtr font = FindFontOrDefault(font_name);
+  const WideString text = WideFromUtf8(utf8_text);
+  const double w = AdvancePerPoint(font, text) * size * x_scale;
   double left = x;
   if (alignment == kAlignCenter) left = x - (w + kFrameSlack) / 2;
   if (alignment == kAlignRight) left = x - w;
 
-  const FontHeight metrics = FontHeightMetrics(font_name);
+  const FontHeight metrics = HeightPerPoint(font);
   const PMPoint top_left(left, baseline_y - size * metrics.ascent);
   const PMPoint bottom_right(left + w + kFrameSlack, baseline_y + size * metrics.descent);
   UIDRef frame;
   if (HostNewTextFrame(parent, top_left, bottom_right, &frame) != kSuccess) return UIDRef::gNull;
-  if (HostInsertText(frame, WideFromUtf8(utf8_text)) != kSuccess) return UIDRef::gNull;
+  if (HostInsertText(frame, text) != kSuccess) return UIDRef::gNull;
   if (HostApplyTextStyle(frame, font_name, size, x_scale, tracking, alignment) != kSuccess) return UIDRef::gNull;
   if (!to_outlines) return frame;
 

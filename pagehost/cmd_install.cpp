@@ -99,7 +99,13 @@ void InstallMissingDataFiles(const std::string& data_dir, const std::string& com
   // The documents folder itself is the user's: an automatic install never creates it.
   const fs::path documents = pm::GetDocumentsFolder();
   std::error_code missing;
-  if (documents.empty() || !fs::is_directory(documents, missing)) return;
+  if (documents.empty() || !fs::is_directory(documents, missing)) {
+    // Without its table file the QR plug-in draws nothing; say why rather than leave a bare beep.
+    if (command == "Moirette-LT" || command == "serve")
+      std::fprintf(stderr, "pagehost: %s does not exist, so MOIR_QR.DAT is not installed there (make the folder or run pagehost install)\n",
+                   documents.string().c_str());
+    return;
+  }
   for (const DataFile& f : kDataFiles) {
     const fs::path source = fs::path(data_dir) / f.name;
     const fs::path destination = documents / f.folder / f.name;

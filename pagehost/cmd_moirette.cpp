@@ -50,6 +50,26 @@ constexpr Suffix kCorrectionUnits[] = {
 
 using Request = pagehost::SymbolRequest<IMoiretteUtils>;
 
+// A sign, digits and at most one decimal point with a digit somewhere: no spaces, hexadecimal,
+// exponent, inf or nan, which strtod would all take.
+bool IsPlainDecimal(const std::string& text) {
+  size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  bool digit = false, point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9')
+      digit = true;
+    else if (text[i] == '.' && !point)
+      point = true;
+    else
+      return false;
+  }
+  return digit;
+}
+
+bool ParsePlainNumber(const std::string& text, double* value) {
+  return IsPlainDecimal(text) && pagehost::ParseNumber(text, value);
+}
+
 // A number with one of the suffixes, or none for `default_unit`.
 template <size_t N>
 bool ParseWithUnit(std::string text, const Suffix (&units)[N], int default_unit, double* value, int* unit) {
@@ -60,12 +80,12 @@ bool ParseWithUnit(std::string text, const Suffix (&units)[N], int default_unit,
       *unit = u.unit;
       break;
     }
-  return pagehost::ParseNumber(text, value);
+  return ParsePlainNumber(text, value);
 }
 
 bool ParseInteger(const std::string& text, int* value) {
   double v = 0;
-  if (!pagehost::ParseNumber(text, &v) || v != std::floor(v) || v < std::numeric_limits<int>::min() ||
+  if (!ParsePlainNumber(text, &v) || v != std::floor(v) || v < std::numeric_limits<int>::min() ||
       v > std::numeric_limits<int>::max())
     return false;
   *value = int(v);
@@ -185,8 +205,19 @@ int RunMoirette(pagehost::Context& ctx, const std::vector<std::string>& args) {
   std::unique_ptr<IPMUnknown> object = ctx.plugins ? ctx.plugins->CreateObject(kMoiretteUtilsImpl) : nullptr;
   IMoiretteUtils* utils = QueryInterfaceAs<IMoiretteUtils>(object.get(), IID_IMOIRETTEUTILS);
   if (utils == nullptr) return pagehost::Failure("the Moirette-LT plug-in is not loaded (see --plugins)");
+  if (request.create) {
+    // create refuses what check rejects, before anything is drawn: check would say so.
+    for (const auto& set : request.setters) set(*utils);
+    request.setters.clear();
+    double width = 0, height = 0;
+    const int code = utils->CheckAndMeasure(&width, &height);
+    if (code == kMoiretteBadLength)
+      return UsageError("Moirette-LT create: the data text is empty or longer than 8192 bytes (check: 1001)");
+    if (code == kMoiretteOutOfRange)
+      return UsageError("Moirette-LT create: a value is out of range (check: 1003)");
+  }
   return pagehost::RunSymbolRequest(ctx, "Moirette-LT", request, utils,
-                                   "no symbol (no data text, nothing the mode can encode, or more than the version or division holds; see check)");
+                                   "no symbol (nothing the mode can encode, more than the version or division holds, a damaged table file, or modules shrunk by half a cell or more; see check)");
 }
 
 pagehost::PagehostCommand kMoirette("Moirette-LT",

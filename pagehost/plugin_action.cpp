@@ -167,7 +167,10 @@ RunOutcome Judge(const std::string& what, const ScriptedRunner& runner, const Ac
   if (!missing.empty()) return {kExitFailed, what + ": " + missing.front()};
   if (runner.opened == 0)
     return row && row->dialogs > 0 ? RunOutcome{kExitFailed, what + ": no dialog opened"} : RunOutcome{};
-  if (runner.opened < script.dialogs.size())
+  // A confirmed wizard that leads to no main dialog (it gave no data text, or a record too long to
+  // hold) placed nothing, whether or not --then asked for the main dialog.
+  const bool wizard_went_nowhere = row && runner.last_confirmed && runner.opened < size_t(row->dialogs);
+  if (runner.opened < script.dialogs.size() || wizard_went_nowhere)
     return {kExitFailed, what + ": nothing placed: dialog " + std::to_string(runner.last_number) +
                              " was confirmed, but no dialog followed it"};
   const bool finished = row && runner.opened == size_t(row->dialogs) && runner.last_confirmed;

@@ -10,6 +10,25 @@
 
 namespace {
 
+// A value as an error line shows it: control characters as escapes, so the line stays one line.
+std::string Printable(const std::string& value) {
+  std::string out;
+  for (unsigned char c : value) {
+    if (c == '\t') out += "\\t";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c < 0x20 || c == 0x7F) out += "?";
+    else out += char(c);
+  }
+  return out;
+}
+
+bool HasControlCharacter(const std::string& text) {
+  for (unsigned char c : text)
+    if (c < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
 bool ReadInteger(const std::string& text, long* value) {
   if (text.empty() || text.size() > 20) return false;
   errno = 0;
@@ -112,7 +131,7 @@ bool DialogDriver::Set(const std::string& widget, const std::string& value, std:
     return false;
   }
   if (!SetWidget(*w, widget, value, error)) {
-    *error = where + widget + "=" + value + ": " + *error;
+    *error = where + widget + "=" + Printable(value) + ": " + *error;
     return false;
   }
   return true;
@@ -128,6 +147,12 @@ bool DialogDriver::SetWidget(IDialogWidget& w, const std::string& name, const st
       std::string text;
       size_t characters = 0;
       if (!ToCodePage932(value, &text, &characters, error)) return false;
+      // A person cannot type a tab or a line break into a one-line box; taken as it is, the
+      // control character would end up raw in a stored one-line text.
+      if (r.kind == WidgetKind::kEditBox && HasControlCharacter(text)) {
+        *error = "a one-line box takes no tab or line break";
+        return false;
+      }
       if (r.text_limit > 0 && characters > size_t(r.text_limit)) {
         *error = "longer than the box's " + std::to_string(r.text_limit) + " characters";
         return false;
@@ -227,6 +252,11 @@ bool DialogDriver::PressOK(std::string* error) {
   if (refused == kDefaultWidgetId) return true;
   IDialogWidget* w = dialog_.FindWidget(refused);
   *error = where + "OK refused at widget " + (w ? Quoted(w->GetResource().name) : std::to_string(refused));
+  // A text the refusing widget shows (a warning) says why.
+  if (w && w->TextData()) {
+    const std::string shown = Printable(Utf8(w->TextData()->GetString()));
+    if (!shown.empty()) *error += ": " + shown;
+  }
   return false;
 }
 

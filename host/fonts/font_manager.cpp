@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include "host/sdk/fonts.h"
 
@@ -32,10 +33,30 @@ bool IsRegularStyleName(const std::string& s) {
 
 }  // namespace
 
+namespace {
+// Bumped by every change of the alias table, so that names looked up before are looked up again.
+uint64_t gAliasGeneration = 0;
+}  // namespace
+
 // FreeType faces are opened on first use and kept until the manager goes away.
 struct IFontMgr::Library {
   FT_Library ft = nullptr;
   std::map<const IPMFont*, FT_Face> faces;
+  // Answers given before: text frames ask for the same few fonts by name, by family and style and
+  // at the same sizes thousands of times in a placement, and each search runs over every face
+  // installed. The name answers hold for one generation of the alias table.
+  uint64_t names_generation = 0;
+  std::unordered_map<std::string, const IPMFont*> by_name;
+  std::map<std::pair<std::string, std::string>, const IPMFont*> by_face;
+  // Instances are immutable: one per face and size serves every caller. Kept to a small number of
+  // sizes, since a preview may set text in ever other sizes.
+  static constexpr size_t kKeptInstances = 256;
+  std::map<std::pair<const IPMFont*, PMReal>, IFontInstancePtr> instances;
+  void ForgetStaleNames() {
+    if (names_generation == gAliasGeneration) return;
+    by_name.clear();
+    names_generation = gAliasGeneration;
+  }
   FT_Face Face(const IPMFont* font) {
     if (!ft || !font) return nullptr;
     auto it = faces.find(font);
@@ -214,8 +235,10 @@ IFontMgr::IFontMgr() : library_(std::make_unique<Library>()) {
   for (const auto& fam : families_)
     for (const std::string& n : fam->name_) by_family_name_.emplace(n, fam.get());
 
-  // The default font: what fontconfig gives for sans-serif, else the first face.
-  FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+  // The default font: what fontconfig gives for a Japanese sans-serif (the documents and the
+  // plug-ins' texts are Japanese, and a Latin face would set their Kanji and kana as boxes),
+  // else the first face.
+  FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
   FcConfigSubstitute(nullptr, want, FcMatchPattern);
   FcDefaultSubstitute(want);
   FcResult result;
@@ -250,18 +273,34 @@ const IPMFont* IFontMgr::QueryFontNoAlias(const std::string& name) const {
 }
 
 const IPMFont* IFontMgr::QueryFont(const std::string& name) const {
-  if (const IPMFont* f = QueryFontNoAlias(name)) return f;
-  for (const pm::FontAlias& a : pm::FontAliases())
-    if (name == a.name) return QueryFontNoAlias(a.target);
-  return nullptr;
+  library_->ForgetStaleNames();
+  const auto known = library_->by_name.find(name);
+  if (known != library_->by_name.end()) return known->second;
+  const IPMFont* found = QueryFontNoAlias(name);
+  if (!found)
+    for (const pm::FontAlias& a : pm::FontAliases())
+      if (name == a.name) {
+        found = QueryFontNoAlias(a.target);
+        break;
+      }
+  library_->by_name.emplace(name, found);
+  return found;
 }
 
 const IPMFont* IFontMgr::QueryFace(const std::string& family, const std::string& style) const {
+  const auto key = std::make_pair(family, style);
+  const auto known = library_->by_face.find(key);
+  if (known != library_->by_face.end()) return known->second;
+  const IPMFont* found = nullptr;
   // First form before second: "OCR B Inverted" also calls itself "Regular" in its second form.
-  for (int form = 0; form < 2; ++form)
+  for (int form = 0; form < 2 && !found; ++form)
     for (const auto& f : fonts_)
-      if ((f->family_[0] == family || f->family_[1] == family) && f->style_[form] == style) return f.get();
-  return nullptr;
+      if ((f->family_[0] == family || f->family_[1] == family) && f->style_[form] == style) {
+        found = f.get();
+        break;
+      }
+  library_->by_face.emplace(key, found);
+  return found;
 }
 
 const std::string& IFontMgr::GetDefaultFontName() const {
@@ -271,9 +310,13 @@ const std::string& IFontMgr::GetDefaultFontName() const {
 
 IFontInstancePtr IFontMgr::QueryFontInstance(const IPMFont* font, PMReal size) const {
   if (!font || !(size > 0)) return {};
+  const auto key = std::make_pair(font, size);
+  const auto known = library_->instances.find(key);
+  if (known != library_->instances.end()) return known->second;
   FT_Face face = library_->Face(font);
   if (!face) return {};
-  return boost::make_shared<FreeTypeInstance>(font, face, size);
+  if (library_->instances.size() >= Library::kKeptInstances) library_->instances.clear();
+  return library_->instances.emplace(key, boost::make_shared<FreeTypeInstance>(font, face, size)).first->second;
 }
 
 IFontMgr* GetFontMgr() {
@@ -302,6 +345,7 @@ std::deque<std::string>& AliasStrings() {
 const std::vector<FontAlias>& FontAliases() { return AliasTable(); }
 
 void SetFontAlias(const std::string& name, const std::string& target) {
+  ++gAliasGeneration;
   auto& strings = AliasStrings();
   auto keep = [&](const std::string& s) {
     for (const std::string& k : strings)

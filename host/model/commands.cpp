@@ -147,7 +147,7 @@ class ApplyAttributesCmd : public ICommand {
     ObjectData* m = db->Modify(uid);
     if (m->kind == ItemKind::kTextFrame) {
       if (fill)
-        for (pm::CharAttributes& a : m->story.attributes) a.fill_swatch = fill->uid;
+        for (pm::CharAttributes& a : m->story->attributes) a.fill_swatch = fill->uid;
       return;
     }
     if (weight) m->graphic.stroke_weight = weight->real;
@@ -241,9 +241,9 @@ class InsertTextCmd : public ICommand {
     IDataBase* db = items.GetDataBase();
     const ObjectData* cur = db->Get(items[0]);
     const int32_t pos = GetTextPosition();
-    if (pos < 0 || pos > cur->story.text.Length()) return kFailure;
+    if (pos < 0 || pos > cur->story->text.Length()) return kFailure;
     ObjectData* d = db->Modify(items[0]);
-    pm::Story& s = d->story;
+    pm::Story& s = *d->story;
     // Inserted text takes the attributes of the character before it (or after it at the start).
     pm::CharAttributes attrs;
     if (!s.attributes.empty()) attrs = s.attributes[size_t(pos > 0 ? pos - 1 : 0)];
@@ -271,7 +271,7 @@ class ApplyTextAttributesCmd : public ICommand {
     }
     for (UID uid : items.UIDs()) {
       ObjectData* d = db->Modify(uid);
-      pm::Story& s = d->story;
+      pm::Story& s = *d->story;
       const int32_t n = s.text.Length();
       int32_t start = GetRangeStart(), end = GetRangeEnd();
       if (start < 0 && end < 0) start = 0, end = n;

@@ -69,7 +69,7 @@ UIDRef IDocument::GetPaperSwatch() const { return UIDRef(db_.get(), paper_); }
 
 UIDRef IDocument::FindSwatch(const std::string& name) const {
   for (UID uid : {none_, paper_, black_})
-    if (db_->Get(uid)->name == name) return UIDRef(db_.get(), uid);
+    if (*db_->Get(uid)->name == name) return UIDRef(db_.get(), uid);
   return UIDRef::gNull;
 }
 

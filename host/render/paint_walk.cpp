@@ -17,6 +17,11 @@ struct Gathered {
   std::vector<GlyphRun> runs;                                     // origins on the pasteboard
 };
 
+// Gathered paint goes out once this many rectangles or glyphs are held, so that a page of ten
+// thousand symbols never holds all its shapes twice; the few operations per grey become a few per
+// so many shapes.
+constexpr size_t kGatherLimit = 8192;
+
 struct Walker {
   const IDocument* doc;
   IDataBase* db;
@@ -85,6 +90,7 @@ struct Walker {
       PMRect rect;
       if (MappedRectangle(d.contours, m, &rect)) {
         g.rects.push_back(rect);
+        if (g.rects.size() >= kGatherLimit) Flush();
       } else {
         Flush();
         Grey(grey);
@@ -123,7 +129,9 @@ struct Walker {
         if (pg.fill_swatch != kInvalidUID && !SwatchGrey(doc, pg.fill_swatch, &grey)) continue;  // None
         Grey(grey);
         if (gather) {
-          RunOf(pg).glyphs.push_back(RunGlyph{pg.glyph, pg.code_point, m.Transform(pg.origin)});
+          std::vector<RunGlyph>& glyphs = RunOf(pg).glyphs;
+          glyphs.push_back(RunGlyph{pg.glyph, pg.code_point, m.Transform(pg.origin)});
+          if (glyphs.size() >= kGatherLimit) Flush();
         } else {
           GlyphRun run{pg.font, pg.size, pg.x_scale, m, {RunGlyph{pg.glyph, pg.code_point, pg.origin}}};
           Flush();

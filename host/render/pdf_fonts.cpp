@@ -5,7 +5,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include <hb-subset.h>
 #include <hb.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <cmath>
 #include <cstdio>
@@ -136,12 +136,15 @@ std::string Ref(int number) { return std::to_string(number) + " 0 R"; }
 
 }  // namespace
 
+// libdeflate writes the same zlib format as zlib, two to three times as fast at the fast levels
+// (a page of barcodes is megabytes of content).
 std::string Deflate(const std::string& data, int level) {
-  uLongf size = compressBound(uLong(data.size()));
-  std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                uLong(data.size()), level) != Z_OK)
-    return {};
+  libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
+  if (compressor == nullptr) return {};
+  std::string out(libdeflate_zlib_compress_bound(compressor, data.size()), '\0');
+  const size_t size = libdeflate_zlib_compress(compressor, data.data(), data.size(), out.data(), out.size());
+  libdeflate_free_compressor(compressor);
+  if (size == 0) return {};
   out.resize(size);
   return out;
 }

@@ -45,6 +45,6 @@ std::vector<PdfObject> FontObjects(const IPMFont* font, const PdfFontUse& use, i
 }  // namespace pm
 
 namespace pm {
-// zlib's deflate of `data` (a FlateDecode stream's data); empty on failure.
+// The zlib-format deflate of `data` (a FlateDecode stream's data) at a libdeflate level (1 fastest .. 12); empty on failure.
 std::string Deflate(const std::string& data, int level);
 }  // namespace pm

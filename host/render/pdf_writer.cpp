@@ -4,7 +4,6 @@
 // pasteboard (y downwards) to the page (y upwards), so shapes are written in pasteboard units.
 #include <cmath>
 #include <cstdio>
-#include <zlib.h>
 
 #include "host/render/paint_walk.h"
 #include "host/render/pdf_fonts.h"
@@ -13,7 +12,7 @@ namespace pm {
 
 namespace {
 
-// Content streams go out at zlib's fastest level: a page of barcodes is long and very repetitive,
+// Content streams go out at the fastest level: a page of barcodes is long and very repetitive,
 // and the faster levels gain little on it.
 constexpr int kContentLevel = 1;
 
@@ -73,10 +72,22 @@ void AppendPath(std::string* out, const std::vector<Contour>& contours) {
   }
 }
 
+struct PdfFile;
+
+// A page's content goes out in streams of about this size (the page's /Contents array concatenates
+// them), each as soon as it is full: a page of ten thousand symbols is megabytes of content, which
+// then never lies in memory whole.
+constexpr size_t kContentChunk = 1 << 20;
+
 // One page's content.
 struct ContentSink : PaintSink {
   PdfFonts* fonts;
+  PdfFile* file;
+  std::vector<int>* streams;  // the numbers of the page's content streams written so far
   std::string out;
+
+  // Writes what the content holds as one stream once it is long enough, always between operations.
+  void Cut(bool last = false);
 
   void Grey(PMReal grey) override {
     Num(&out, std::clamp(grey, 0.0, 1.0));
@@ -92,6 +103,7 @@ struct ContentSink : PaintSink {
     for (const PMRect& r : rects) {
       Nums(&out, {r.left, r.top, r.Width(), r.Height()});
       out.append("re f\n");
+      Cut();
     }
   }
 
@@ -101,6 +113,7 @@ struct ContentSink : PaintSink {
     out.append("cm\n");
     AppendPath(&out, contours);
     out.append(rule == FillRule::kEvenOdd ? "f*\nQ\n" : "f\nQ\n");
+    Cut();
   }
 
   void Stroke(const std::vector<Contour>& contours, const PMMatrix& m, PMReal weight) override {
@@ -111,6 +124,7 @@ struct ContentSink : PaintSink {
     out.append(" w 0 J 0 j\n");
     AppendPath(&out, contours);
     out.append("S\nQ\n");
+    Cut();
   }
 
   // Glyphs that follow each other on one baseline share one TJ, the gaps between them written as
@@ -147,6 +161,7 @@ struct ContentSink : PaintSink {
     }
     if (open) out.append("] TJ\n");
     out.append("ET\n");
+    Cut();
   }
 };
 
@@ -178,6 +193,14 @@ struct PdfFile {
   }
 };
 
+void ContentSink::Cut(bool last) {
+  if (out.size() < kContentChunk && !(last && (!out.empty() || streams->empty()))) return;
+  const int number = file->Reserve();
+  file->Stream(number, "<< /Filter /FlateDecode >>", Deflate(out, kContentLevel));
+  streams->push_back(number);
+  out.clear();
+}
+
 std::string Box(const PMRect& area) {
   std::string s = "[0 0 ";
   Nums(&s, {area.Width(), area.Height()});
@@ -204,19 +227,27 @@ bool WritePdf(const IDocument* doc, const std::string& path, const RenderOptions
     RenderOptions one = options;
     if (all_pages) one.page = i;
     const PMRect area = RenderArea(doc, one);
+    std::vector<int> streams;
     ContentSink sink;
     sink.fonts = &fonts;
+    sink.file = &file;
+    sink.streams = &streams;
     sink.out = "1 0 0 -1 ";
     Nums(&sink.out, {-area.left, area.bottom});
     sink.out.append("cm\n");
     WalkPaint(doc, one, &sink);
-    const int page = file.Reserve(), content = file.Reserve();
+    sink.Cut(true);
+    const int page = file.Reserve();
     kids.push_back(page);
+    std::string contents = std::to_string(streams.front()) + " 0 R";
+    if (streams.size() > 1) {
+      contents = "[";
+      for (int k : streams) contents += std::to_string(k) + " 0 R ";
+      contents.back() = ']';
+    }
     const std::string box = Box(area);
     file.Object(page, "<< /Type /Page /Parent " + std::to_string(pages) + " 0 R /MediaBox " + box + " /TrimBox " +
-                          box + " /Resources " + std::to_string(resources) + " 0 R /Contents " +
-                          std::to_string(content) + " 0 R >>");
-    file.Stream(content, "<< /Filter /FlateDecode >>", Deflate(sink.out, kContentLevel));
+                          box + " /Resources " + std::to_string(resources) + " 0 R /Contents " + contents + " >>");
   }
   std::string font_refs;
   for (const auto& [font, use] : fonts.Faces()) {

@@ -74,14 +74,51 @@ struct Swatch {
   PMReal grey = 0;  // 0 black .. 1 white
 };
 
-// One object of the database. Only the fields of its kind mean anything.
+// A field that only some kinds of object use, kept on the heap and only once it is set: an object
+// that never sets it carries one pointer. Reading an unset field gives the type's default value;
+// writing through a non-const object makes the field. Copies are deep, as for a plain member.
+template <typename T>
+class KindField {
+ public:
+  KindField() = default;
+  KindField(const KindField& other) : value_(other.value_ ? std::make_unique<T>(*other.value_) : nullptr) {}
+  KindField(KindField&&) noexcept = default;
+  KindField& operator=(const KindField& other) {
+    if (this != &other) value_ = other.value_ ? std::make_unique<T>(*other.value_) : nullptr;
+    return *this;
+  }
+  KindField& operator=(KindField&&) noexcept = default;
+  KindField& operator=(T value) {
+    value_ = std::make_unique<T>(std::move(value));
+    return *this;
+  }
+  bool IsSet() const { return value_ != nullptr; }
+  const T& operator*() const { return value_ ? *value_ : Default(); }
+  const T* operator->() const { return &**this; }
+  T& operator*() {
+    if (!value_) value_ = std::make_unique<T>();
+    return *value_;
+  }
+  T* operator->() { return &**this; }
+
+ private:
+  static const T& Default() {
+    static const T value{};
+    return value;
+  }
+  std::unique_ptr<T> value_;
+};
+
+// One object of the database. Only the fields of its kind mean anything. A document holds hundreds
+// of thousands of page items, most of them splines: what only pages, layers, swatches, text frames
+// and outlines need lies in KindFields, so that a spline or a group stays small.
 struct ObjectData {
   UID uid = kInvalidUID;
   ItemKind kind = ItemKind::kNone;
   UID parent = kInvalidUID;
   std::vector<UID> children;   // front-most last
   PMMatrix inner_to_parent;
-  std::string name;            // page, layer and swatch names
+  KindField<std::string> name;  // page, layer and swatch names
   // kPage: bounds in inner coordinates; kTextFrame: the frame in inner coordinates.
   PMRect bounds;
   // kSpline
@@ -89,12 +126,12 @@ struct ObjectData {
   FillRule fill_rule = FillRule::kEvenOdd;
   GraphicAttributes graphic;
   // kTextFrame
-  Story story;
+  KindField<Story> story;
   // kSpline made from a text frame's outlines: the text it showed (UTF-8), for readers of the
   // output that look for it.
-  std::string outline_of;
+  KindField<std::string> outline_of;
   // kSwatch
-  Swatch swatch;
+  KindField<Swatch> swatch;
 };
 
 }  // namespace pm

@@ -12,17 +12,8 @@ namespace qm {
 
 namespace {
 
-// A group of character values that share one module split between odd and even elements
-// (ISO/IEC 24724 tables of the DataBar character sets).
-struct CharGroup {
-  int64_t first_value;  // G_sum: the smallest value of the group
-  int odd_modules, even_modules;
-  int odd_widest, even_widest;
-  int odd_count, even_count;  // T_odd, T_even: combinations in use
-};
-
 // DataBar Omnidirectional outside characters (left of the left finder, right of the right one).
-constexpr CharGroup kOuterGroups[] = {
+constexpr DataBarCharGroup kOuterGroups[] = {
     {0, 12, 4, 8, 1, 161, 1},
     {161, 10, 6, 6, 3, 80, 10},
     {961, 8, 8, 4, 5, 31, 34},
@@ -31,7 +22,7 @@ constexpr CharGroup kOuterGroups[] = {
 };
 
 // DataBar Omnidirectional inside characters (next to the centre of the symbol).
-constexpr CharGroup kInnerGroups[] = {
+constexpr DataBarCharGroup kInnerGroups[] = {
     {0, 5, 10, 2, 7, 4, 84},
     {336, 7, 8, 4, 5, 20, 35},
     {1036, 9, 6, 6, 3, 48, 10},
@@ -39,7 +30,7 @@ constexpr CharGroup kInnerGroups[] = {
 };
 
 // DataBar Limited characters.
-constexpr CharGroup kLimitedGroups[] = {
+constexpr DataBarCharGroup kLimitedGroups[] = {
     {0, 17, 9, 6, 3, 6538, 28},
     {183064, 13, 13, 5, 4, 875, 728},
     {820064, 9, 17, 3, 6, 28, 6454},
@@ -83,32 +74,6 @@ int64_t Binomial(int n, int r) {
   return result;
 }
 
-// Widths of one character of `elements` odd and `elements` even elements, interleaved odd first.
-void CharacterWidths(int64_t value, const CharGroup* groups, int group_count, int elements,
-                     bool odd_values_vary_fastest, bool odd_narrow_required, int* widths) {
-  int g = group_count - 1;
-  while (g > 0 && value < groups[g].first_value) --g;
-  const CharGroup& group = groups[g];
-  const int64_t offset = value - group.first_value;
-  int64_t odd_value, even_value;
-  if (odd_values_vary_fastest) {
-    odd_value = offset % group.odd_count;
-    even_value = offset / group.odd_count;
-  } else {
-    odd_value = offset / group.even_count;
-    even_value = offset % group.even_count;
-  }
-  int odd[8], even[8];
-  DataBarValueWidths(static_cast<int>(odd_value), group.odd_modules, elements, group.odd_widest,
-                     odd_narrow_required, odd);
-  DataBarValueWidths(static_cast<int>(even_value), group.even_modules, elements, group.even_widest,
-                     !odd_narrow_required, even);
-  for (int i = 0; i < elements; ++i) {
-    widths[2 * i] = odd[i];
-    widths[2 * i + 1] = even[i];
-  }
-}
-
 // Item number of types 20, 21, 23 to 25: a leading "(01)" skipped, then the first 13 digits (the
 // check digit is the reader's to compute); fewer digits make a smaller number.
 int64_t ItemNumberValue(const char* text) {
@@ -128,10 +93,10 @@ void OmniElements(int64_t value, int* e) {
   const int64_t chars[4] = {left_pair / kOmniPairDivisor, left_pair % kOmniPairDivisor,
                             right_pair / kOmniPairDivisor, right_pair % kOmniPairDivisor};
   int w[4][8];
-  CharacterWidths(chars[0], kOuterGroups, 5, 4, false, false, w[0]);
-  CharacterWidths(chars[1], kInnerGroups, 4, 4, true, true, w[1]);
-  CharacterWidths(chars[2], kOuterGroups, 5, 4, false, false, w[2]);
-  CharacterWidths(chars[3], kInnerGroups, 4, 4, true, true, w[3]);
+  DataBarCharacterWidths(chars[0], kOuterGroups, 5, 4, false, false, w[0]);
+  DataBarCharacterWidths(chars[1], kInnerGroups, 4, 4, true, true, w[1]);
+  DataBarCharacterWidths(chars[2], kOuterGroups, 5, 4, false, false, w[2]);
+  DataBarCharacterWidths(chars[3], kInnerGroups, 4, 4, true, true, w[3]);
 
   int checksum = 0;
   for (int c = 0; c < 4; ++c)
@@ -253,8 +218,8 @@ constexpr int kLimitedChecks[89][14] = {
 
 void LimitedElements(int64_t value, int* e) {
   int left[14], right[14];
-  CharacterWidths(value / kLimitedDivisor, kLimitedGroups, 7, 7, false, false, left);
-  CharacterWidths(value % kLimitedDivisor, kLimitedGroups, 7, 7, false, false, right);
+  DataBarCharacterWidths(value / kLimitedDivisor, kLimitedGroups, 7, 7, false, false, left);
+  DataBarCharacterWidths(value % kLimitedDivisor, kLimitedGroups, 7, 7, false, false, right);
   int checksum = 0;
   for (int j = 0; j < 14; ++j) checksum += kLimitedWeights[j] * left[j] + kLimitedWeights[14 + j] * right[j];
   checksum %= 89;
@@ -360,6 +325,31 @@ void DrawStacked(BarSymbol& symbol, const int* e, bool omnidirectional) {
 }
 
 }  // namespace
+
+void DataBarCharacterWidths(int64_t value, const DataBarCharGroup* groups, int group_count, int elements,
+                            bool odd_values_vary_fastest, bool odd_narrow_required, int* widths) {
+  int g = group_count - 1;
+  while (g > 0 && value < groups[g].first_value) --g;
+  const DataBarCharGroup& group = groups[g];
+  const int64_t offset = value - group.first_value;
+  int64_t odd_value, even_value;
+  if (odd_values_vary_fastest) {
+    odd_value = offset % group.odd_count;
+    even_value = offset / group.odd_count;
+  } else {
+    odd_value = offset / group.even_count;
+    even_value = offset % group.even_count;
+  }
+  int odd[8], even[8];
+  DataBarValueWidths(static_cast<int>(odd_value), group.odd_modules, elements, group.odd_widest,
+                     odd_narrow_required, odd);
+  DataBarValueWidths(static_cast<int>(even_value), group.even_modules, elements, group.even_widest,
+                     !odd_narrow_required, even);
+  for (int i = 0; i < elements; ++i) {
+    widths[2 * i] = odd[i];
+    widths[2 * i + 1] = even[i];
+  }
+}
 
 void DataBarValueWidths(int value, int modules, int elements, int widest, bool narrow_required, int* widths) {
   int n = modules;

@@ -14,14 +14,7 @@ namespace qm {
 namespace {
 
 // Character groups of the Expanded symbol characters (value 0..4095).
-struct ExpandedGroup {
-  int first_value;
-  int odd_modules, even_modules;
-  int odd_widest, even_widest;
-  int odd_count, even_count;
-};
-
-constexpr ExpandedGroup kExpandedGroups[] = {
+constexpr DataBarCharGroup kExpandedGroups[] = {
     {0, 12, 5, 7, 2, 87, 4},
     {348, 10, 7, 5, 4, 52, 20},
     {1388, 8, 9, 4, 5, 30, 52},
@@ -441,18 +434,9 @@ bool BuildBitField(const char* text, const Layout& layout, BitField& bits) {
   return true;
 }
 
+// The odd value is the offset in the group divided by T_even; the odd widths need a narrow element.
 void CharacterWidths(int value, int* widths) {
-  int g = 4;
-  while (g > 0 && value < kExpandedGroups[g].first_value) --g;
-  const ExpandedGroup& group = kExpandedGroups[g];
-  const int offset = value - group.first_value;
-  int odd[4], even[4];
-  DataBarValueWidths(offset / group.even_count, group.odd_modules, 4, group.odd_widest, true, odd);
-  DataBarValueWidths(offset % group.even_count, group.even_modules, 4, group.even_widest, false, even);
-  for (int i = 0; i < 4; ++i) {
-    widths[2 * i] = odd[i];
-    widths[2 * i + 1] = even[i];
-  }
+  DataBarCharacterWidths(value, kExpandedGroups, 5, 4, false, true, widths);
 }
 
 // 3^k mod 211: the weight of element k of the checksum table, by repeated squaring (the weights

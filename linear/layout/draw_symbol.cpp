@@ -60,18 +60,10 @@ PMPathPointList FrameRing(double L, double T, double R, double B, double F) {
 
 // The bearer box with quarter-circle outer corners of radius w (= 2F) and square inner corners.
 PMPathPointList RoundedFrame(double L, double T, double R, double B, double F) {
-  const double k = kQuarterCircleHandle * F;
-  return {Corner(L + F, T - F),
-          CurveOut(R - F, T - F, R - F + k, T - F),
-          CurveIn(R + F, T + F, R + F, T + F - k),
-          CurveOut(R + F, B - F, R + F, B - F + k),
-          CurveIn(R - F, B + F, R - F + k, B + F),
-          CurveOut(L + F, B + F, L + F - k, B + F),
-          CurveIn(L - F, B - F, L - F, B - F + k),
-          CurveOut(L - F, T + F, L - F, T + F - k),
-          CurveIn(L + F, T - F, L + F - k, T - F),
-          Corner(L + F, T + F), Corner(L + F, B - F), Corner(R - F, B - F), Corner(R - F, T + F),
-          Corner(L + F, T + F)};
+  PMPathPointList ring = RoundedFrameOutline(L, T, R, B, F);
+  ring.insert(ring.end(), {Corner(L + F, T + F), Corner(L + F, B - F), Corner(R - F, B - F), Corner(R - F, T + F),
+                           Corner(L + F, T + F)});
+  return ring;
 }
 
 void DrawFrames(const UIDRef& parent, const BarSymbol& symbol, double ox, double oy, bool filled,
@@ -183,6 +175,19 @@ UIDRef GroupSymbol(const UIDList& shapes, const UIDList& texts) {
 }
 
 }  // namespace
+
+PMPathPointList RoundedFrameOutline(double L, double T, double R, double B, double F) {
+  const double k = kQuarterCircleHandle * F;
+  return {Corner(L + F, T - F),
+          CurveOut(R - F, T - F, R - F + k, T - F),
+          CurveIn(R + F, T + F, R + F, T + F - k),
+          CurveOut(R + F, B - F, R + F, B - F + k),
+          CurveIn(R - F, B + F, R - F + k, B + F),
+          CurveOut(L + F, B + F, L + F - k, B + F),
+          CurveIn(L - F, B - F, L - F, B - F + k),
+          CurveOut(L - F, T + F, L - F, T + F - k),
+          CurveIn(L + F, T - F, L + F - k, T - F)};
+}
 
 void SizeAndEncodeSymbol(BarSymbol& symbol, const char* data_text, const char* option_text, int type,
                          int barcode_toji, const SymbologyParams& p) {

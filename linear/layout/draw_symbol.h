@@ -2,6 +2,7 @@
 // margins, the bearer frame, the bars and the text frames, grouped as one item.
 #pragma once
 
+#include "host/sdk/pm_geometry.h"
 #include "host/sdk/uid.h"
 #include "linear/encode/bar_symbol.h"
 #include "linear/settings/quillmark_settings.h"
@@ -24,6 +25,10 @@ struct SymbolBox {
 // `white_margins`: top, left, right, bottom in points.
 SymbolBox ComputeSymbolBox(const BarSymbol& symbol, int type, int barcode_toji, const double white_margins[4],
                            double x, double y);
+
+// The outer edge of a bearer frame with quarter-circle corners (frame_kind 2) around the frame's
+// centre line L, T, R, B: F = w / 2 beyond it, corner radius w, closed back to its first point.
+PMPathPointList RoundedFrameOutline(double L, double T, double R, double B, double F);
 
 // The bar width adjustment in points (signed, negative makes bars thinner): `adjust` percent of
 // the module when `in_percent` is 1, else `adjust` millimetres at 0.3528 mm per point.

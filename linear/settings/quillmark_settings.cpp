@@ -4,8 +4,8 @@
 #include <new>
 #include <type_traits>
 
-#include "common/serial_wizard.h"
 #include "common/text_field.h"
+#include "linear/settings/quillmark_fields.h"
 
 namespace qm {
 
@@ -75,100 +75,18 @@ void ApplyBlockDefaults(SymbologyParams& p, const RatioDefaults& ratios) {
   }
 }
 
-void ApplyWizardDefaults(QuillmarkSettings& s) {
-  s.WIZ_JAN_ISBN_CD_TYPE = 1;
-  s.WIZ_JAN_ISBN_COUNTRY = 4;
-  CopyTextField(s.WIZ_JAN_ISBN_CORP, "12345");
-  CopyTextField(s.WIZ_JAN_ISBN_TITLE_CD, "123");
-  s.WIZ_JAN_ISBN_C_READER = 1;
-  s.WIZ_JAN_ISBN_C_PUBLISH = 0;
-  s.WIZ_JAN_ISBN_C_CLASS = 11;
-  s.WIZ_JAN_ISBN_PRICE = 3000;
-  s.WIZ_JAN_ISBN_TOJI = 0;
-  s.WIZ_JAN_ISBN_TYPE = 0;
-  CopyTextField(s.WIZ_JAN_ISBN_PUBLISHER, "\x82\x70\x82\x6C\x82\x6A");  // ＱＭＫ, full-width
-  s.WIZ_JAN_ISBN_ALIGN = 1;
-
-  s.WIZ_JAN_MAG_CD_TYPE = 0;
-  s.WIZ_JAN_MAG_PUBLISH = 2;
-  CopyTextField(s.WIZ_JAN_MAG_TITLE_CD, "123");
-  CopyTextField(s.WIZ_JAN_MAG_FLAG, "3");
-  CopyTextField(s.WIZ_JAN_MAG_MONTH, "12");
-  CopyTextField(s.WIZ_JAN_MAG_YEAR, "3");
-  CopyTextField(s.WIZ_JAN_MAG_NUMBER, "123");
-  s.WIZ_JAN_MAG_PRICE = 2500;
-  s.WIZ_JAN_MAG_TOJI = 0;
-  s.WIZ_JAN_MAG_ALIGN = 1;
-
-  CopyTextField(s.WIZ_JAN_ART_MAKER, "4501234");
-  CopyTextField(s.WIZ_JAN_ART_ITEMCD, "12345");
-  s.WIZ_JAN_ART_BEARER_TYPE = 0;
-  CopyTextField(s.WIZ_JAN_ART_OPTION, "");
-  s.WIZ_ITF_LOC_PACKAGE = 0;
-  CopyTextField(s.WIZ_ITF_LOC_MAKER, "4501234");
-  CopyTextField(s.WIZ_ITF_LOC_ITEMCD, "12345");
-  CopyTextField(s.WIZ_ITF_LOC_ADDON, "12345");
-  CopyTextField(s.WIZ_ITF_LOC_OPTION, "");
-
-  s.WIZ_EAN_SSCC_PACKAGE = 0;
-  CopyTextField(s.WIZ_EAN_SSCC_MAKER, "4901234");
-  CopyTextField(s.WIZ_EAN_SSCC_CONTAINER, "123456789");
-  CopyTextField(s.WIZ_EAN_SSCC_OPTION, "");
-  s.WIZ_EAN_MEDICAL_PACKAGE = 1;
-  CopyTextField(s.WIZ_EAN_MEDICAL_MAKER, "451234");
-  CopyTextField(s.WIZ_EAN_MEDICAL_ITEMCD, "567890");
-  CopyTextField(s.WIZ_EAN_MEDICAL_VALIDITY, "081001");
-  CopyTextField(s.WIZ_EAN_MEDICAL_PARTS, "200");
-  CopyTextField(s.WIZ_EAN_MEDICAL_LOT, "12345678901234");
-  CopyTextField(s.WIZ_EAN_MEDICAL_SERIAL, "");
-  CopyTextField(s.WIZ_EAN_MEDICAL_OPTION, "");
-
-  ApplySerialWizardDefaults(s);
-
-  s.WIZ_RSS_EAN_GTIN_TYPE = 0;
-  s.WIZ_RSS_EAN_GTIN_PACKAGE = 1;
-  CopyTextField(s.WIZ_RSS_EAN_GTIN_MAKER, "451234");
-  CopyTextField(s.WIZ_RSS_EAN_GTIN_ITEMCD, "567890");
-  CopyTextField(s.WIZ_RSS_EAN_GTIN_OPTION, "");
-  s.WIZ_RSS_EAN_GTIN_PRICE_PACKAGE = 1;
-  CopyTextField(s.WIZ_RSS_EAN_GTIN_PRICE_MAKER, "451234");
-  CopyTextField(s.WIZ_RSS_EAN_GTIN_PRICE_ITEMCD, "567890");
-  CopyTextField(s.WIZ_RSS_EAN_GTIN_PRICE_OPTION, "");
-  s.WIZ_RSS_EAN_GTIN_PRICE_CURRENCY = 0;
-  CopyTextField(s.WIZ_RSS_EAN_GTIN_PRICE_PRICE, "3500");
-  s.WIZ_RSS_EAN_GTIN_PRICE_DECIMALPT = 0;
-  CopyTextField(s.WIZ_RSS_EAN_GTIN_WEIGHT_MAKER, "451234");
-  CopyTextField(s.WIZ_RSS_EAN_GTIN_WEIGHT_ITEMCD, "567890");
-  CopyTextField(s.WIZ_RSS_EAN_GTIN_WEIGHT_OPTION, "");
-  CopyTextField(s.WIZ_RSS_EAN_GTIN_WEIGHT_WEIGHT, "100");
-  s.WIZ_RSS_EAN_GTIN_WEIGHT_WEIGHT_TYPE = 0;
-  CopyTextField(s.WIZ_RSS_EAN_GTIN_WEIGHT_DATE_MAKER, "451234");
-  CopyTextField(s.WIZ_RSS_EAN_GTIN_WEIGHT_DATE_ITEMCD, "567890");
-  CopyTextField(s.WIZ_RSS_EAN_GTIN_WEIGHT_DATE_OPTION, "");
-  CopyTextField(s.WIZ_RSS_EAN_GTIN_WEIGHT_DATE_WEIGHT, "100");
-  s.WIZ_RSS_EAN_GTIN_WEIGHT_DATE_WEIGHT_TYPE = 0;
-  s.WIZ_RSS_EAN_GTIN_WEIGHT_DATE_DECIMALPT = 0;
-  CopyTextField(s.WIZ_RSS_EAN_GTIN_WEIGHT_DATE_DATE, "081001");
-  s.WIZ_RSS_EAN_GTIN_WEIGHT_DATE_TYPE = 0;
-}
-
 }  // namespace
 
 void ApplyDefaultSettings(QuillmarkSettings& s) {
   std::memset(&s, 0, sizeof s);
   for (int type = 0; type < kSettingsTypeCount; ++type) ApplyBlockDefaults(s.params[type], kRatioDefaults[type]);
-  s.barcode_type = 0;
-  s.barcode_toji = 0;
   s.serial_mode = 0;
-  CopyTextField(s.barcode_fontA, "OCRBBU");
-  CopyTextField(s.barcode_fontB, "MS-Gothic");
-  s.barcode_fontA_type = 0;
   s.bar_width_adjust = 0.0;
   s.bar_width_adjust_percent = 0;
   s.preview_symbol = nullptr;
   s.dialog_result = 0;
   s.wizard_kind = 0;
-  ApplyWizardDefaults(s);
+  ApplyPrefsFieldDefaults(kGlobalFields, &s);  // fonts, type and the wizards' fields
 }
 
 void CreateDefaultSettings() {

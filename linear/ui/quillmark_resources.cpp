@@ -27,7 +27,18 @@ constexpr ActionResource kActions[] = {
 // Every dialog resource of the plug-in; a new dialog adds its row here.
 const DialogResource kDialogs[] = {
     kMainDialogResource,
+    kSerialWizardResource,
     kAboutDialogResource,
+    kDataWizardResources[0],
+    kDataWizardResources[1],
+    kDataWizardResources[2],
+    kDataWizardResources[3],
+    kDataWizardResources[4],
+    kDataWizardResources[5],
+    kDataWizardResources[6],
+    kDataWizardResources[7],
+    kDataWizardResources[8],
+    kDataWizardResources[9],
 };
 
 }  // namespace

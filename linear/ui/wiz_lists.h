@@ -6,11 +6,34 @@
 // list index i is the entry whose value is i: every list below is dense from 0, except the C-code
 // subjects, whose index is the two-digit subject code itself (an index without an entry there is
 // shown as its two digits alone).
+//
+// The dialog resources 252..261 are generated from these tables (wiz_dialogs.cpp), and the
+// controllers read and write the settings fields through the offsets recorded here, so each
+// widget fact stands in one place.
 #pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <type_traits>
+
+#include "host/sdk/dialog_resources.h"
+#include "linear/settings/quillmark_settings.h"
 
 namespace qm {
 
 enum class WizardWidgetKind { kEdit, kDropDown, kRadio, kDigitLabel, kResultText, kWarningText };
+
+// How a widget's settings field is stored: a text of field_bytes bytes, a short (drop-downs,
+// radio clusters) or an int (the price boxes).
+enum class WizardFieldKind { kNone, kText, kShort, kInt };
+
+template <class T>
+constexpr WizardFieldKind FieldKindOf() {
+  if constexpr (std::is_same_v<T, short>) return WizardFieldKind::kShort;
+  else if constexpr (std::is_same_v<T, int>) return WizardFieldKind::kInt;
+  else return WizardFieldKind::kText;
+}
 
 struct WizardListEntry {
   short value;  // the stored index
@@ -19,8 +42,9 @@ struct WizardListEntry {
 };
 
 struct WizardList {
-  const WizardListEntry* entries;
+  const WizardListEntry* entries;  // nullptr for the currencies (kCurrencies)
   int count;
+  std::span<const LocalText> texts;  // the drop-down's entries by list index (dense from 0)
 };
 
 struct WizardWidget {
@@ -32,6 +56,10 @@ struct WizardWidget {
   WizardList list;    // drop-downs
   const char* ja;
   const char* en;
+  const char* name;   // the widget's name in its dialog: the field, FIELD_VALUE for a radio
+  size_t field_offset;  // offsetof(QuillmarkSettings, field)
+  size_t field_bytes;   // sizeof the field
+  WizardFieldKind field_kind;
 };
 
 struct WizardDialog {
@@ -43,9 +71,56 @@ struct WizardDialog {
   int count;
 };
 
-template <int N>
-constexpr WizardList ListOf(const WizardListEntry (&entries)[N]) {
-  return {entries, N};
+// The names of the two-digit codes a sparse list leaves without a text of their own.
+struct TwoDigitNames {
+  char text[100][3];
+};
+constexpr TwoDigitNames MakeTwoDigitNames() {
+  TwoDigitNames names{};
+  for (int i = 0; i < 100; ++i) {
+    names.text[i][0] = char('0' + i / 10);
+    names.text[i][1] = char('0' + i % 10);
+  }
+  return names;
+}
+inline constexpr TwoDigitNames kTwoDigitNames = MakeTwoDigitNames();
+
+// A list's entry texts in list-index order: entry i is the entry whose value is i. A list with
+// gaps (only the C-code subjects) is a two-digit code: it covers 00..99, and a code without an
+// entry shows its two digits.
+template <const auto& kEntries>
+constexpr auto DenseTextsOf() {
+  constexpr int kCount = [] {
+    int top = 0;
+    for (const auto& e : kEntries) top = e.value > top ? e.value : top;
+    return top + 1 == int(std::size(kEntries)) ? top + 1 : 100;
+  }();
+  std::array<LocalText, kCount> texts{};
+  for (int i = 0; i < kCount; ++i) texts[i] = {kTwoDigitNames.text[i], kTwoDigitNames.text[i]};
+  for (const auto& e : kEntries) texts[e.value] = {e.ja, e.en};
+  return texts;
+}
+
+// Lists without stored values (the currencies): the entries in table order.
+template <const auto& kEntries>
+constexpr auto OrderedTextsOf() {
+  std::array<LocalText, std::size(kEntries)> texts{};
+  for (size_t i = 0; i < std::size(kEntries); ++i) texts[i] = {kEntries[i].ja, kEntries[i].en};
+  return texts;
+}
+
+template <const auto& kEntries>
+inline constexpr auto kListTexts = [] {
+  if constexpr (requires { kEntries[0].value; }) return DenseTextsOf<kEntries>();
+  else return OrderedTextsOf<kEntries>();
+}();
+
+template <const auto& kEntries>
+constexpr WizardList ListOf() {
+  if constexpr (requires { kEntries[0].value; })
+    return {kEntries, int(std::size(kEntries)), kListTexts<kEntries>};
+  else
+    return {nullptr, 0, kListTexts<kEntries>};
 }
 
 // ---- Lists ----
@@ -237,12 +312,26 @@ constexpr WizardListEntry kDataBarDates[] = {
 
 // ---- Widgets ----
 
-constexpr WizardList kNoList = {nullptr, 0};
+constexpr WizardList kNoList = {nullptr, 0, {}};
 
-#define QM_EDIT(offset, field, bytes, ja, en) {offset, #field, WizardWidgetKind::kEdit, bytes, 0, kNoList, ja, en}
-#define QM_LIST(offset, field, list, ja, en) {offset, #field, WizardWidgetKind::kDropDown, 0, 0, ListOf(list), ja, en}
-#define QM_RADIO(offset, field, value, ja, en) {offset, #field, WizardWidgetKind::kRadio, 0, value, kNoList, ja, en}
-#define QM_SHOW(offset, kind, ja, en) {offset, nullptr, kind, 0, 0, kNoList, ja, en}
+// The names of the display widgets, by their role.
+constexpr const char* DisplayWidgetName(WizardWidgetKind kind) {
+  return kind == WizardWidgetKind::kDigitLabel ? "digit_label"
+         : kind == WizardWidgetKind::kResultText ? "result_text"
+                                                 : "warning_text";
+}
+
+#define QM_BIND(field)                                                        \
+  offsetof(QuillmarkSettings, field), sizeof(QuillmarkSettings::field), \
+      FieldKindOf<std::remove_cv_t<decltype(QuillmarkSettings::field)>>()
+#define QM_EDIT(offset, field, bytes, ja, en) \
+  {offset, #field, WizardWidgetKind::kEdit, bytes, 0, kNoList, ja, en, #field, QM_BIND(field)}
+#define QM_LIST(offset, field, list, ja, en) \
+  {offset, #field, WizardWidgetKind::kDropDown, 0, 0, ListOf<list>(), ja, en, #field, QM_BIND(field)}
+#define QM_RADIO(offset, field, value, ja, en) \
+  {offset, #field, WizardWidgetKind::kRadio, 0, value, kNoList, ja, en, #field "_" #value, QM_BIND(field)}
+#define QM_SHOW(offset, kind, ja, en) \
+  {offset, nullptr, kind, 0, 0, kNoList, ja, en, DisplayWidgetName(kind), 0, 0, WizardFieldKind::kNone}
 
 constexpr WizardWidget kBookWidgets[] = {
     QM_RADIO(4, WIZ_JAN_ISBN_CD_TYPE, 0, "ISBN 10桁表記", "ISBN-10 form"),
@@ -334,7 +423,7 @@ constexpr WizardWidget kDataBarPriceWidgets[] = {
     QM_EDIT(8, WIZ_RSS_EAN_GTIN_PRICE_MAKER, 15, "GS1事業者コード", "GS1 company prefix"),
     QM_EDIT(11, WIZ_RSS_EAN_GTIN_PRICE_ITEMCD, 15, "商品アイテムコード", "Item reference"),
     QM_SHOW(12, WizardWidgetKind::kDigitLabel, "商品アイテムコードの桁数", "Item reference digits"),
-    {14, "WIZ_RSS_EAN_GTIN_PRICE_CURRENCY", WizardWidgetKind::kDropDown, 0, 0, kNoList, "通貨", "Currency"},  // kCurrencies
+    QM_LIST(14, WIZ_RSS_EAN_GTIN_PRICE_CURRENCY, kCurrencies, "通貨", "Currency"),
     QM_EDIT(16, WIZ_RSS_EAN_GTIN_PRICE_PRICE, 15, "価格", "Price"),
     QM_LIST(19, WIZ_RSS_EAN_GTIN_PRICE_DECIMALPT, kPriceDecimals, "小数点以下の桁数", "Decimals"),
     QM_EDIT(21, WIZ_RSS_EAN_GTIN_PRICE_OPTION, 255, "オプション文字", "Option text"),
@@ -367,6 +456,7 @@ constexpr WizardWidget kDataBarWeightDateWidgets[] = {
     QM_SHOW(27, WizardWidgetKind::kResultText, "データ", "Data"),
 };
 
+#undef QM_BIND
 #undef QM_EDIT
 #undef QM_LIST
 #undef QM_RADIO

@@ -82,6 +82,8 @@ void HandOverWizardResult(QuillmarkSettings& s, int k) {
     CopyTextField(s.wizard_data_text, s.WIZ_QMK_START);
     CopyTextField(s.wizard_option_text, s.WIZ_QMK_OPTION);
   }
+  // Nothing to place: the target type keeps its texts rather than losing them to an empty one.
+  if (s.wizard_data_text[0] == 0) return;
   const WizardTarget target = WizardTargetOf(s, k);
   if (target.sets_toji) s.barcode_toji = target.barcode_toji;
   s.barcode_type = short(target.type);

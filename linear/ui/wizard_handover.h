@@ -29,7 +29,8 @@ void ToStoredOptionText(const char* typed, char* stored, size_t size);
 
 // Step 3 of the hand-over after a confirmed wizard of kind k: for kind 0 the serial start and
 // option texts become the wizard texts first; then the target type is selected and its block
-// gets the data text, the converted option text and the human-readable switch.
+// gets the data text, the converted option text and the human-readable switch. An empty data
+// text (a wizard that composed nothing) changes no type.
 void HandOverWizardResult(QuillmarkSettings& settings, int k);
 
 }  // namespace qm

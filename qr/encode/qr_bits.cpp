@@ -1,5 +1,7 @@
 // Bit stream of the QR encoder: segments, Structured Append header, version choice with the
 // widened character-count fields, terminator and padding.
+#include <algorithm>
+
 #include "qr/encode/qr_steps.h"
 
 #include "qr/encode/qr_standard.h"
@@ -49,45 +51,63 @@ void Append(QrBitStream* s, uint32_t value, int width) {
   s->items.push_back({value & (width >= 32 ? 0xFFFFFFFFu : (1u << width) - 1), uint8_t(width)});
 }
 
-void AppendCount(QrBitStream* s, std::vector<int>* fields, uint32_t count, int width) {
-  fields->push_back(int(s->items.size()));
+void AppendCount(QrBitStream* s, char mode, uint32_t count, int width) {
+  s->count_fields.push_back({int(s->items.size()), mode});
   // The width grows later; the value is kept whole so that widening loses nothing.
   s->items.push_back({count, uint8_t(width)});
 }
 
-void AppendNumeric(QrBitStream* s, const std::vector<uint8_t>& t) {
+void AppendNumeric(QrBitStream* s, const uint8_t* t, size_t n) {
   Append(s, kModeNumeric, 4);
-  AppendCount(s, &s->count_fields, uint32_t(t.size()), kNumericCountBits);
-  for (size_t i = 0; i < t.size(); i += 3) {
-    size_t group = t.size() - i < 3 ? t.size() - i : 3;
+  AppendCount(s, 'N', uint32_t(n), kNumericCountBits);
+  for (size_t i = 0; i < n; i += 3) {
+    size_t group = n - i < 3 ? n - i : 3;
     uint32_t value = 0;
     for (size_t k = 0; k < group; ++k) value = value * 10 + (t[i + k] - '0');
     Append(s, value, group == 3 ? 10 : group == 2 ? 7 : 4);
   }
 }
 
-void AppendAlnum(QrBitStream* s, const std::vector<uint8_t>& t) {
+void AppendAlnum(QrBitStream* s, const uint8_t* t, size_t n) {
   Append(s, kModeAlnum, 4);
-  AppendCount(s, &s->count_fields, uint32_t(t.size()), kAlnumCountBits);
-  for (size_t i = 0; i < t.size(); i += 2) {
-    if (i + 1 < t.size())
+  AppendCount(s, 'A', uint32_t(n), kAlnumCountBits);
+  for (size_t i = 0; i < n; i += 2) {
+    if (i + 1 < n)
       Append(s, uint32_t(45 * QrAlnumValue(t[i]) + QrAlnumValue(t[i + 1])), 11);
     else
       Append(s, uint32_t(QrAlnumValue(t[i])), 6);
   }
 }
 
-void AppendBytes(QrBitStream* s, std::vector<int>* fields, const uint8_t* t, size_t n) {
+void AppendBytes(QrBitStream* s, const uint8_t* t, size_t n) {
   Append(s, kModeByte, 4);
-  AppendCount(s, fields, uint32_t(n), kByteCountBits);
+  AppendCount(s, 'B', uint32_t(n), kByteCountBits);
   for (size_t i = 0; i < n; ++i) Append(s, t[i], 8);
 }
 
 // t holds whole Kanji pairs only.
 void AppendKanji(QrBitStream* s, const uint8_t* t, size_t n) {
   Append(s, kModeKanji, 4);
-  AppendCount(s, &s->count_fields, uint32_t(n / 2), kKanjiCountBits);
+  AppendCount(s, 'K', uint32_t(n / 2), kKanjiCountBits);
   for (size_t i = 0; i + 1 < n; i += 2) Append(s, uint32_t(QrKanjiValue(t[i], t[i + 1])), 13);
+}
+
+void AppendSegment(QrBitStream* s, char mode, const uint8_t* t, size_t n) {
+  switch (mode) {
+    case 'N': AppendNumeric(s, t, n); break;
+    case 'A': AppendAlnum(s, t, n); break;
+    case 'B': AppendBytes(s, t, n); break;
+    case 'K': AppendKanji(s, t, n); break;
+    default: break;
+  }
+}
+
+void AppendHeader(QrBitStream* s, int position, int total, int parity) {
+  if (total < 2) return;
+  Append(s, kModeStructuredAppend, 4);
+  Append(s, uint32_t(position - 1), 4);
+  Append(s, uint32_t(total - 1), 4);
+  Append(s, uint32_t(parity), 8);
 }
 
 // Length of the character at i: 2 for a double-byte character, else 1; kanji tells whether it has
@@ -115,10 +135,7 @@ void AppendMixed(QrBitStream* s, const std::vector<uint8_t>& t) {
       if (kanji != run_kanji) break;
       end += len;
     }
-    if (run_kanji)
-      AppendKanji(s, t.data() + i, end - i);
-    else
-      AppendBytes(s, &s->byte_count_fields, t.data() + i, end - i);
+    AppendSegment(s, run_kanji ? 'K' : 'B', t.data() + i, end - i);
     i = end;
   }
 }
@@ -155,25 +172,35 @@ int QrRemainderBits(int version) {
 
 int QrCountIncrement(char field_mode, int version) { return Increment(field_mode, version); }
 
+int QrCountFieldBits(char field_mode, int version) {
+  switch (field_mode) {
+    case 'N': return kNumericCountBits + Increment('N', version);
+    case 'A': return kAlnumCountBits + Increment('A', version);
+    case 'B': return kByteCountBits + Increment('B', version);
+    case 'K': return kKanjiCountBits + Increment('K', version);
+    default: return 0;
+  }
+}
+
 QrBitStream BuildQrBits(const std::vector<uint8_t>& text, char mode, int position, int total,
                         int parity) {
   QrBitStream s;
-  s.mode = mode;
   s.items.reserve(8 * text.size() + 32);
-  if (total >= 2) {
-    Append(&s, kModeStructuredAppend, 4);
-    Append(&s, uint32_t(position - 1), 4);
-    Append(&s, uint32_t(total - 1), 4);
-    Append(&s, uint32_t(parity), 8);
-  }
-  switch (mode) {
-    case 'N': AppendNumeric(&s, text); break;
-    case 'A': AppendAlnum(&s, text); break;
-    case 'B': AppendBytes(&s, &s.count_fields, text.data(), text.size()); break;
-    case 'K': AppendKanji(&s, text.data(), text.size()); break;
-    case 'M': AppendMixed(&s, text); break;
-    default: break;
-  }
+  AppendHeader(&s, position, total, parity);
+  if (mode == 'M')
+    AppendMixed(&s, text);
+  else
+    AppendSegment(&s, mode, text.data(), text.size());
+  return s;
+}
+
+QrBitStream BuildQrSegmentBits(const std::vector<uint8_t>& text, const std::vector<QrSegment>& segments,
+                               int position, int total, int parity) {
+  QrBitStream s;
+  s.items.reserve(8 * text.size() + 32);
+  AppendHeader(&s, position, total, parity);
+  for (const QrSegment& segment : segments)
+    AppendSegment(&s, segment.mode, text.data() + segment.start, size_t(segment.length));
   return s;
 }
 
@@ -184,34 +211,73 @@ int QrStreamBits(const QrBitStream& stream) {
 }
 
 int QrCountGrowth(const QrBitStream& stream, int version) {
-  // The stream's own fields grow like its mode; in mixed mode those are the Kanji runs.
-  char own = stream.mode == 'M' ? 'K' : stream.mode;
-  return int(stream.count_fields.size()) * Increment(own, version) +
-         int(stream.byte_count_fields.size()) * Increment('B', version);
+  int growth = 0;
+  for (const QrCountField& field : stream.count_fields) growth += Increment(field.mode, version);
+  return growth;
 }
+
+bool QrStreamFits(const QrBitStream& stream, int level_index, int version) {
+  return QrStreamBits(stream) + QrCountGrowth(stream, version) <= QrCapacityBits(version, level_index);
+}
+
+namespace {
+
+// The versions whose character-count fields have one width.
+struct WidthClass {
+  int first, last;
+};
+constexpr WidthClass kWidthClasses[] = {{1, 9}, {10, 26}, {27, 40}};
+
+// The smallest version from first to last that holds the stream, or 0.
+int SmallestFitting(const QrBitStream& stream, int level_index, int first, int last) {
+  for (int v = first; v <= last; ++v)
+    if (QrStreamFits(stream, level_index, v)) return v;
+  return 0;
+}
+
+}  // namespace
 
 int ChooseQrVersion(const QrBitStream& stream, int level_index, int version) {
   if (version >= 1 && version <= kQrMaxVersion) return version;
   if (version != 0) return 0;
-  int bits = QrStreamBits(stream);
-  for (int v = 1; v <= kQrMaxVersion; ++v)
-    if (QrCapacityBits(v, level_index) >= bits + QrCountGrowth(stream, v)) return v;
-  return 0;
+  return SmallestFitting(stream, level_index, 1, kQrMaxVersion);
+}
+
+QrBitStream BuildSmallestQrBits(const std::vector<uint8_t>& text, char mode, int level_index, int version,
+                                int position, int total, int parity, int* chosen) {
+  QrBitStream runs = BuildQrBits(text, mode, position, total, parity);
+  *chosen = ChooseQrVersion(runs, level_index, version);
+  if (mode != 'M') return runs;
+  if (version != 0) {
+    // A fixed version: the runs where they fit it, else the plan at its count widths.
+    if (*chosen == 0 || QrStreamFits(runs, level_index, version)) return runs;
+    return BuildQrSegmentBits(text, PlanQrSegments(text, version), position, total, parity);
+  }
+  // Automatic: a plan replaces the runs only where it gives a smaller version. One plan per class
+  // of count widths, smallest versions first, so the first that fits is the smallest.
+  const int runs_version = *chosen == 0 ? kQrMaxVersion + 1 : *chosen;
+  for (const WidthClass& c : kWidthClasses) {
+    if (c.first >= runs_version) break;
+    QrBitStream planned = BuildQrSegmentBits(text, PlanQrSegments(text, c.first), position, total, parity);
+    const int v = SmallestFitting(planned, level_index, c.first, std::min(c.last, runs_version - 1));
+    if (v != 0) {
+      *chosen = v;
+      return planned;
+    }
+  }
+  return runs;
 }
 
 void WidenQrCountFields(QrBitStream* stream, int version) {
-  char own = stream->mode == 'M' ? 'K' : stream->mode;
-  for (int index : stream->count_fields) stream->items[size_t(index)].width += uint8_t(Increment(own, version));
-  for (int index : stream->byte_count_fields)
-    stream->items[size_t(index)].width += uint8_t(Increment('B', version));
+  for (const QrCountField& field : stream->count_fields)
+    stream->items[size_t(field.item)].width += uint8_t(Increment(field.mode, version));
 }
 
 bool QrCountsFit(const QrBitStream& stream) {
-  for (const auto* fields : {&stream.count_fields, &stream.byte_count_fields})
-    for (int index : *fields) {
-      const QrBitItem& item = stream.items[size_t(index)];
-      if (item.width < 32 && item.value >> item.width) return false;
-    }
+  for (const QrCountField& field : stream.count_fields) {
+    const QrBitItem& item = stream.items[size_t(field.item)];
+    if (item.width < 32 && item.value >> item.width) return false;
+  }
   return true;
 }
 

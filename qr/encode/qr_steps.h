@@ -25,6 +25,9 @@ int QrRemainderBits(int version);
 // Growth of a character-count field over its version 1-9 width at the version: numeric,
 // alphanumeric and Kanji +0/+2/+4, byte +0/+8/+8 for versions 1-9/10-26/27-40.
 int QrCountIncrement(char field_mode, int version);
+// Width of a character-count field of the mode ('N', 'A', 'B' or 'K') at the version: its
+// version 1-9 width (10, 9, 8, 8) plus the growth; 0 for any other letter.
+int QrCountFieldBits(char field_mode, int version);
 // Format-information string of (level indicator, mask) as 15 characters '0'/'1', MSB first.
 const char* QrFormatString(int level_index, int mask);
 
@@ -46,24 +49,53 @@ struct QrBitItem {
   uint8_t width;
 };
 
+// A character-count field: its item in the stream and the mode of its segment, which says how
+// it grows with the version.
+struct QrCountField {
+  int item;
+  char mode;
+};
+
 struct QrBitStream {
   std::vector<QrBitItem> items;
-  // Item positions of the character-count fields: those of the stream's own mode (or the Kanji
-  // runs of mixed mode), and the byte runs of mixed mode.
-  std::vector<int> count_fields;
-  std::vector<int> byte_count_fields;
-  char mode = 0;
+  std::vector<QrCountField> count_fields;
+};
+
+// One segment of a text: mode letter ('N', 'A', 'B' or 'K'), first byte and byte length.
+struct QrSegment {
+  char mode;
+  int start;
+  int length;
 };
 
 // Structured Append header (total >= 2) and the segments of the filtered text, count fields at
-// their version 1-9 widths.
+// their version 1-9 widths. Mixed mode takes the runs of one class (Kanji or other bytes) in
+// text order.
 QrBitStream BuildQrBits(const std::vector<uint8_t>& text, char mode, int position, int total,
                         int parity);
+// The same with the given segments of the text.
+QrBitStream BuildQrSegmentBits(const std::vector<uint8_t>& text, const std::vector<QrSegment>& segments,
+                               int position, int total, int parity);
+// Mixed mode at its smallest: the segments with the fewest bits at the count widths of the
+// version, every byte decoding as it is (numeric and alphanumeric segments included; lower-case
+// letters only in byte segments).
+std::vector<QrSegment> PlanQrSegments(const std::vector<uint8_t>& text, int version);
+// Bytes of the longest leading part of the text (whole characters) whose fewest-bits
+// segmentation at the version takes at most budget_bits.
+int FitQrSegments(const uint8_t* text, int length, int version, int budget_bits);
+// The stream of the filtered text and the version it takes (*chosen; 0 when no version holds it
+// in automatic choice). A fixed version (1..40) is taken as it is. Mixed mode keeps the runs of
+// BuildQrBits where they give the smallest symbol (at a fixed version: where they fit) and takes
+// the planned segments otherwise.
+QrBitStream BuildSmallestQrBits(const std::vector<uint8_t>& text, char mode, int level_index, int version,
+                                int position, int total, int parity, int* chosen);
 int QrStreamBits(const QrBitStream& stream);
 // Bits the count fields grow by at the version.
 int QrCountGrowth(const QrBitStream& stream, int version);
 // Fixed version (1..40) as it is, automatic (0) the smallest that holds the stream; 0 when none.
 int ChooseQrVersion(const QrBitStream& stream, int level_index, int version);
+// Whether the stream with its count fields widened for the version fits the version's capacity.
+bool QrStreamFits(const QrBitStream& stream, int level_index, int version);
 void WidenQrCountFields(QrBitStream* stream, int version);
 // Whether every character count fits its (widened) field.
 bool QrCountsFit(const QrBitStream& stream);

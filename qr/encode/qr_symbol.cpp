@@ -2,7 +2,6 @@
 // the capacity estimates of the dialog.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "qr/encode/qr_matrix.h"
@@ -13,6 +12,8 @@ namespace qm {
 namespace {
 
 constexpr int kMaxPortionBytes = kQrTextBufferSize - 1;
+// Structured Append header: mode, position, total and parity.
+constexpr int kQrSetHeaderBits = 4 + 4 + 4 + 8;
 
 // A section of the table file, released on every way out.
 struct TableSection {
@@ -34,17 +35,6 @@ void ClearSymbol(QrMatrix* out) {
 
 char SectionLevelLetter(char level) {
   return level == 'L' || level == 'Q' || level == 'H' ? level : 'M';
-}
-
-// Width of the first character-count field of a mode at version 1-9 plus its growth at v.
-int CountFieldBits(char mode, int v) {
-  switch (mode) {
-    case 'N': return 10 + QrCountIncrement('N', v);
-    case 'A': return 9 + QrCountIncrement('A', v);
-    case 'B': return 8 + QrCountIncrement('B', v);
-    case 'K': return 8 + QrCountIncrement('K', v);
-    default: return 0;
-  }
 }
 
 bool IsDigitByte(uint8_t c) { return c >= '0' && c <= '9'; }
@@ -86,8 +76,8 @@ int EncodeQrSymbol(const char* portion, int length, char level, char mode, int v
   std::vector<uint8_t> text = FilterQrText(portion, length, mode);
   if (text.empty()) return 0;
 
-  QrBitStream stream = BuildQrBits(text, mode, position, total, parity);
-  const int v = ChooseQrVersion(stream, level_index, version);
+  int v = 0;
+  QrBitStream stream = BuildSmallestQrBits(text, mode, level_index, version, position, total, parity, &v);
   if (v == 0) return 0;  // automatic: no version up to 40 holds the data
   WidenQrCountFields(&stream, v);
   const int capacity = QrCapacityBits(v, level_index);
@@ -104,26 +94,22 @@ int EncodeQrSymbol(const char* portion, int length, char level, char mode, int v
 
   std::snprintf(name, sizeof name, "QRC_S%2.2d", placement.ecc_length);
   TableSection generator_section(path, name);
-  if (!generator_section.data) return 0;
-  // A short section leaves the rest of the products zero.
-  std::vector<uint8_t> products(256 * size_t(placement.ecc_length), 0);
-  std::memcpy(products.data(), generator_section.data,
-              std::min(products.size(), size_t(generator_section.length)));
+  // The reader hands out only whole generator sections of 256 rows of n bytes.
+  if (!generator_section.data || generator_section.length != 256 * placement.ecc_length) return 0;
   std::vector<uint8_t> sequence = ComputeQrEcc(data, placement.ecc_length, placement.block_lengths,
-                                               products.data());
+                                               generator_section.data);
 
   QrWorkMatrix* work = &ScratchMatrix();
   work->size = 4 * v + 17;
   std::snprintf(name, sizeof name, "QRB_S%2.2d", v);
   {
-    // Without a pattern section the function patterns read as light.
+    // Without its function patterns no reader finds the symbol: a missing or damaged pattern
+    // section (the reader refuses one of the wrong size or without finders) makes none.
     TableSection pattern_section(path, name);
     const size_t line = size_t(work->size) + 1;
+    if (!pattern_section.data || size_t(pattern_section.length) != size_t(work->size) * line) return 0;
     for (int y = 0; y < work->size; ++y)
-      for (int x = 0; x < work->size; ++x) {
-        size_t at = size_t(y) * line + size_t(x);
-        work->pattern[x][y] = at < size_t(pattern_section.length) && pattern_section.data[at] == '1';
-      }
+      for (int x = 0; x < work->size; ++x) work->pattern[x][y] = pattern_section.data[size_t(y) * line + size_t(x)] == '1';
   }
 
   PlaceQrCodewords(sequence, placement, work);
@@ -200,83 +186,77 @@ QrMatrix* EncodeQrSet(const char* text, char level, char mode, int version, int 
   return set;
 }
 
-int FitQrText(char level, const char* text, int length, char mode, int version, bool with_header) {
-  if (version < 0 || version > kQrMaxVersion) return 0;
-  const int v = version == 0 ? kQrMaxVersion : version;
-  const auto* s = reinterpret_cast<const uint8_t*>(text);
-  if (!s || length < 0) length = 0;
-  const int kanji_switch = 12 + QrCountIncrement('K', v);  // mode indicator and Kanji count
-  const int byte_switch = 12 + QrCountIncrement('B', v);   // mode indicator and byte count
+namespace {
 
-  int budget = QrCapacityBits(v, QrLevelIndex(level)) - (with_header ? 24 : 4);
-  bool kanji_state = false;
-  if (mode == 'M') {
-    kanji_state = length >= 2 && IsShiftJisLeadByte(s[0]) && IsQrKanji(s[0], s[1]);
-    budget -= kanji_state ? CountFieldBits('K', v) : CountFieldBits('B', v);
-  } else {
-    budget -= CountFieldBits(mode, v);
+// Bits of the data of k characters of a single mode: digits in groups of three (10 bits, a last
+// two in 7 and one in 4), alphanumeric characters in pairs (11 bits, a last one in 6), bytes in 8,
+// Kanji in 13.
+int DataBits(char mode, int k) {
+  switch (mode) {
+    case 'N': return 10 * (k / 3) + (k % 3 == 2 ? 7 : k % 3 == 1 ? 4 : 0);
+    case 'A': return 11 * (k / 2) + 6 * (k % 2);
+    case 'B': return 8 * k;
+    case 'K': return 13 * k;
+    default: return 0;
   }
-  if (budget < 0) return 0;
+}
 
+// Characters a single-mode segment holds in `bits` after its mode and count field.
+int CharsInBits(char mode, int bits) {
+  if (bits < 0) return 0;
+  switch (mode) {
+    case 'N': return 3 * (bits / 10) + (bits % 10 >= 7 ? 2 : bits % 10 >= 4 ? 1 : 0);
+    case 'A': return 2 * (bits / 11) + (bits % 11 >= 6 ? 1 : 0);
+    case 'B': return bits / 8;
+    case 'K': return bits / 13;
+    default: return 0;
+  }
+}
+
+// FitQrText for one segment of a single mode: the kept characters are counted, the dropped ones
+// cost nothing, and a character fits while the exact bits of the segment stay within `budget`.
+int FitSingleMode(const uint8_t* s, int length, char mode, int budget) {
+  int kept = 0;  // characters of the segment (bytes in mode B)
   int count = 0;
-  int digits = 0;  // kept digits so far: a group of three is charged at its first
-  int alnums = 0;  // kept alphanumeric characters: a pair is charged at its first
   for (int i = 0; i < length;) {
-    const uint8_t c = s[i];
-    int charge = 0;
-    int width = 1;
-    bool next_state = kanji_state;
-    if (IsShiftJisLeadByte(c) && i + 1 < length) {
-      width = 2;
-      const bool kanji = IsQrKanji(c, s[i + 1]);
-      switch (mode) {
-        case 'B': charge = 16; break;
-        case 'K': charge = kanji ? 13 : 0; break;
-        case 'M':
-          if (kanji) {
-            charge = 13 + (kanji_state ? 0 : kanji_switch);
-          } else {
-            // No Kanji value: the two bytes go into a byte run.
-            charge = 16 + (kanji_state ? byte_switch : 0);
-          }
-          next_state = kanji;
-          break;
-        default: break;
-      }
-    } else {
-      switch (mode) {
-        case 'N': charge = IsDigitByte(c) ? (digits % 3 == 0 ? 10 : 0) : 0; break;
-        case 'A': charge = QrAlnumValue(c) >= 0 ? (alnums % 2 == 0 ? 11 : 0) : 0; break;
-        case 'B': charge = 8; break;
-        case 'M':
-          charge = 8 + (kanji_state ? byte_switch : 0);
-          next_state = false;
-          break;
-        default: break;
-      }
+    const bool pair = IsShiftJisLeadByte(s[i]) && i + 1 < length;
+    const int width = pair ? 2 : 1;
+    int adds = 0;
+    switch (mode) {
+      case 'N': adds = !pair && IsDigitByte(s[i]); break;
+      case 'A': adds = !pair && QrAlnumValue(s[i]) >= 0; break;
+      case 'B': adds = width; break;
+      case 'K': adds = pair && IsQrKanji(s[i], s[i + 1]); break;
+      default: break;
     }
-    if (budget - charge < 0) return count;
-    budget -= charge;
-    if (width == 1 && mode == 'N' && IsDigitByte(c)) ++digits;
-    if (width == 1 && mode == 'A' && QrAlnumValue(c) >= 0) ++alnums;
-    kanji_state = next_state;
+    if (DataBits(mode, kept + adds) > budget) return count;
+    kept += adds;
     count += width;
     i += width;
   }
   return count;
 }
 
+}  // namespace
+
+int FitQrText(char level, const char* text, int length, char mode, int version, bool with_header) {
+  if (version < 0 || version > kQrMaxVersion) return 0;
+  const int v = version == 0 ? kQrMaxVersion : version;
+  const auto* s = reinterpret_cast<const uint8_t*>(text);
+  if (!s || length < 0) length = 0;
+  // Exact bits: the terminator may be shortened or left out, so the data may fill the symbol.
+  const int budget = QrCapacityBits(v, QrLevelIndex(level)) - (with_header ? kQrSetHeaderBits : 0);
+  if (mode == 'M') return FitQrSegments(s, length, v, budget);
+  const int data_budget = budget - 4 - QrCountFieldBits(mode, v);
+  if (data_budget < 0) return 0;
+  return FitSingleMode(s, length, mode, data_budget);
+}
+
 int QrMaxChars(char level, char mode, int version) {
   if (version < 0 || version > kQrMaxVersion) return 0;
   const int v = version == 0 ? kQrMaxVersion : version;
-  const int bits = QrCapacityBits(v, QrLevelIndex(level)) - 4 - CountFieldBits(mode, v);
-  switch (mode) {
-    case 'A': return 2 * (bits / 11);
-    case 'N': return 3 * (bits / 10);
-    case 'B': return bits / 8;
-    case 'K': return bits / 13;
-    default: return 0;
-  }
+  if (mode != 'N' && mode != 'A' && mode != 'B' && mode != 'K') return 0;
+  return CharsInBits(mode, QrCapacityBits(v, QrLevelIndex(level)) - 4 - QrCountFieldBits(mode, v));
 }
 
 }  // namespace qm

@@ -1,5 +1,6 @@
 #include "qr/encode/qr_table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -95,6 +96,62 @@ bool PlacementSectionIsSound(const uint8_t* data, size_t size, int version, int 
   return i < size && blocks == kBlockCount[level][version - 1] && sum == kTotalCodewords[version - 1];
 }
 
+// The number of a section name made of `prefix` and two decimal digits ("QRB_S07" gives 7), or
+// -1 for any other name.
+int SectionNumber(const char* name, const char* prefix) {
+  const size_t n = std::strlen(prefix);
+  if (std::strlen(name) != n + 2 || std::strncmp(name, prefix, n) != 0) return -1;
+  const char tens = name[n], ones = name[n + 1];
+  if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return -1;
+  return (tens - '0') * 10 + (ones - '0');
+}
+
+// The three finder patterns with their light separators: 7 x 7 squares, dark on their border and
+// in their 3 x 3 centre, at the corners other than the lower right.
+bool FinderIsDrawn(const uint8_t* data, int size, int left, int top) {
+  const size_t line = size_t(size) + 1;
+  for (int dy = -1; dy <= 7; ++dy)
+    for (int dx = -1; dx <= 7; ++dx) {
+      const int x = left + dx, y = top + dy;
+      if (x < 0 || y < 0 || x >= size || y >= size) continue;
+      const int ring = std::max(std::abs(dx - 3), std::abs(dy - 3));  // 0-1 centre, 3 border, 4 separator
+      const bool dark = ring != 2 && ring != 4;
+      if ((data[size_t(y) * line + size_t(x)] == '1') != dark) return false;
+    }
+  return true;
+}
+
+// A pattern section is only handed out when it has the size of its version and shows what a
+// reader finds a symbol by: the finder patterns, the timing patterns between them and the dark
+// module beside the lower-left finder.
+bool PatternSectionIsSound(const uint8_t* data, size_t length, int version) {
+  if (version < 1 || version > 40) return false;
+  const int size = 4 * version + 17;
+  const size_t line = size_t(size) + 1;
+  if (length != size_t(size) * line) return false;
+  if (!FinderIsDrawn(data, size, 0, 0) || !FinderIsDrawn(data, size, size - 7, 0) ||
+      !FinderIsDrawn(data, size, 0, size - 7))
+    return false;
+  for (int i = 8; i < size - 8; ++i) {
+    const bool dark = i % 2 == 0;
+    if ((data[6 * line + size_t(i)] == '1') != dark || (data[size_t(i) * line + 6] == '1') != dark) return false;
+  }
+  return data[size_t(size - 8) * line + 8] == '1';
+}
+
+// A generator section holds 256 rows of n bytes, no more and no fewer: a short one would leave
+// products missing and give wrong error-correction codewords.
+bool GeneratorSectionIsSound(size_t length, int n) { return n > 0 && length == size_t(256) * size_t(n); }
+
+// Whether a section the encoder relies on has the content it needs; other names pass as they are.
+bool SectionIsSound(const char* name, const uint8_t* data, size_t length) {
+  int version = 0, level = 0;
+  if (ParsePlacementName(name, &version, &level)) return PlacementSectionIsSound(data, length, version, level);
+  if (const int v = SectionNumber(name, "QRB_S"); v >= 0) return PatternSectionIsSound(data, length, v);
+  if (const int n = SectionNumber(name, "QRC_S"); n >= 0) return GeneratorSectionIsSound(length, n);
+  return true;
+}
+
 uint8_t* NotFound(int* length) {
   *length = 0;
   return nullptr;
@@ -179,9 +236,7 @@ namespace {
 
 uint8_t* ExpandSection(const char* section_name, const uint8_t* compressed, size_t count, int* length) {
   uint8_t* data = LzssExpand(compressed, count, length);
-  int version = 0, level = 0;
-  if (data != nullptr && ParsePlacementName(section_name, &version, &level) &&
-      !PlacementSectionIsSound(data, size_t(*length), version, level)) {
+  if (data != nullptr && !SectionIsSound(section_name, data, size_t(*length))) {
     std::free(data);
     return NotFound(length);
   }

@@ -21,8 +21,9 @@ namespace qm {
 
 // The decompressed section, or nullptr with *length 0 when it is not found (no file, no such
 // name, malformed index line, offset or length 0 or beyond the file, an inconsistent placement
-// section). The caller releases a found buffer with FreeQrTable. Uses the process-wide window of
-// LzssExpand: not for concurrent use.
+// section, a pattern section of another size or without its finder and timing patterns, a
+// generator section of other than 256 rows). The caller releases a found buffer with
+// FreeQrTable. Uses the process-wide window of LzssExpand: not for concurrent use.
 // Sections read once are kept in memory and served again for as long as the file keeps its
 // identity (device, inode, size, modification and change times): a changed, replaced or removed
 // file is read again, with the results a first read gives. A file changed within the last few

@@ -1,6 +1,9 @@
 #include "qr/layout/qr_layout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <limits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -101,15 +104,24 @@ void FillTable(const char* text, const LineTable& table, const char* font_name) 
   MeasureLines(text, table, font_name);
 }
 
-void AddPainted(const UIDRef& item, const UIDRef& fill, const HostSwatchPair& swatches, UIDList* shapes) {
-  if (item.IsNull()) return;
+// False when the host refused the item.
+bool AddPainted(const UIDRef& item, const UIDRef& fill, const HostSwatchPair& swatches, UIDList* shapes) {
+  if (item.IsNull()) return false;
   HostApplyPaint(item, kShapeStrokeWeight, swatches.none, fill, 0, 0);
   shapes->Append(item);
+  return true;
+}
+
+bool FitsSinglePrecision(std::initializer_list<double> values) {
+  for (double v : values)
+    if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max())) return false;
+  return true;
 }
 
 // The dark modules of one record, each a filled square of one cell inset by `inset`; `progress`
-// (may be null) advances once per column.
-void DrawModules(const QrMatrix& m, const UIDRef& parent, double left, double top, double cell, double inset,
+// (may be null) advances once per column. False as soon as the host refuses a module: a symbol
+// with modules missing would not read, or read as other data.
+bool DrawModules(const QrMatrix& m, const UIDRef& parent, double left, double top, double cell, double inset,
                  const HostSwatchPair& swatches, UIDList* shapes, RangeProgressBar* progress, int32_t* done) {
   for (int x = 0; x < m.size; ++x) {
     for (int y = 0; y < m.size; ++y) {
@@ -120,10 +132,11 @@ void DrawModules(const QrMatrix& m, const UIDRef& parent, double left, double to
       const float r = float(l + cell);
       const float b = float(t + cell);
       const PMRect module(l + inset, t + inset, r - inset, b - inset);
-      AddPainted(HostNewRectangle(parent, module), swatches.black, swatches, shapes);
+      if (!AddPainted(HostNewRectangle(parent, module), swatches.black, swatches, shapes)) return false;
     }
     if (progress != nullptr) progress->SetPosition(++*done);
   }
+  return true;
 }
 
 // One centred text frame per line with characters; blank lines keep their place.
@@ -157,6 +170,10 @@ UIDRef GroupShapesAndTexts(const UIDList& shapes, const UIDList& texts) {
 
 double QrTextBlockCells(int lines) { return lines > 0 ? kQrTextBlockAirCells + kQrTextLineCells * lines : 0; }
 
+bool QrModulesDrawable(double cell, double inset) {
+  return std::isfinite(cell) && cell > 0 && std::isfinite(inset) && 2 * inset < cell;
+}
+
 int SplitQrTextLines(QrMatrix& record, const char* data_text, const char* option_text, bool show_text,
                      const char* font_name) {
   if (font_name == nullptr) font_name = SettingsFont();
@@ -185,9 +202,7 @@ UIDRef PlaceQrSymbolInFont(const UIDRef& parent_in, double centre_x, double cent
   int n = 0;
   const QrSetPtr set(EncodeQrSet(data_text, level, mode, version, count, SettingsMask(), &n));
   if (!set || n <= 0 || set.get()[0].size == 0) return UIDRef::gNull;
-  // A shrink of half a cell or more leaves the modules no area (or turns their rectangles inside
-  // out into squares again): such a symbol would not read, so none is drawn.
-  if (2 * inset >= cell) return UIDRef::gNull;
+  if (!QrModulesDrawable(cell, inset)) return UIDRef::gNull;
   const UIDRef parent = parent_in.IsNull() ? HostActiveParent() : parent_in;
   if (parent.IsNull()) return UIDRef::gNull;
 
@@ -202,6 +217,9 @@ UIDRef PlaceQrSymbolInFont(const UIDRef& parent_in, double centre_x, double cent
   const double bottom = centre_y + total / 2;
   const double x0 = centre_x - row / 2;
   const double y0 = top + option_height;
+  // The module corners go through single precision: a set reaching beyond it would lose its modules.
+  if (!FitsSinglePrecision({x0, x0 + row, top, bottom, x0 - inset, x0 + row + inset, top - inset, bottom + inset}))
+    return UIDRef::gNull;
 
   const HostSwatchPair swatches = HostSwatches(parent.GetDataBase());
   UIDList shapes(parent.GetDataBase());
@@ -217,7 +235,8 @@ UIDRef PlaceQrSymbolInFont(const UIDRef& parent_in, double centre_x, double cent
   }
   int32_t done = 0;
   for (int i = 0; i < n; ++i)
-    DrawModules(set.get()[i], parent, x0 + i * w, y0, cell, inset, swatches, &shapes, progress.get(), &done);
+    if (!DrawModules(set.get()[i], parent, x0 + i * w, y0, cell, inset, swatches, &shapes, progress.get(), &done))
+      return UIDRef::gNull;
   progress.reset();
 
   UIDList texts(parent.GetDataBase());

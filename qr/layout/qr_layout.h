@@ -31,11 +31,18 @@ int SplitQrTextLines(QrMatrix& record, const char* data_text, const char* option
 // Height in cells of a drawn text block of `lines` lines (0 for none).
 double QrTextBlockCells(int lines);
 
+// Whether modules of `cell` points inset by `inset` on each side can be drawn: a finite cell above
+// 0, a finite inset, and a shrink of less than half a cell (otherwise the modules would have no
+// area, or be turned inside out into squares again, and the symbol would not read). Measuring and
+// drawing take the same decision.
+bool QrModulesDrawable(double cell, double inset);
+
 // Encodes `data_text` into a set (level and mode letters, version 0 automatic, `count` symbols, 0
 // automatic) and draws it centred on (centre_x, centre_y) under `parent` (UIDRef::gNull: the
 // active layer) with cells of `cell` points, every dark module inset by `inset` on each side (a
 // negative inset enlarges it). The group of the shapes, or of the shape group and the text group;
-// UIDRef::gNull when the encoder gave no symbol. The text lines are set in the settings'
+// UIDRef::gNull when the encoder gave no symbol, the modules are not drawable (QrModulesDrawable),
+// the set would reach beyond the page geometry's single precision, or the host refused a module. The text lines are set in the settings'
 // barcode_font; while place_progress is 1 a progress bar counts the module columns.
 UIDRef PlaceQrSymbol(const UIDRef& parent, double centre_x, double centre_y, double cell, double inset,
                      bool show_text, const char* data_text, const char* option_text, char level, char mode,

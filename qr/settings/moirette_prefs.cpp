@@ -10,6 +10,7 @@
 
 #include "common/prefs_syntax.h"
 #include "common/text_field.h"
+#include "qr/settings/moirette_fields.h"
 #include "qr/settings/moirette_settings.h"
 
 namespace qm {
@@ -24,52 +25,6 @@ constexpr const char kChunkKey[] = "barcode_text";  // every key starting so is 
 constexpr const char kIapplParamKey[] = "WIZ_DOCOMO_IAPPL_PARAM";
 constexpr const char kIapplValueKey[] = "WIZ_DOCOMO_IAPPL_VALUE";
 constexpr size_t kIapplKeyLength = 22;
-
-#define QR_FIELD(name, kind) \
-  PrefsField { #name, PrefsFieldKind::kind, offsetof(MoiretteSettings, name), sizeof(MoiretteSettings::name) }
-
-// Written, in this order, and read.
-constexpr PrefsField kSavedFields[] = {
-    QR_FIELD(qr_ecclevel, Int),     QR_FIELD(qr_version, Int),      QR_FIELD(qr_encodemode, Int),
-    QR_FIELD(qr_cellsize, Double),  QR_FIELD(qr_division, Int),     QR_FIELD(qr_correct, Double),
-    QR_FIELD(qr_correct_unit, Int), QR_FIELD(qr_showhrtext, Int),   QR_FIELD(barcode_font, Text),
-    QR_FIELD(barcode_option_text, Text),
-};
-
-// Read only.
-constexpr PrefsField kReadOnlyFields[] = {
-    QR_FIELD(WIZ_DOCOMO_ADDR_NAME1, Text),    QR_FIELD(WIZ_DOCOMO_ADDR_NAME2, Text),
-    QR_FIELD(WIZ_DOCOMO_ADDR_KANA, Text),     QR_FIELD(WIZ_DOCOMO_ADDR_TEL1, Text),
-    QR_FIELD(WIZ_DOCOMO_ADDR_TEL2, Text),     QR_FIELD(WIZ_DOCOMO_ADDR_TEL3, Text),
-    QR_FIELD(WIZ_DOCOMO_ADDR_AVTEL, Text),    QR_FIELD(WIZ_DOCOMO_ADDR_MAIL1, Text),
-    QR_FIELD(WIZ_DOCOMO_ADDR_MAIL2, Text),    QR_FIELD(WIZ_DOCOMO_ADDR_MAIL3, Text),
-    QR_FIELD(WIZ_DOCOMO_ADDR_NOTE, Text),     QR_FIELD(WIZ_DOCOMO_MAIL_TO, Text),
-    QR_FIELD(WIZ_DOCOMO_MAIL_SUB, Text),      QR_FIELD(WIZ_DOCOMO_MAIL_BODY, Text),
-    QR_FIELD(WIZ_DOCOMO_BMARK_SITE, Text),    QR_FIELD(WIZ_DOCOMO_BMARK_URL, Text),
-    QR_FIELD(WIZ_DOCOMO_IAPPL_NAME, Text),    QR_FIELD(WIZ_DOCOMO_IAPPL_COMMAND, Text),
-    QR_FIELD(WIZ_EZWEB_ADDR_MEMORY, Text),    QR_FIELD(WIZ_EZWEB_ADDR_NAME1, Text),
-    QR_FIELD(WIZ_EZWEB_ADDR_NAME2, Text),     QR_FIELD(WIZ_EZWEB_ADDR_MAIL1, Text),
-    QR_FIELD(WIZ_EZWEB_ADDR_MAIL2, Text),     QR_FIELD(WIZ_EZWEB_ADDR_MAIL3, Text),
-    QR_FIELD(WIZ_EZWEB_ADDR_TEL1, Text),      QR_FIELD(WIZ_EZWEB_ADDR_TEL2, Text),
-    QR_FIELD(WIZ_EZWEB_ADDR_TEL3, Text),      QR_FIELD(WIZ_EZWEB_ADDR_NOTE, Text),
-    QR_FIELD(WIZ_EZWEB_EZNAVI_TITLE, Text),   QR_FIELD(WIZ_EZWEB_EZNAVI_ADDR, Text),
-    QR_FIELD(WIZ_EZWEB_EZNAVI_STCITY, Text),  QR_FIELD(WIZ_EZWEB_EZNAVI_LATLON, Text),
-    QR_FIELD(WIZ_EZWEB_MAIL_TO, Text),        QR_FIELD(WIZ_EZWEB_MAIL_SUB, Text),
-    QR_FIELD(WIZ_EZWEB_MAIL_BODY, Text),      QR_FIELD(WIZ_VODAFONE_ADDR_MEMORY, Text),
-    QR_FIELD(WIZ_VODAFONE_ADDR_NAME1, Text),  QR_FIELD(WIZ_VODAFONE_ADDR_NAME2, Text),
-    QR_FIELD(WIZ_VODAFONE_ADDR_MAIL1, Text),  QR_FIELD(WIZ_VODAFONE_ADDR_MAIL2, Text),
-    QR_FIELD(WIZ_VODAFONE_ADDR_MAIL3, Text),  QR_FIELD(WIZ_VODAFONE_ADDR_TEL1, Text),
-    QR_FIELD(WIZ_VODAFONE_ADDR_TEL2, Text),   QR_FIELD(WIZ_VODAFONE_ADDR_TEL3, Text),
-    QR_FIELD(WIZ_VODAFONE_MAIL_TO, Text),     QR_FIELD(WIZ_VODAFONE_MAIL_SUB, Text),
-    QR_FIELD(WIZ_VODAFONE_MAIL_BODY, Text),   QR_FIELD(WIZ_QMK_CODE_TYPE, Short),
-    QR_FIELD(WIZ_QMK_START, Text),            QR_FIELD(WIZ_QMK_STEP, Int),
-    QR_FIELD(WIZ_QMK_COUNT, Int),             QR_FIELD(WIZ_QMK_OPTION, Text),
-    QR_FIELD(WIZ_QMK_SERIAL, Short),          QR_FIELD(WIZ_QMK_OFFSET_V, Double),
-    QR_FIELD(WIZ_QMK_OFFSET_H, Double),       QR_FIELD(WIZ_QMK_INTERVAL_V, Double),
-    QR_FIELD(WIZ_QMK_INTERVAL_H, Double),
-};
-
-#undef QR_FIELD
 
 // Appends the escaped form of the data text to `chunk` byte by byte; the caller closes chunks.
 // A TAB becomes backslash-t; a CR, an LF, or a CR LF or LF CR pair becomes backslash-r backslash-n.

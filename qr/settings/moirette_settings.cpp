@@ -4,8 +4,8 @@
 #include <new>
 #include <type_traits>
 
-#include "common/serial_wizard.h"
 #include "common/text_field.h"
+#include "qr/settings/moirette_fields.h"
 
 namespace qm {
 
@@ -15,16 +15,9 @@ MoiretteSettings* gMoiretteSettings = nullptr;
 
 void ApplyDefaultMoiretteSettings(MoiretteSettings& s) {
   std::memset(&s, 0, sizeof s);  // every text empty, every number 0, no preview
-  ApplySerialWizardDefaults(s);
-  s.qr_ecclevel = 1;  // M
-  s.qr_version = 0;
-  s.qr_encodemode = 0;
+  ApplyPrefsFieldDefaults(kSavedFields, &s);
+  ApplyPrefsFieldDefaults(kReadOnlyFields, &s);  // the serial-number wizard's fields
   s.qr_mask = 0;
-  s.qr_cellsize = 0.5;
-  s.qr_division = 0;
-  s.qr_correct = 0.0;
-  s.qr_correct_unit = 0;
-  s.qr_showhrtext = 0;
   CopyTextField(s.barcode_text, "*SAMPLE TEXT*");
 }
 

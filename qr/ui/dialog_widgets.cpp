@@ -53,11 +53,11 @@ void StoreWidgetNumber(MoiretteSettings& s, const DialogWidget& w, const char* t
   if (field == nullptr) return;
   char bounded[kNumberBoxBytes + 1];
   CopyTextField(bounded, text);
-  if (w.kind == WidgetKind::kNumber && w.field_size == sizeof(double)) {
+  if (w.kind == FieldKind::kNumber && w.field_size == sizeof(double)) {
     StoreNumberBytes(field, std::atof(bounded));
-  } else if (w.kind == WidgetKind::kInteger && w.field_size == sizeof(int)) {
+  } else if (w.kind == FieldKind::kInteger && w.field_size == sizeof(int)) {
     StoreNumberBytes(field, std::atoi(bounded));
-  } else if (w.kind == WidgetKind::kInteger && w.field_size == sizeof(short)) {
+  } else if (w.kind == FieldKind::kInteger && w.field_size == sizeof(short)) {
     StoreNumberBytes(field, static_cast<short>(std::atoi(bounded)));
   }
 }

@@ -12,10 +12,11 @@
 
 #include "qr/settings/moirette_settings.h"
 #include "qr/ui/mobile_data.h"
+#include "qr/ui/moirette_ids.h"
 
 namespace qm {
 
-enum class WidgetKind {
+enum class FieldKind {
   kText,       // edit box, code page 932, read with a byte limit
   kLongText,   // multi-line edit box, likewise
   kInteger,    // edit box, "%d" in, C atoi out
@@ -43,7 +44,7 @@ struct DialogWidget {
   size_t field_offset;  // of the field in MoiretteSettings
   size_t field_size;
   int limit;            // bytes taken from a text widget (the main data text: the box's characters)
-  WidgetKind kind;
+  FieldKind kind;
   const char* label_ja;
   const char* label_en;
   std::span<const WidgetChoice> choices = {};
@@ -54,7 +55,13 @@ struct DialogWidget {
   int radio_value = 0;    // kRadio: the value the button stores when on
   bool enabled = true;    // false: shown disabled, the value comes from the preferences file
   int entry = -1;         // application-launch parameter entry 0..15
+  // The widget's name in its dialog where the field's name does not do: a widget without a field,
+  // a second widget of one field, a radio button, an entry of a repeated field.
+  const char* role = "";
 };
+
+// The name the dialog resource gives the widget: its role, else its field.
+constexpr const char* DialogWidgetName(const DialogWidget& w) { return w.role[0] != 0 ? w.role : w.field; }
 
 #define QM_FIELD(name) #name, offsetof(MoiretteSettings, name), sizeof(MoiretteSettings::name)
 #define QM_NO_FIELD nullptr, 0, 0
@@ -70,49 +77,49 @@ inline constexpr WidgetChoice kModeChoices[] = {
 inline constexpr WidgetChoice kCorrectionUnitChoices[] = {{0, "mm", "mm"}, {1, "%", "%"}};
 
 inline constexpr DialogWidget kMainDialogWidgets[] = {
-    {3, QM_NO_FIELD, 0, WidgetKind::kPreview, "", ""},
-    {4, QM_FIELD(info_text_shown), 0, WidgetKind::kLabel, "", ""},
-    {6, QM_FIELD(barcode_text), 256, WidgetKind::kLongText, "データ", "Data"},  // 256 characters
-    {8, QM_FIELD(qr_ecclevel), 0, WidgetKind::kDropDown, "誤り訂正レベル", "Error correction", kLevelChoices},
-    {10, QM_FIELD(qr_version), 0, WidgetKind::kDropDown, "型番", "Version", kAutomaticChoice, 1, 40},
-    {12, QM_FIELD(qr_encodemode), 0, WidgetKind::kDropDown, "符号化モード", "Encoding mode", kModeChoices},
-    {14, QM_FIELD(qr_cellsize), 0, WidgetKind::kPoints, "セルサイズ", "Cell size"},
-    {16, QM_FIELD(qr_mask), 0, WidgetKind::kDropDown, "マスク", "Mask", kAutomaticChoice, 0, 7, 0, false},
-    {18, QM_FIELD(qr_division), 0, WidgetKind::kDropDown, "分割数", "Division", kAutomaticChoice, 1, 16, 0, false},
-    {20, QM_FIELD(qr_correct), 0, WidgetKind::kNumber, "セル補正", "Cell correction", {}, 0, -1, 0, false},
-    {21, QM_FIELD(qr_correct_unit), 0, WidgetKind::kDropDown, "単位", "Unit", kCorrectionUnitChoices, 0, -1, 0,
+    {kMainPreview, QM_NO_FIELD, 0, FieldKind::kPreview, "", "", {}, 0, -1, 0, true, -1, "preview"},
+    {kMainInfoText, QM_FIELD(info_text_shown), 0, FieldKind::kLabel, "", "", {}, 0, -1, 0, true, -1, "info_text"},
+    {kMainDataText, QM_FIELD(barcode_text), 256, FieldKind::kLongText, "データ", "Data"},  // 256 characters
+    {kMainLevel, QM_FIELD(qr_ecclevel), 0, FieldKind::kDropDown, "誤り訂正レベル", "Error correction", kLevelChoices},
+    {kMainVersion, QM_FIELD(qr_version), 0, FieldKind::kDropDown, "型番", "Version", kAutomaticChoice, 1, 40},
+    {kMainMode, QM_FIELD(qr_encodemode), 0, FieldKind::kDropDown, "符号化モード", "Encoding mode", kModeChoices},
+    {kMainCellSize, QM_FIELD(qr_cellsize), 0, FieldKind::kPoints, "セルサイズ", "Cell size"},
+    {kMainMask, QM_FIELD(qr_mask), 0, FieldKind::kDropDown, "マスク", "Mask", kAutomaticChoice, 0, 7, 0, false},
+    {kMainDivision, QM_FIELD(qr_division), 0, FieldKind::kDropDown, "分割数", "Division", kAutomaticChoice, 1, 16, 0, false},
+    {kMainCorrectionBox, QM_FIELD(qr_correct), 0, FieldKind::kNumber, "セル補正", "Cell correction", {}, 0, -1, 0, false},
+    {kMainCorrectionUnit, QM_FIELD(qr_correct_unit), 0, FieldKind::kDropDown, "単位", "Unit", kCorrectionUnitChoices, 0, -1, 0,
      false},
-    {22, QM_FIELD(qr_correct), 0, WidgetKind::kSlider, "", "", {}, 0, -1, 0, false},
-    {23, QM_NO_FIELD, 0, WidgetKind::kLabel, "", "", {}, 0, -1, 0, false},  // lower end of the slider
-    {24, QM_NO_FIELD, 0, WidgetKind::kLabel, "", "", {}, 0, -1, 0, false},  // upper end
-    {26, QM_FIELD(barcode_option_text), 79, WidgetKind::kText, "オプション文字", "Option text"},
-    {28, QM_FIELD(barcode_font), 79, WidgetKind::kDropDown, "フォント", "Font"},  // the host's fonts
-    {29, QM_FIELD(qr_showhrtext), 0, WidgetKind::kCheckBox, "データ文字を表示", "Show data text"},
-    {30, QM_NO_FIELD, 0, WidgetKind::kButton, "初期設定に戻す", "Factory settings"},
+    {kMainCorrectionSlider, QM_FIELD(qr_correct), 0, FieldKind::kSlider, "", "", {}, 0, -1, 0, false, -1, "qr_correct_slider"},
+    {kMainCorrectionLow, QM_NO_FIELD, 0, FieldKind::kLabel, "", "", {}, 0, -1, 0, false, -1, "qr_correct_low"},   // slider's lower end
+    {kMainCorrectionHigh, QM_NO_FIELD, 0, FieldKind::kLabel, "", "", {}, 0, -1, 0, false, -1, "qr_correct_high"},  // upper end
+    {kMainOptionText, QM_FIELD(barcode_option_text), 79, FieldKind::kText, "オプション文字", "Option text"},
+    {kMainFont, QM_FIELD(barcode_font), 79, FieldKind::kDropDown, "フォント", "Font"},  // the host's fonts
+    {kMainShowText, QM_FIELD(qr_showhrtext), 0, FieldKind::kCheckBox, "データ文字を表示", "Show data text"},
+    {kMainFactory, QM_NO_FIELD, 0, FieldKind::kButton, "初期設定に戻す", "Factory settings", {}, 0, -1, 0, true, -1, "factory"},
 };
 
 // ---- Wizards (resources 251 to 260) ----
 
-#define QM_TEXT(offset, name, limit, ja, en) {offset, QM_FIELD(name), limit, WidgetKind::kText, ja, en}
-#define QM_LONG(offset, name, limit, ja, en) {offset, QM_FIELD(name), limit, WidgetKind::kLongText, ja, en}
+#define QM_TEXT(offset, name, limit, ja, en) {offset, QM_FIELD(name), limit, FieldKind::kText, ja, en}
+#define QM_LONG(offset, name, limit, ja, en) {offset, QM_FIELD(name), limit, FieldKind::kLongText, ja, en}
 
 // The QR plug-in keeps the batch's code type only for the shared key set: one kind of symbol.
 inline constexpr WidgetChoice kSerialCodeTypeChoices[] = {{0, "QRコード", "QR Code"}};
 
 inline constexpr DialogWidget kSerialWizardWidgets[] = {
-    {4, QM_FIELD(WIZ_QMK_CODE_TYPE), 0, WidgetKind::kDropDown, "コード種別", "Code type", kSerialCodeTypeChoices},
+    {4, QM_FIELD(WIZ_QMK_CODE_TYPE), 0, FieldKind::kDropDown, "コード種別", "Code type", kSerialCodeTypeChoices},
     QM_TEXT(6, WIZ_QMK_START, 31, "開始データ", "Start text"),
     QM_TEXT(8, WIZ_QMK_OPTION, 79, "オプション文字", "Option text"),
-    {10, QM_FIELD(WIZ_QMK_STEP), 79, WidgetKind::kInteger, "増分", "Step"},
-    {12, QM_FIELD(WIZ_QMK_COUNT), 79, WidgetKind::kInteger, "個数", "Count"},
-    {14, QM_FIELD(WIZ_QMK_SERIAL), 0, WidgetKind::kRadio, "データ文字に連番", "Counter in the data text", {}, 0, -1,
-     0},
-    {15, QM_FIELD(WIZ_QMK_SERIAL), 0, WidgetKind::kRadio, "オプション文字に連番", "Counter in the option text", {}, 0,
-     -1, 1},
-    {17, QM_FIELD(WIZ_QMK_OFFSET_V), 0, WidgetKind::kNumber, "縦オフセット (mm)", "Vertical offset (mm)"},
-    {20, QM_FIELD(WIZ_QMK_OFFSET_H), 0, WidgetKind::kNumber, "横オフセット (mm)", "Horizontal offset (mm)"},
-    {23, QM_FIELD(WIZ_QMK_INTERVAL_V), 0, WidgetKind::kNumber, "縦間隔 (mm)", "Vertical gap (mm)"},
-    {26, QM_FIELD(WIZ_QMK_INTERVAL_H), 0, WidgetKind::kNumber, "横間隔 (mm)", "Horizontal gap (mm)"},
+    {10, QM_FIELD(WIZ_QMK_STEP), 79, FieldKind::kInteger, "増分", "Step"},
+    {12, QM_FIELD(WIZ_QMK_COUNT), 79, FieldKind::kInteger, "個数", "Count"},
+    {14, QM_FIELD(WIZ_QMK_SERIAL), 0, FieldKind::kRadio, "データ文字に連番", "Counter in the data text", {}, 0, -1,
+     0, true, -1, "counter_in_data"},
+    {15, QM_FIELD(WIZ_QMK_SERIAL), 0, FieldKind::kRadio, "オプション文字に連番", "Counter in the option text", {}, 0,
+     -1, 1, true, -1, "counter_in_option"},
+    {17, QM_FIELD(WIZ_QMK_OFFSET_V), 0, FieldKind::kNumber, "縦オフセット (mm)", "Vertical offset (mm)"},
+    {20, QM_FIELD(WIZ_QMK_OFFSET_H), 0, FieldKind::kNumber, "横オフセット (mm)", "Horizontal offset (mm)"},
+    {23, QM_FIELD(WIZ_QMK_INTERVAL_V), 0, FieldKind::kNumber, "縦間隔 (mm)", "Vertical gap (mm)"},
+    {26, QM_FIELD(WIZ_QMK_INTERVAL_H), 0, FieldKind::kNumber, "横間隔 (mm)", "Horizontal gap (mm)"},
 };
 
 inline constexpr DialogWidget kDocomoAddressWidgets[] = {
@@ -140,6 +147,29 @@ inline constexpr DialogWidget kDocomoBookmarkWidgets[] = {
     QM_TEXT(6, WIZ_DOCOMO_BMARK_URL, 79, "URL", "URL"),
 };
 
+// The names of the application-launch entries' widgets, as their preferences keys spell them:
+// WIZ_DOCOMO_IAPPL_PARAM00 .. 15 and WIZ_DOCOMO_IAPPL_VALUE00 .. 15.
+struct IapplEntryNames {
+  char param[kIapplEntryCount][25];
+  char value[kIapplEntryCount][25];
+};
+constexpr void WriteEntryName(char* out, const char* stem, int entry) {
+  int n = 0;
+  for (; stem[n] != 0; ++n) out[n] = stem[n];
+  out[n] = char('0' + entry / 10);
+  out[n + 1] = char('0' + entry % 10);
+  out[n + 2] = 0;
+}
+constexpr IapplEntryNames MakeIapplEntryNames() {
+  IapplEntryNames names{};
+  for (int i = 0; i < kIapplEntryCount; ++i) {
+    WriteEntryName(names.param[i], "WIZ_DOCOMO_IAPPL_PARAM", i);
+    WriteEntryName(names.value[i], "WIZ_DOCOMO_IAPPL_VALUE", i);
+  }
+  return names;
+}
+inline constexpr IapplEntryNames kIapplEntryNames = MakeIapplEntryNames();
+
 // The application name and command, then a parameter name and value for each of the 16 entries:
 // entry i at +8 + 4i and +10 + 4i.
 constexpr size_t kDocomoAppLaunchWidgetCount = 2 + 2 * kIapplEntryCount;
@@ -152,11 +182,13 @@ constexpr std::array<DialogWidget, kDocomoAppLaunchWidgetCount> DocomoAppLaunchW
   for (int i = 0; i < kIapplEntryCount; ++i) {
     const size_t at = size_t(i) * kEntryBytes;
     w[size_t(2 + 2 * i)] = {8 + 4 * i, "WIZ_DOCOMO_IAPPL_PARAM", offsetof(MoiretteSettings, WIZ_DOCOMO_IAPPL_PARAM) + at,
-                            kEntryBytes, 79, WidgetKind::kText, "パラメータ名", "Parameter name"};
+                            kEntryBytes, 79, FieldKind::kText, "パラメータ名", "Parameter name"};
     w[size_t(3 + 2 * i)] = {10 + 4 * i, "WIZ_DOCOMO_IAPPL_VALUE", offsetof(MoiretteSettings, WIZ_DOCOMO_IAPPL_VALUE) + at,
-                            kEntryBytes, 79, WidgetKind::kText, "値", "Value"};
+                            kEntryBytes, 79, FieldKind::kText, "値", "Value"};
     w[size_t(2 + 2 * i)].entry = i;
     w[size_t(3 + 2 * i)].entry = i;
+    w[size_t(2 + 2 * i)].role = kIapplEntryNames.param[i];
+    w[size_t(3 + 2 * i)].role = kIapplEntryNames.value[i];
   }
   return w;
 }

@@ -1,6 +1,6 @@
 // Every identifier of Moirette-LT in one place: the plug-in prefix, the menu actions, the dialog
 // resources, and the implementations the plug-in registers with the host. Widget identifiers are
-// the prefix plus the offsets in main_dialog_widgets.h and wizard_widgets.h.
+// the prefix plus the offsets of the tables in dialog_widgets.h.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,28 @@ constexpr int MoiretteWizardResource(int wizard) { return kMoiretteWizardResourc
 constexpr int MoiretteWizardAction(int wizard) { return wizard + 1; }
 constexpr uint32_t MoiretteId(int offset) { return kMoirettePrefix + uint32_t(offset); }
 
+// Widget offsets of the main dialog (resource 250).
+enum MoiretteMainWidget : int {
+  kMainPreview = 3,
+  kMainInfoText = 4,
+  kMainDataText = 6,
+  kMainLevel = 8,
+  kMainVersion = 10,
+  kMainMode = 12,
+  kMainCellSize = 14,
+  kMainMask = 16,
+  kMainDivision = 18,
+  kMainCorrectionBox = 20,
+  kMainCorrectionUnit = 21,
+  kMainCorrectionSlider = 22,
+  kMainCorrectionLow = 23,
+  kMainCorrectionHigh = 24,
+  kMainOptionText = 26,
+  kMainFont = 28,
+  kMainShowText = 29,
+  kMainFactory = 30,
+};
+
 // Implementations, prefix + offset. The utility object sits at +40 (IMoiretteUtils.h, where its
 // clients find it); the others follow it so that no two share an identifier.
 constexpr ImplementationID kMoiretteActionComponentImpl = MoiretteId(41);
@@ -45,40 +67,14 @@ constexpr ImplementationID kMoiretteAboutDialogObserverImpl = MoiretteId(46);
 constexpr ImplementationID MOIRWizDialogControllerImpl(int wizard) { return MoiretteId(50 + 2 * (wizard - 1)); }
 constexpr ImplementationID MOIRWizDialogObserverImpl(int wizard) { return MoiretteId(51 + 2 * (wizard - 1)); }
 
-struct MoiretteImplementation {
-  ImplementationID id;
-  const char* class_name;
-};
+// The offset of an identifier under the prefix, as dialog and plug-in resources name
+// implementations.
+constexpr ImplementationID MoiretteOffset(ImplementationID id) { return id - kMoirettePrefix; }
 
-// What the plug-in registers, in this order.
-inline constexpr MoiretteImplementation kMoiretteImplementations[] = {
-    {kMoiretteUtilsImpl, "MoiretteUtils"},
-    {kMoiretteActionComponentImpl, "MoiretteActionComponent"},
-    {kMoiretteDialogControllerImpl, "MoiretteDialogController"},
-    {kMoiretteDialogObserverImpl, "MoiretteDialogObserver"},
-    {kMOIRPrevPanelControlViewImpl, "MOIRPrevPanelControlView"},
-    {kMoiretteAboutDialogControllerImpl, "MoiretteAboutDialogController"},
-    {kMoiretteAboutDialogObserverImpl, "MoiretteAboutDialogObserver"},
-    {MOIRWizDialogControllerImpl(1), "MOIRWiz01DialogController"},
-    {MOIRWizDialogObserverImpl(1), "MOIRWiz01DialogObserver"},
-    {MOIRWizDialogControllerImpl(2), "MOIRWiz02DialogController"},
-    {MOIRWizDialogObserverImpl(2), "MOIRWiz02DialogObserver"},
-    {MOIRWizDialogControllerImpl(3), "MOIRWiz03DialogController"},
-    {MOIRWizDialogObserverImpl(3), "MOIRWiz03DialogObserver"},
-    {MOIRWizDialogControllerImpl(4), "MOIRWiz04DialogController"},
-    {MOIRWizDialogObserverImpl(4), "MOIRWiz04DialogObserver"},
-    {MOIRWizDialogControllerImpl(5), "MOIRWiz05DialogController"},
-    {MOIRWizDialogObserverImpl(5), "MOIRWiz05DialogObserver"},
-    {MOIRWizDialogControllerImpl(6), "MOIRWiz06DialogController"},
-    {MOIRWizDialogObserverImpl(6), "MOIRWiz06DialogObserver"},
-    {MOIRWizDialogControllerImpl(7), "MOIRWiz07DialogController"},
-    {MOIRWizDialogObserverImpl(7), "MOIRWiz07DialogObserver"},
-    {MOIRWizDialogControllerImpl(8), "MOIRWiz08DialogController"},
-    {MOIRWizDialogObserverImpl(8), "MOIRWiz08DialogObserver"},
-    {MOIRWizDialogControllerImpl(9), "MOIRWiz09DialogController"},
-    {MOIRWizDialogObserverImpl(9), "MOIRWiz09DialogObserver"},
-    {MOIRWizDialogControllerImpl(10), "MOIRWiz10DialogController"},
-    {MOIRWizDialogObserverImpl(10), "MOIRWiz10DialogObserver"},
-};
+// Widget offsets of the About dialog (resource 263).
+constexpr int kMoiretteAboutVersionText = 3;
+constexpr int kMoiretteAboutDescription = 4;
+
+// The registered implementations themselves are listed in moirette_registration.h.
 
 }  // namespace qm

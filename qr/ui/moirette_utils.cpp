@@ -1,6 +1,7 @@
 #include "qr/ui/moirette_utils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -25,6 +26,7 @@ constexpr int kMaxLevel = 3;
 constexpr int kMaxMode = 5;
 constexpr int kMaxDataBytes = kMoiretteUtilsDataBytes - 1;
 constexpr double kMaxCellSize = 1000;
+constexpr double kMaxCorrectionMm = 1000;
 
 struct QrSetDeleter {
   void operator()(QrMatrix* set) const { FreeQrSet(set); }
@@ -101,10 +103,24 @@ int CheckMoiretteUtilsParams(const MoiretteUtilsParams& in, const MoiretteSettin
   if (set.mode && !InRange(in.mode, 0, kMaxMode)) return kMoiretteOutOfRange;
   if (set.division && !InRange(in.division, 0, kQrMaxSetSymbols)) return kMoiretteOutOfRange;
   if (set.cell_size && !(in.cell_size > 0 && in.cell_size <= kMaxCellSize)) return kMoiretteOutOfRange;
+  // The sizes in effect, wherever they come from: a preferences file may hold any number.
+  const MoiretteResolved r = ResolveMoiretteUtilsParams(in, s);
+  if (!MoiretteSizesUsable(r)) return kMoiretteOutOfRange;
+  if (!set.cell_size && r.cell_mm > kMaxCellSize) return kMoiretteOutOfRange;
+  // Modules grown by more than the largest cell would reach beyond the page geometry long before
+  // they could be drawn; the drawing would fail where the measure succeeds.
+  if (std::fabs(r.correction_mm) > kMaxCorrectionMm) return kMoiretteOutOfRange;
   return kMoiretteValid;
 }
 
+bool MoiretteSizesUsable(const MoiretteResolved& r) {
+  return std::isfinite(r.cell_mm) && r.cell_mm > 0 && std::isfinite(r.correction_mm);
+}
+
 bool MeasureMoiretteSet(const MoiretteResolved& v, double* width, double* height) {
+  // The same decision as drawing: modules shrunk by half a cell or more give no symbol.
+  if (!MoiretteSizesUsable(v) || !QrModulesDrawable(v.cell_mm * POINTS_PER_MM, -v.correction_mm * POINTS_PER_MM))
+    return false;
   int n = 0;
   const std::unique_ptr<QrMatrix, QrSetDeleter> set(
       EncodeQrSet(v.data_text, v.level, v.mode, v.version, v.division, v.mask, &n));
@@ -119,7 +135,7 @@ bool MeasureMoiretteSet(const MoiretteResolved& v, double* width, double* height
       symbol_cells + QrTextBlockCells(first.option_line_count) + QrTextBlockCells(first.text_line_count);
   *width = width_cells * v.cell_mm * POINTS_PER_MM;
   *height = height_cells * v.cell_mm * POINTS_PER_MM;
-  return *width != 0 && *height != 0;
+  return std::isfinite(*width) && std::isfinite(*height) && *width > 0 && *height > 0;
 }
 
 ScopedMoiretteUtilsSettings::ScopedMoiretteUtilsSettings() {
@@ -245,6 +261,8 @@ void MoiretteUtils::CreateSymbol(UIDRef* result, const UIDRef& parent, double x,
     }
     return;
   }
+  // Never drawn from sizes that are not numbers, not above 0 or infinite.
+  if (!MoiretteSizesUsable(r)) return;
   const UIDRef group = PlaceQrSymbolInFont(parent, x, y, r.cell_mm * POINTS_PER_MM, -r.correction_mm * POINTS_PER_MM,
                                            r.show_text, r.data_text, r.option_text, r.level, r.mode, r.version,
                                            r.division, r.font_name);

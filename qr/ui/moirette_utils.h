@@ -58,11 +58,16 @@ struct MoiretteResolved {
 // `pending` and `settings` must outlive the result (it points into them).
 MoiretteResolved ResolveMoiretteUtilsParams(const MoiretteUtilsParams& pending, const MoiretteSettings& settings);
 
-// The data-text length and the ranges of the set values: 0, 1001 or 1003.
+// The data-text length and the ranges of the set values: 0, 1001 or 1003. The cell size and the
+// correction in effect are checked whatever their source: finite, the cell above 0 and (from the
+// settings) at most 1000 mm, the correction at most 1000 mm either way.
 int CheckMoiretteUtilsParams(const MoiretteUtilsParams& pending, const MoiretteSettings& settings);
 
+// A finite cell above 0 and a finite correction.
+bool MoiretteSizesUsable(const MoiretteResolved& values);
+
 // Width and height in points of the set as drawn (quiet zones, text blocks, text lines wider than
-// the row); false when the data gives no symbol.
+// the row); false when the data gives no symbol or the sizes give no drawable modules.
 bool MeasureMoiretteSet(const MoiretteResolved& values, double* width, double* height);
 
 // While no settings record exists, makes one with its defaults and the preferences file over

@@ -242,6 +242,8 @@ TEST_F(Dialogs, RefusedInputsNameTheWidgetAndChangeNothing) {
       {"+99", "1", "no widget '+99'"},
       {"locked", "x", "'locked' (+2) is disabled"},
       {"text", "abcdef", "5 characters"},
+      {"text", "a\tb", "no tab or line break"},
+      {"text", "a\nb", "no tab or line break"},
       {"text", "\xC3\xA9", "U+00E9"},
       {"list", "2", "not an entry"},
       {"list", "Gamma", "not an entry"},

@@ -179,6 +179,33 @@ TEST_F(RenderFixture, PdfHoldsTheTextAsTextAndTheShapesWherePlaced) {
   EXPECT_EQ(Dark(px, w, 0, 0, 200, 18), 0);
 }
 
+// A page whose content runs to megabytes goes out in several content streams, which together still
+// show every shape and the text set after them.
+TEST_F(RenderFixture, LongContentIsSplitIntoStreamsThatShowEverything) {
+  constexpr int kColumns = 200, kRows = 200;  // 40,000 rectangles, some 1.3 MB of content
+  ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      const PMReal x = 0.4987 * c, y = 0.1493 * r;
+      pm::ApplyPaint(pm::NewRectangle(layer, PMRect(x, y, x + 0.1231, y + 0.0517)), 0, doc->GetNoneSwatch(),
+                     doc->GetBlackSwatch());
+    }
+  CmdUtils::EndCommandSequence(sequence);
+  Text("LAST", 60, 48);
+  const std::string path = Write("long.pdf");
+  EXPECT_NE(Shell("qpdf --check " + path + " 2>&1").find("No syntax or stream encoding errors"), std::string::npos);
+  // qpdf lists a page's content streams one to a line, indented under "content:".
+  const std::string pages = Shell("qpdf --show-pages " + path + " 2>/dev/null");
+  std::istringstream lines(pages.substr(std::min(pages.size(), pages.find("content:"))));
+  std::string line;
+  int streams = 0;
+  while (std::getline(lines, line)) streams += line.rfind("    ", 0) == 0 && line.ends_with(" 0 R");
+  EXPECT_GE(streams, 2) << pages;
+  const std::string text = Shell("pdftotext " + path + " - 2>/dev/null");
+  EXPECT_NE(text.find("QM123"), std::string::npos) << text;
+  EXPECT_NE(text.find("LAST"), std::string::npos) << text;
+}
+
 TEST_F(RenderFixture, OneItemIsWrittenOnAPageOfItsBounds) {
   pm::RenderOptions options;
   options.item = filled;

@@ -10,9 +10,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -71,6 +75,42 @@ class QrTableInstall {
   std::filesystem::path documents_;
   std::filesystem::path folder_;
 };
+
+inline std::vector<uint8_t> GeneratedQrTable() {
+  std::ifstream in(GeneratedQrTablePath(), std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// What a damaged copy of the table file does to the index entries of one kind of section.
+enum class QrTableDamage {
+  kMissing,  // the entries are gone (blanked out)
+  kRenamed,  // their names no longer match (one letter in lower case)
+  kShort,    // their compressed length is halved, so the sections come out short
+};
+
+// The generated file with every index entry whose name starts with `prefix` ("QRA_S", "QRB_S",
+// "QRC_S") damaged.
+inline std::vector<uint8_t> DamagedQrTable(const std::string& prefix, QrTableDamage damage) {
+  std::vector<uint8_t> bytes = GeneratedQrTable();
+  const size_t index_end = std::min<size_t>(bytes.size(), 8192);
+  size_t line = 0;  // start of the current index line
+  for (size_t i = 0; i < index_end && bytes[i] != 0; ++i) {
+    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+    const size_t name = line + 18;
+    if (i > name && std::equal(prefix.begin(), prefix.end(), bytes.begin() + std::ptrdiff_t(name))) {
+      if (damage == QrTableDamage::kMissing) std::fill(bytes.begin() + std::ptrdiff_t(line), bytes.begin() + std::ptrdiff_t(i), ' ');
+      if (damage == QrTableDamage::kRenamed) bytes[name + 1] = uint8_t(std::tolower(bytes[name + 1]));
+      if (damage == QrTableDamage::kShort) {
+        const std::string field(bytes.begin() + std::ptrdiff_t(line + 9), bytes.begin() + std::ptrdiff_t(line + 17));
+        char half[17];
+        std::snprintf(half, sizeof half, "%08lX", (std::stoul(field, nullptr, 16) / 2) & 0xFFFFFFFFul);
+        std::copy(half, half + 8, bytes.begin() + std::ptrdiff_t(line + 9));
+      }
+    }
+    line = i + 1;
+  }
+  return bytes;
+}
 
 // A test fixture with the generated table installed for each test.
 class QrTableFixture : public ::testing::Test {

@@ -4,10 +4,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+
+#include "tests/support/decode.h"
 
 namespace {
 
@@ -23,12 +28,33 @@ std::string Slurp(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A PNG that pagehost wrote, as a grey raster.
+qmtest::GreyImage ReadPng(const fs::path& p) {
+  cairo_surface_t* surface = cairo_image_surface_create_from_png(p.c_str());
+  qmtest::GreyImage image;
+  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_flush(surface);
+    image = qmtest::GreyImage(cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) {
+        const uint32_t px = *reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x);
+        const uint32_t r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+        image.pixels[size_t(y) * image.width + x] = uint8_t((r * 299 + g * 587 + b * 114) / 1000);
+      }
+  }
+  cairo_surface_destroy(surface);
+  return image;
+}
+
 class PagehostActions : public ::testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/qm_actions_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
+    prefs_ = dir_ / "Documents" / "Adobe" / "Indesign" / "Prefs";
     fs::create_directories(prefs_);
     std::ofstream(prefs_ / "Quillmark.ini", std::ios::binary) << "barcode_type=4\r\n";
     std::ofstream(prefs_ / "Moirette-LT.ini", std::ios::binary) << "qr_ecclevel=2\r\n";
@@ -49,7 +75,7 @@ class PagehostActions : public ::testing::Test {
   std::string P(const char* name) const { return (dir_ / name).string(); }
 
   fs::path dir_;
-  fs::path prefs_ = dir_ / "Documents" / "Adobe" / "Indesign" / "Prefs";
+  fs::path prefs_;  // under dir_, set once dir_ is known
 };
 
 TEST_F(PagehostActions, AboutByNameOrOffsetListsItsWidgetsInTheUsersLanguage) {
@@ -103,14 +129,75 @@ TEST_F(PagehostActions, RefusedScriptsAreOneLineExitTwoAndChangeNoFile) {
   }
 }
 
-TEST_F(PagehostActions, AWizardThatIsNotThereIsAFailedCommand) {
-  const Result r = Run("--out " + P("x.png") + " Quillmark databar-weight-date --then");
-  if (r.status == 1) {
-    EXPECT_NE(r.err.find("dialog 261 of Quillmark is not there"), std::string::npos) << r.err;
-    EXPECT_FALSE(fs::exists(P("x.png")));
-  } else {
-    GTEST_SKIP() << "the weight-and-date wizard is there now";
+// Each data wizard's action opens its own dialog first (251 + kind), listed in the user's language.
+TEST_F(PagehostActions, EveryDataWizardOpensItsDialog) {
+  const struct {
+    const char* action;
+    const char* first_line;
+  } wizards[] = {
+      {"book", "dialog\t252\tbefore\tBook code\n"},
+      {"magazine", "dialog\t253\tbefore\tMagazine code\n"},
+      {"article", "dialog\t254\tbefore\tJAN article code\n"},
+      {"itf", "dialog\t255\tbefore\tITF logistics code\n"},
+      {"sscc", "dialog\t256\tbefore\tSSCC (GS1-128)\n"},
+      {"medical", "dialog\t257\tbefore\tMedical products (GS1-128)\n"},
+      {"databar-gtin", "dialog\t258\tbefore\tGS1 DataBar GTIN\n"},
+      {"databar-price", "dialog\t259\tbefore\tGS1 DataBar price\n"},
+      {"databar-weight", "dialog\t260\tbefore\tGS1 DataBar weight\n"},
+      {"databar-weight-date", "dialog\t261\tbefore\tGS1 DataBar weight and date\n"},
+  };
+  for (const auto& w : wizards) {
+    SCOPED_TRACE(w.action);
+    const Result r = Run(std::string("Quillmark ") + w.action + " --list --cancel");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(w.first_line, 0), 0u) << r.out;
+    EXPECT_EQ(Slurp(prefs_ / "Quillmark.ini"), "barcode_type=4\r\n");  // cancelled: nothing saved
   }
+  const Result ja = Run("Quillmark book --list --cancel", "LANG=ja_JP.UTF-8");
+  EXPECT_EQ(ja.out.rfind("dialog\t252\tbefore\t書籍JANコード\n", 0), 0u) << ja.out;
+  EXPECT_NE(ja.out.find("\t販売対象\t1\t1 教養\n"), std::string::npos) << ja.out;
+}
+
+TEST_F(PagehostActions, SerialBatchPlacesSixJan13ThatReadBackCountingUp) {
+  const Result r = Run("--dpi 300 --out " + P("batch.png") +
+                       " Quillmark serial WIZ_QMK_CODE_TYPE=0 WIZ_QMK_START=490123400001 WIZ_QMK_COUNT=6 --then");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::set<std::string> read;
+  for (const qmtest::Decoded& d : qmtest::DecodeZxingAll(ReadPng(P("batch.png")), "EAN-13")) read.insert(d.text);
+  EXPECT_EQ(read, (std::set<std::string>{"4901234000018", "4901234000025", "4901234000032", "4901234000049",
+                                         "4901234000056", "4901234000063"}));
+  const std::string prefs = Slurp(prefs_ / "Quillmark.ini");
+  for (const char* line : {"WIZ_QMK_CODE_TYPE = 0\r\n", "WIZ_QMK_START = \"490123400001\"\r\n",
+                           "WIZ_QMK_STEP = 1\r\n", "WIZ_QMK_COUNT = 6\r\n", "WIZ_QMK_SERIAL = 0\r\n"})
+    EXPECT_NE(prefs.find(line), std::string::npos) << line;
+}
+
+TEST_F(PagehostActions, MainDialogPlacesAUpcAAndItsPreviewReadsBack) {
+  const Result r = Run("--dpi 300 --out " + P("upc.png") +
+                       " Quillmark main barcode_type=3 barcode_text=01234567890 --preview " + P("preview.png"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const qmtest::GreyImage page = ReadPng(P("upc.png"));
+  EXPECT_EQ(qmtest::DecodeZxing(page, "UPC-A").text, "012345678905");
+  EXPECT_EQ(qmtest::DecodeZbar(page).text, "012345678905");
+  EXPECT_NE(Slurp(prefs_ / "Quillmark.ini").find("barcode_text_03 = \"01234567890\"\r\n"), std::string::npos);
+
+  const Result jan = Run("--dpi 300 Quillmark main barcode_type=0 barcode_text=4901234567894 --cancel --preview " +
+                         P("jan.png"));
+  ASSERT_EQ(jan.status, 0) << jan.err;
+  const qmtest::GreyImage preview = ReadPng(P("jan.png"));
+  EXPECT_EQ(qmtest::DecodeZxing(preview, "EAN-13").text, "4901234567894");
+  EXPECT_EQ(qmtest::DecodeZbar(preview).text, "4901234567894");
 }
 
 }  // namespace
+
+TEST_F(PagehostActions, AWizardConfirmedWithoutDataPlacesNothingAndSaysSo) {
+  // The wizard counts as cancelled, so the main dialog never opens, with --then or without it.
+  for (const char* then : {"", " --then"}) {
+    SCOPED_TRACE(then);
+    const Result r = Run("--out " + P("e.png") + " Quillmark serial WIZ_QMK_START=" + then);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("nothing placed: dialog 251 was confirmed"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(P("e.png")));
+  }
+}

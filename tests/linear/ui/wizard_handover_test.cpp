@@ -61,6 +61,7 @@ TEST_F(HandOver, OnlyTheTwoJapaneseBookWizardsSetTheBindingDirection) {
   s.WIZ_JAN_ISBN_TOJI = 1;
   s.WIZ_JAN_MAG_TOJI = 0;
   s.barcode_toji = 0;
+  qm::CopyTextField(s.wizard_data_text, "4901234");
   qm::HandOverWizardResult(s, 1);
   EXPECT_EQ(s.barcode_toji, 1);
   qm::HandOverWizardResult(s, 2);
@@ -69,6 +70,27 @@ TEST_F(HandOver, OnlyTheTwoJapaneseBookWizardsSetTheBindingDirection) {
   for (int k : {0, 3, 4, 5, 6, 7, 8, 9, 10}) {
     qm::HandOverWizardResult(s, k);
     EXPECT_EQ(s.barcode_toji, 1) << k;
+  }
+}
+
+// A wizard that composed nothing (or was refused) must not empty the texts of the type it is for.
+TEST_F(HandOver, AnEmptyDataTextChangesNoType) {
+  for (int k = 0; k <= 10; ++k) {
+    SCOPED_TRACE(k);
+    qm::ApplyDefaultSettings(s);
+    s.WIZ_QMK_START[0] = 0;
+    s.WIZ_JAN_ISBN_TOJI = 1;
+    s.barcode_type = 5;
+    const QuillmarkSettings before = s;
+    qm::CopyTextField(s.wizard_option_text, "LOT");
+    qm::HandOverWizardResult(s, k);
+    EXPECT_EQ(s.barcode_type, 5);
+    EXPECT_EQ(s.barcode_toji, before.barcode_toji);
+    for (int t = 0; t < qm::kSettingsTypeCount; ++t) {
+      EXPECT_STREQ(s.params[t].barcode_text, before.params[t].barcode_text) << t;
+      EXPECT_STREQ(s.params[t].option_text, before.params[t].option_text) << t;
+      EXPECT_EQ(s.params[t].fuse_ocr_text, before.params[t].fuse_ocr_text) << t;
+    }
   }
 }
 

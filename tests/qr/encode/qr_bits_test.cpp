@@ -208,9 +208,9 @@ TEST(QrCapacityTest, TablesOfTheStandard) {
 }
 
 TEST(QrCapacityTest, MaxCharsAtOneL) {
-  // B = 152 - 4 - count field: A 2 x (139 / 11), N 3 x (138 / 10), B 140 / 8, K 140 / 13.
-  EXPECT_EQ(qm::QrMaxChars('L', 'A', 1), 24);
-  EXPECT_EQ(qm::QrMaxChars('L', 'N', 1), 39);
+  // The standard's capacities of 1-L: 41 digits, 25 alphanumeric characters, 17 bytes, 10 Kanji.
+  EXPECT_EQ(qm::QrMaxChars('L', 'A', 1), 25);
+  EXPECT_EQ(qm::QrMaxChars('L', 'N', 1), 41);
   EXPECT_EQ(qm::QrMaxChars('L', 'B', 1), 17);
   EXPECT_EQ(qm::QrMaxChars('L', 'K', 1), 10);
   EXPECT_EQ(qm::QrMaxChars('L', 'M', 1), 0);
@@ -231,7 +231,7 @@ TEST(QrCapacityTest, MaxCharsAtOneL) {
   }
 }
 
-TEST(QrFitTest, ChargesWholeGroupsAndStopsBeforeOverflow) {
+TEST(QrFitTest, CountsExactBitsAndStopsBeforeOverflow) {
   struct Case {
     std::string text;
     char mode;
@@ -241,21 +241,23 @@ TEST(QrFitTest, ChargesWholeGroupsAndStopsBeforeOverflow) {
   };
   const std::string digits(100, '5');
   const Case cases[] = {
-      // 1-H: 72 - 4 - 10 = 58 bits: five groups of three digits.
-      {digits, 'N', 1, false, 15},
+      // 1-H: 72 - 4 - 10 = 58 bits: five groups of three digits (50) and a last two (7).
+      {digits, 'N', 1, false, 17},
       // Non-digits cost nothing in mode N and are counted.
       {"12x3456", 'N', 1, false, 7},
-      // With the set header 24 bits go first: 72 - 24 - 10 = 38, three groups.
-      {digits, 'N', 1, true, 9},
+      // With the set header 20 bits go first: 72 - 20 - 14 = 38, three groups and a last two.
+      {digits, 'N', 1, true, 11},
       // 1-H bytes: 72 - 4 - 8 = 60 bits, 7 bytes; a double-byte character costs 16.
       {"abcdefghij", 'B', 1, false, 7},
       {"abcde\x93\x5f" "fg", 'B', 1, false, 7},
       {"abcdef\x93\x5f", 'B', 1, false, 6},  // the pair is not split
       // Kanji: 60 / 13 = 4 characters, single bytes dropped for free.
       {"\x93\x5f\x93\x5f" "ab\x93\x5f\x93\x5f\x93\x5f", 'K', 1, false, 10},
-      // Mixed from a Kanji start: 60 - 13 - (12 + 8) - 8 = 19, then another 8 and a Kanji would
-      // need 12 + 13.
-      {"\x93\x5f" "ab\x93\x5f", 'M', 1, false, 3 + 1},
+      // Mixed: Kanji, bytes, Kanji take 25 + 28 + 25 = 78 bits; one byte segment takes 60.
+      {"\x93\x5f" "ab\x93\x5f", 'M', 1, false, 6},
+      // Mixed with a run of digits: a Kanji segment (25 bits) and a numeric one leave 72 - 25 - 14 =
+      // 33 bits, nine digits; one byte segment would hold the Kanji and five digits.
+      {"\x93\x5f" + digits, 'M', 1, false, 2 + 9},
       // Version 0 means 40, above 40 fits nothing.
       {digits, 'N', 0, false, 100},
       {digits, 'N', 41, false, 0},

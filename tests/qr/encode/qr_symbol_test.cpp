@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <vector>
 #include <string>
@@ -309,44 +307,27 @@ TEST_F(QrSymbolTest, TextNeedingMoreThanSixteenSymbolsProducesNothing) {
   }
 }
 
-TEST_F(QrSymbolTest, MissingSectionsProduceNoSymbolOrNoPatterns) {
-  std::ifstream in(qmtest::GeneratedQrTablePath(), std::ios::binary);
-  const std::vector<uint8_t> generated((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_GT(generated.size(), 8192u);
-  // The same file with every index name of one kind renamed, so those sections are not found.
-  auto without = [&](const std::string& prefix) {
-    std::vector<uint8_t> bytes = generated;
-    for (size_t i = 0; i + prefix.size() <= 8192; ++i)
-      if (std::equal(prefix.begin(), prefix.end(), bytes.begin() + std::ptrdiff_t(i))) bytes[i + 2] = 'X';
-    return bytes;
-  };
-  {
-    InstallTable(without("QRC_S"));
-    QrSetResult r("NO GENERATOR", 'M', '*', 0, 0);
-    ASSERT_EQ(r.count, 1);
-    EXPECT_EQ(r[0].size, 0);
+TEST_F(QrSymbolTest, DamagedOrMissingSectionsProduceNoSymbol) {
+  using qmtest::QrTableDamage;
+  for (const char* prefix : {"QRA_S", "QRB_S", "QRC_S"}) {
+    for (QrTableDamage damage : {QrTableDamage::kMissing, QrTableDamage::kRenamed, QrTableDamage::kShort}) {
+      InstallTable(qmtest::DamagedQrTable(prefix, damage));
+      for (const char* text : {"DAMAGED TABLE", "0123456789012345678901234567890123456789"}) {
+        QrSetResult r(text, 'M', '*', 0, 0);
+        ASSERT_EQ(r.count, 1);
+        EXPECT_EQ(r[0].size, 0) << prefix << " damage " << int(damage) << " " << text;
+      }
+    }
   }
-  {
-    InstallTable(without("QRA_S"));
-    QrSetResult r("NO PLACEMENT", 'M', '*', 0, 0);
-    ASSERT_EQ(r.count, 1);
-    EXPECT_EQ(r[0].size, 0);
-  }
-  {
-    // Without the pattern image the symbol has no function patterns: the finder corner is light.
-    InstallTable(without("QRB_S"));
-    QrSetResult r("NO PATTERNS", 'M', '*', 0, 0);
-    ASSERT_EQ(r.count, 1);
-    ASSERT_EQ(r[0].size, 21);
-    EXPECT_EQ(r[0].cells[0][0], 0);
-    EXPECT_EQ(r[0].cells[3][3], 0);
-  }
-  {
-    RemoveTable();
-    QrSetResult r("NO TABLE", 'M', '*', 0, 0);
-    ASSERT_EQ(r.count, 1);
-    EXPECT_EQ(r[0].size, 0);
-  }
+  RemoveTable();
+  QrSetResult r("NO TABLE", 'M', '*', 0, 0);
+  ASSERT_EQ(r.count, 1);
+  EXPECT_EQ(r[0].size, 0);
+  // The undamaged file still gives the symbol.
+  InstallTable(qmtest::GeneratedQrTable());
+  QrSetResult whole("DAMAGED TABLE", 'M', '*', 0, 0);
+  ASSERT_EQ(whole[0].size, 21);
+  EXPECT_TRUE(DecodeQr(whole[0]).ok);
 }
 
 }  // namespace

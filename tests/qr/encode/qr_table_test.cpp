@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -237,12 +238,12 @@ TEST(QrTableImage, OffsetAndLengthMustLieInTheFile) {
       {"offset inside the index", 16, 8, true},
   };
   for (const Case& c : cases) {
-    Bytes image = MakeImage(IndexLine(c.offset, c.length, "QRB_S01"), {stream});
-    EXPECT_EQ(!ReadFromImage(image, "QRB_S01").empty(), c.found) << c.what;
+    Bytes image = MakeImage(IndexLine(c.offset, c.length, "SECTION"), {stream});
+    EXPECT_EQ(!ReadFromImage(image, "SECTION").empty(), c.found) << c.what;
   }
-  EXPECT_EQ(ReadFromImage(MakeImage(IndexLine(8192, n, "QRB_S01"), {stream}), "QRB_S01"),
+  EXPECT_EQ(ReadFromImage(MakeImage(IndexLine(8192, n, "SECTION"), {stream}), "SECTION"),
             ToBytes("pattern"));
-  EXPECT_TRUE(ReadFromImage(MakeImage(IndexLine(8192, n, "QRB_S01"), {stream}), "QRB_S02").empty());
+  EXPECT_TRUE(ReadFromImage(MakeImage(IndexLine(8192, n, "SECTION"), {stream}), "SECTION2").empty());
 }
 
 // A placement section of version 1 at level M as the reader requires it: 208 entries of
@@ -302,6 +303,47 @@ TEST(QrTableImage, RefusesBlockListsLongerThan127) {
   Bytes stream = PackLiterals(s);
   EXPECT_TRUE(ReadFromImage(MakeImage(IndexLine(8192, uint32_t(stream.size()), "QRA_S40H"), {stream}), "QRA_S40H")
                   .empty());
+}
+
+// The pattern and generator sections of the generated file, changed as in each case, under their
+// own name and under one the reader does not check.
+TEST(QrTableImage, RefusesPatternAndGeneratorSectionsOfTheWrongShape) {
+  constexpr size_t kLine = 22;  // version 1: 21 modules and a separator per line
+  auto at = [](int x, int y) { return size_t(y) * kLine + size_t(x); };
+  struct Case {
+    const char* what;
+    const char* name;
+    std::function<void(Bytes&)> change;
+    bool found;
+  };
+  const Case cases[] = {
+      {"sound pattern", "QRB_S01", [](Bytes&) {}, true},
+      {"pattern one byte short", "QRB_S01", [](Bytes& s) { s.pop_back(); }, false},
+      {"pattern one byte long", "QRB_S01", [](Bytes& s) { s.push_back('0'); }, false},
+      {"pattern of version 2 for 1", "QRB_S01", [](Bytes& s) { s.resize(25 * 26, '0'); }, false},
+      {"pattern all light", "QRB_S01", [](Bytes& s) { std::fill(s.begin(), s.end(), '0'); }, false},
+      {"finder centre light", "QRB_S01", [&](Bytes& s) { s[at(3, 3)] = '0'; }, false},
+      {"upper-right finder border light", "QRB_S01", [&](Bytes& s) { s[at(20, 0)] = '0'; }, false},
+      {"lower-left separator dark", "QRB_S01", [&](Bytes& s) { s[at(7, 20)] = '1'; }, false},
+      {"timing module flipped", "QRB_S01", [&](Bytes& s) { s[at(6, 10)] = '0'; }, false},
+      {"dark module missing", "QRB_S01", [&](Bytes& s) { s[at(8, 13)] = '0'; }, false},
+      {"data module byte other than 1", "QRB_S01", [&](Bytes& s) { s[at(12, 12)] = 'x'; }, true},
+      {"sound generator", "QRC_S10", [](Bytes&) {}, true},
+      {"generator one row short", "QRC_S10", [](Bytes& s) { s.resize(255 * 10); }, false},
+      {"generator one byte long", "QRC_S10", [](Bytes& s) { s.push_back(0); }, false},
+      {"generator half", "QRC_S10", [](Bytes& s) { s.resize(128 * 10); }, false},
+  };
+  for (const Case& c : cases) {
+    Bytes section = ReadFromImage(GeneratedFile(), c.name);
+    ASSERT_FALSE(section.empty()) << c.name;
+    c.change(section);
+    const Bytes stream = PackLiterals(section);
+    const Bytes image = MakeImage(IndexLine(8192, uint32_t(stream.size()), c.name) +
+                                      IndexLine(8192, uint32_t(stream.size()), "UNCHECKED"),
+                                  {stream});
+    EXPECT_EQ(ReadFromImage(image, c.name).size(), c.found ? section.size() : 0u) << c.what;
+    EXPECT_EQ(ReadFromImage(image, "UNCHECKED"), section) << c.what;
+  }
 }
 
 TEST(QrTableGeneratedFile, HoldsEverySectionWithinTheIndex) {

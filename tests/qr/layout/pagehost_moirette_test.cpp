@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +17,7 @@
 #include "host/os/code_page.h"
 #include "tests/support/decode.h"
 #include "tests/support/grey_image.h"
+#include "tests/support/qr_table_fixture.h"
 
 namespace {
 
@@ -148,6 +151,66 @@ TEST_F(PagehostMoirette, CheckPrintsTheStatusAndTheSizeInPoints) {
   EXPECT_EQ(r.out, "-1 0 0\n");
 }
 
+// check and create take the same decisions, from options and from the preferences file: a check
+// code of 0 draws (exit 0), -1 draws nothing (exit 1), 1001 and 1003 are refused (exit 2); no
+// measured size is infinite, not a number or negative.
+TEST_F(PagehostMoirette, CheckAndCreateAgree) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string prefs;  // lines of Moirette-LT.ini, empty for none
+    int code;
+  } cases[] = {
+      {{"--division", "17"}, "", 1003},
+      {{"--division", "-1"}, "", 1003},
+      {{"--division", "16"}, "", 0},
+      {{"--cell-size", "1001"}, "", 1003},
+      {{"--cell-size", "0"}, "", 1003},
+      {{"--cell-size", "-2"}, "", 1003},
+      {{"--correction", "-50%"}, "", -1},
+      {{"--correction", "-0.25"}, "", -1},  // half of the 0.5 mm cell
+      {{"--correction", "-49%"}, "", 0},
+      {{"--correction", "2000"}, "", 1003},
+      {{"--data", ""}, "", 1001},
+      {{}, "qr_cellsize = -2", 1003},
+      {{}, "qr_cellsize = 0", 1003},
+      {{}, "qr_cellsize = nan", 1003},
+      {{}, "qr_cellsize = 1e300", 1003},
+      {{}, "qr_correct = nan", 1003},
+      {{}, "qr_correct = inf", 1003},
+      {{}, "qr_correct = 1e300", 1003},
+      {{}, "qr_correct = -50\r\nqr_correct_unit = 1", -1},
+      {{}, "qr_cellsize = 0.8\r\nqr_correct = -0.3", 0},
+      {{}, "qr_division = 17", 0},  // a settings value the check leaves to the encoder (16 at most)
+      {{"--cell-size", "0.5"}, "qr_cellsize = nan", 0},
+  };
+  const fs::path prefs = dir / "documents" / "Adobe" / "Indesign" / "Prefs";
+  fs::create_directories(prefs);
+  for (const Case& c : cases) {
+    std::string trace = c.prefs;
+    for (const std::string& o : c.options) trace += " " + o;
+    SCOPED_TRACE(trace);
+    fs::remove(prefs / "Moirette-LT.ini");
+    if (!c.prefs.empty()) std::ofstream(prefs / "Moirette-LT.ini", std::ios::binary) << c.prefs << "\r\n";
+    std::vector<std::string> check = {"Moirette-LT", "check", "--data", "HELLO"};
+    check.insert(check.end(), c.options.begin(), c.options.end());
+    const Result checked = Invoke(check);
+    ASSERT_EQ(checked.status, 0) << checked.err;
+    int code = 0;
+    double width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(checked.out.c_str(), "%d %lf %lf", &code, &width, &height), 3) << checked.out;
+    EXPECT_EQ(code, c.code);
+    EXPECT_TRUE(std::isfinite(width) && std::isfinite(height) && width >= 0 && height >= 0) << checked.out;
+    EXPECT_EQ(code == 0, width > 0 && height > 0) << checked.out;
+
+    std::vector<std::string> create = {"--out", P("x.pdf"), "Moirette-LT", "create", "--data", "HELLO"};
+    create.insert(create.end(), c.options.begin(), c.options.end());
+    const Result created = Invoke(create);
+    EXPECT_EQ(created.status, code == 0 ? 0 : code == -1 ? 1 : 2) << created.err;
+    EXPECT_EQ(fs::exists(P("x.pdf")), code == 0);
+    fs::remove(P("x.pdf"));
+  }
+}
+
 TEST_F(PagehostMoirette, BadArgumentsGiveOneLineExitStatusTwoAndWriteNothing) {
   struct Case {
     std::vector<std::string> args;
@@ -157,6 +220,12 @@ TEST_F(PagehostMoirette, BadArgumentsGiveOneLineExitStatusTwoAndWriteNothing) {
       {{"Moirette-LT", "create", "--data"}, "--data"},
       {{"Moirette-LT", "create", "--version", "x"}, "--version"},
       {{"Moirette-LT", "create", "--division", "2.5"}, "--division"},
+      {{"Moirette-LT", "create", "--division", "0x3"}, "--division"},
+      {{"Moirette-LT", "create", "--version", " 3"}, "--version"},
+      {{"Moirette-LT", "create", "--version", "3 "}, "--version"},
+      {{"Moirette-LT", "create", "--cell-size", "1e1"}, "--cell-size"},
+      {{"Moirette-LT", "create", "--cell-size", "infmm"}, "--cell-size"},
+      {{"Moirette-LT", "create", "--correction", "nan%"}, "--correction"},
       {{"Moirette-LT", "create", "--cell-size", "3km"}, "--cell-size"},
       {{"Moirette-LT", "create", "--correction", "5pt"}, "--correction"},
       {{"Moirette-LT", "create", "--at", "10"}, "--at"},
@@ -176,6 +245,25 @@ TEST_F(PagehostMoirette, BadArgumentsGiveOneLineExitStatusTwoAndWriteNothing) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(P("never.pdf")));
+  }
+}
+
+TEST_F(PagehostMoirette, DamagedTableFileGivesNoSymbol) {
+  using qmtest::QrTableDamage;
+  const fs::path folder = dir / "documents" / "Adobe" / "Indesign" / "Prefs" / "Moirette-LT";
+  fs::create_directories(folder);
+  for (const char* prefix : {"QRA_S", "QRB_S", "QRC_S"}) {
+    for (QrTableDamage damage : {QrTableDamage::kMissing, QrTableDamage::kRenamed, QrTableDamage::kShort}) {
+      SCOPED_TRACE(std::string(prefix) + " damage " + std::to_string(int(damage)));
+      const std::vector<uint8_t> bytes = qmtest::DamagedQrTable(prefix, damage);
+      std::ofstream(folder / "MOIR_QR.DAT", std::ios::binary | std::ios::trunc)
+          .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+      Result r = Invoke({"--out", P("never.pdf"), "Moirette-LT", "create", "--data", "0123456789"});
+      EXPECT_EQ(r.status, 1) << r.err;
+      EXPECT_FALSE(fs::exists(P("never.pdf")));
+      r = Invoke({"Moirette-LT", "check", "--data", "0123456789"});
+      EXPECT_EQ(r.out, "-1 0 0\n");
+    }
   }
 }
 

@@ -291,6 +291,16 @@ TEST_F(QrLayoutTest, NothingDrawnWithoutASymbol) {
   // A shrink that takes half a cell from each side leaves the modules nothing to show.
   EXPECT_TRUE(Place("MOIRETTE", "", false, 0.5 * kCell).IsNull());
   EXPECT_TRUE(Place("MOIRETTE", "", false, 0.8 * kCell).IsNull());
+  // Cells and insets that are no finite numbers, or a set beyond single precision, whose modules
+  // the host would refuse.
+  struct Sizes {
+    double cell, inset;
+  };
+  for (const Sizes& z : {Sizes{std::nan(""), 0}, Sizes{INFINITY, 0}, Sizes{-kCell, 0}, Sizes{0, 0},
+                         Sizes{kCell, std::nan("")}, Sizes{kCell, -INFINITY}, Sizes{1e300, 0}, Sizes{kCell, -1e300}})
+    EXPECT_TRUE(qm::PlaceQrSymbol(UIDRef::gNull, kCx, kCy, z.cell, z.inset, false, "MOIRETTE", "", 'M', '*', 0, 0)
+                    .IsNull())
+        << z.cell << " " << z.inset;
   EXPECT_EQ(int(pm::AllPageItems(doc_).Length()), before);
 }
 

@@ -9,6 +9,8 @@
 #include <span>
 
 #include "qr/ui/moirette_ids.h"
+#include "qr/ui/moirette_registration.h"
+#include "qr/ui/moirette_resources.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ void ExpectSoundWidgets(std::span<const qm::DialogWidget> widgets, const char* d
     EXPECT_TRUE(offsets.insert(w.offset).second) << dialog << ": offset +" << w.offset << " twice";
     if (w.field == nullptr) continue;
     EXPECT_LE(w.field_offset + w.field_size, sizeof(qm::MoiretteSettings)) << dialog << " " << w.field;
-    if (w.kind == qm::WidgetKind::kText || w.kind == qm::WidgetKind::kLongText) {
+    if (w.kind == qm::FieldKind::kText || w.kind == qm::FieldKind::kLongText) {
       EXPECT_LT(size_t(w.limit), w.field_size) << dialog << " " << w.field << ": the limit and the NUL must fit";
       EXPECT_GT(w.limit, 0) << dialog << " " << w.field;
     }
@@ -57,7 +59,7 @@ TEST(DialogWidgets, ActionsOpenTheirWizards) {
 TEST(DialogWidgets, ImplementationsHaveIdentifiersOfTheirOwn) {
   std::set<ImplementationID> ids;
   std::set<std::string> names;
-  for (const qm::MoiretteImplementation& impl : qm::kMoiretteImplementations) {
+  for (const qm::MoiretteImplementation& impl : qm::MoiretteImplementations()) {
     EXPECT_TRUE(ids.insert(impl.id).second) << impl.class_name;
     EXPECT_TRUE(names.insert(impl.class_name).second) << impl.class_name;
     EXPECT_GE(impl.id, qm::kMoirettePrefix) << impl.class_name;
@@ -82,6 +84,29 @@ TEST(DialogWidgets, NumberBoxesReadAsC) {
   EXPECT_EQ(s.WIZ_QMK_COUNT, 12);
   EXPECT_EQ(s.WIZ_QMK_OFFSET_V, 10.0);
   EXPECT_EQ(s.WIZ_QMK_INTERVAL_H, 2.5);
+}
+
+}  // namespace
+
+namespace {
+
+// The serial-number wizard's resource is the one both plug-ins share; the table that stores its
+// fields must name the same widgets at the same offsets, with the same limits.
+TEST(DialogWidgets, SerialWizardTableMatchesTheSharedResource) {
+  const DialogResource* resource = pm::FindDialogResource(qm::kMoiretteResources, 251);
+  ASSERT_NE(resource, nullptr);
+  const auto& table = qm::FindWizardDialog(1)->widgets;
+  ASSERT_EQ(resource->widgets.size(), table.size());
+  for (const WidgetResource& r : resource->widgets) {
+    const qm::DialogWidget* match = nullptr;
+    for (const qm::DialogWidget& w : table)
+      if (uint32_t(w.offset) == r.offset) match = &w;
+    ASSERT_NE(match, nullptr) << r.name;
+    EXPECT_STREQ(qm::DialogWidgetName(*match), r.name);
+    if (match->kind == qm::FieldKind::kText) {
+      EXPECT_EQ(match->limit, r.text_limit) << r.name;
+    }
+  }
 }
 
 }  // namespace

@@ -21,18 +21,16 @@ using qm::MoiretteSettings;
 
 std::string Cp932(const std::string& utf8) { return pm::CodePage932FromUtf8(utf8); }
 
-// Maximum characters of one symbol as the information text shows them. The byte and Kanji rows
-// are the capacities of ISO/IEC 18004 Table 7. The numeric and alphanumeric rows follow the
-// encoder's present counting, which charges whole groups; the standard's capacities are in the
-// comments, and these rows take them once the encoder counts exact bits.
+// Maximum characters of one symbol as the information text shows them: the capacities of
+// ISO/IEC 18004 Table 7.
 struct Maximum {
   char level, mode;
   int version;  // 0 automatic: version 40
   int chars;
 };
 constexpr Maximum kMaxima[] = {
-    {'L', 'N', 1, 39},     // ISO 41
-    {'M', 'A', 0, 3390},   // ISO 3391
+    {'L', 'N', 1, 41},     // the standard's capacities
+    {'M', 'A', 0, 3391},
     {'M', 'B', 0, 2331},
     {'M', 'K', 0, 1435},
     {'H', 'K', 40, 784},

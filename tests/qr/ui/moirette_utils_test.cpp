@@ -2,6 +2,7 @@
 // with scale, settings taken for unset values, font lookup.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -99,6 +100,18 @@ TEST_F(MoiretteUtilsTest, CheckCodesForTextLengthAndValueRanges) {
       {"cell 1001 pt", [](IMoiretteUtils& u) { u.SetCellSize(1001, kMoirettePoints); }, kMoiretteOutOfRange},
       {"cell 1000 pt", [](IMoiretteUtils& u) { u.SetCellSize(1000, kMoirettePoints); }, kMoiretteValid},
       {"nothing to encode", [](IMoiretteUtils& u) { u.SetMode(1); }, kMoiretteNoSymbol},  // *SAMPLE TEXT* numeric
+      {"cell nan", [](IMoiretteUtils& u) { u.SetCellSize(std::nan(""), kMoiretteMillimetres); }, kMoiretteOutOfRange},
+      {"cell -inf", [](IMoiretteUtils& u) { u.SetCellSize(-INFINITY, kMoirettePoints); }, kMoiretteOutOfRange},
+      {"correction nan", [](IMoiretteUtils& u) { u.SetCorrection(std::nan(""), 0); }, kMoiretteOutOfRange},
+      {"correction inf %", [](IMoiretteUtils& u) { u.SetCorrection(INFINITY, kMoiretteCorrectionPercent); },
+       kMoiretteOutOfRange},
+      {"correction 1001 mm", [](IMoiretteUtils& u) { u.SetCorrection(1001, 0); }, kMoiretteOutOfRange},
+      {"correction -1000 mm", [](IMoiretteUtils& u) { u.SetCorrection(-1000, 0); }, kMoiretteNoSymbol},
+      // Half a cell from each side leaves the modules nothing: measured as no symbol, as drawn.
+      {"correction -50 %", [](IMoiretteUtils& u) { u.SetCorrection(-50, kMoiretteCorrectionPercent); },
+       kMoiretteNoSymbol},
+      {"correction -49 %", [](IMoiretteUtils& u) { u.SetCorrection(-49, kMoiretteCorrectionPercent); },
+       kMoiretteValid},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,6 +124,22 @@ TEST_F(MoiretteUtilsTest, CheckCodesForTextLengthAndValueRanges) {
       EXPECT_EQ(w, 0);
       EXPECT_EQ(h, 0);
     }
+  }
+  // Sizes that are not finite numbers above 0 draw nothing, checked or not.
+  const std::function<void(IMoiretteUtils&)> bad_sizes[] = {
+      [](IMoiretteUtils& u) { u.SetCellSize(std::nan(""), kMoiretteMillimetres); },
+      [](IMoiretteUtils& u) { u.SetCellSize(-2, kMoiretteMillimetres); },
+      [](IMoiretteUtils& u) { u.SetCellSize(INFINITY, kMoiretteInches); },
+      [](IMoiretteUtils& u) { u.SetCorrection(std::nan(""), kMoiretteCorrectionPercent); },
+      [](IMoiretteUtils& u) { u.SetCorrection(-50, kMoiretteCorrectionPercent); },
+  };
+  for (const auto& set : bad_sizes) {
+    std::unique_ptr<IPMUnknown> object = qm::NewMoiretteUtilsObject();
+    IMoiretteUtils* u = QueryInterfaceAs<IMoiretteUtils>(object.get(), IID_IMOIRETTEUTILS);
+    set(*u);
+    UIDRef made;
+    u->CreateSymbol(&made, UIDRef::gNull, 100, 100, 1);
+    EXPECT_TRUE(made.IsNull());
   }
   // A data text cut by its field is not drawn either: its symbol would carry other data.
   utils_->SetDataText(too_long.c_str());

@@ -1,0 +1,344 @@
+#include "linear/ui/main_dialog.h"
+
+#include <string>
+#include <vector>
+
+#include "common/host_ops.h"
+#include "common/serial_wizard_dialog.h"
+#include "common/text_field.h"
+#include "host/os/beep.h"
+#include "linear/layout/place_symbols.h"
+#include "linear/settings/quillmark_settings.h"
+#include "linear/ui/main_dialog_logic.h"
+#include "linear/ui/quillmark_ids.h"
+
+namespace qm {
+
+namespace {
+
+WidgetID W(uint32_t offset) { return kQuillmarkPrefix + offset; }
+
+struct NumberBox {
+  uint32_t offset;
+  double SymbologyParams::*field;
+};
+constexpr NumberBox kNumberBoxes[] = {
+    {kMainSizeRatio, &SymbologyParams::el_size_ratio},     {kMainTruncHeightValue, &SymbologyParams::el_trunc_height},
+    {kMainWidthRatio1, &SymbologyParams::el_width_ratio1}, {kMainWidthRatio2, &SymbologyParams::el_width_ratio2},
+    {kMainWidthRatio3, &SymbologyParams::el_width_ratio3}, {kMainCharGap, &SymbologyParams::char_gap_ratio},
+    {kMainTextPosition, &SymbologyParams::ocrtext_position}, {kMainTextHeight, &SymbologyParams::ocrtext_height},
+};
+// The ratio boxes: a type whose value is 0 has no use for the box.
+constexpr NumberBox kRatioBoxes[] = {
+    {kMainWidthRatio1, &SymbologyParams::el_width_ratio1}, {kMainWidthRatio2, &SymbologyParams::el_width_ratio2},
+    {kMainWidthRatio3, &SymbologyParams::el_width_ratio3}, {kMainCharGap, &SymbologyParams::char_gap_ratio},
+};
+
+struct CheckBox {
+  uint32_t offset;
+  short SymbologyParams::*field;
+};
+constexpr CheckBox kCheckBoxes[] = {
+    {kMainOcrText, &SymbologyParams::fuse_ocr_text},       {kMainCheckDigit, &SymbologyParams::fuse_check_digit},
+    {kMainTruncHeight, &SymbologyParams::fuse_trunc_height}, {kMainDrawOutline, &SymbologyParams::fuse_draw_outline},
+    {kMainTextOutline, &SymbologyParams::fuse_text_outline},
+};
+
+// Text boxes hold at most 255 bytes, font names 79.
+constexpr size_t kTextBytes = 255;
+
+struct Observed {
+  uint32_t offset;
+  PMIID protocol;
+};
+constexpr Observed kObserved[] = {
+    {kMainFactory, IID_IBOOLEANCONTROLDATA},         {kMainType, IID_ISTRINGLISTCONTROLDATA},
+    {kMainDataText, IID_ITEXTCONTROLDATA},           {kMainOptionText, IID_ITEXTCONTROLDATA},
+    {kMainFontATypeFirst, IID_ITRISTATECONTROLDATA}, {kMainFontATypeSecond, IID_ITRISTATECONTROLDATA},
+    {kMainOcrText, IID_ITRISTATECONTROLDATA},        {kMainCheckDigit, IID_ITRISTATECONTROLDATA},
+    {kMainTruncHeight, IID_ITRISTATECONTROLDATA},    {kMainSizeRatio, IID_ITEXTCONTROLDATA},
+    {kMainTruncHeightValue, IID_ITEXTCONTROLDATA},   {kMainWidthRatio1, IID_ITEXTCONTROLDATA},
+    {kMainWidthRatio2, IID_ITEXTCONTROLDATA},        {kMainWidthRatio3, IID_ITEXTCONTROLDATA},
+    {kMainCharGap, IID_ITEXTCONTROLDATA},            {kMainSegments, IID_ISTRINGLISTCONTROLDATA},
+    {kMainTextPosition, IID_ITEXTCONTROLDATA},       {kMainTextHeight, IID_ITEXTCONTROLDATA},
+    {kMainBarWidth, IID_ITEXTCONTROLDATA},           {kMainBarWidthUnit, IID_ISTRINGLISTCONTROLDATA},
+    {kMainBarWidthSlider, IID_IINTEGERCONTROLDATA},
+};
+
+// Types 0 to 11, 13 and 14 let the user choose between computed and typed check digits.
+bool HasCheckDigitChoice(int type) { return (type >= 0 && type <= 11) || type == Nw7 || type == Code39; }
+
+// A text widget that cannot be reached sounds the beep instead.
+void PutText(CDialogAccess& d, uint32_t offset, const std::string& text) {
+  if (!d.SetTextControlData(W(offset), text)) MessageBeep(0);
+}
+
+int ListEntryCount(const CDialogAccess& d, uint32_t offset) {
+  IDialogWidget* w = d.FindWidget(W(offset));
+  IStringListControlData* list = w != nullptr ? w->ListData() : nullptr;
+  return list != nullptr ? list->EntryCount() : 0;
+}
+
+// Steps of filling that a type switch and the factory button repeat: everything of the block.
+void FillTypeWidgets(CDialogAccess& d, const QuillmarkSettings& s) {
+  const SymbologyParams& b = CurrentParams(s);
+  const int type = CurrentType(s);
+  PutText(d, kMainDataText, b.barcode_text);
+  PutText(d, kMainOptionText, b.option_text);
+  for (const CheckBox& c : kCheckBoxes) d.SetTriStateControlData(W(c.offset), b.*c.field != 0);
+  d.EnableWidget(W(kMainCheckDigit), HasCheckDigitChoice(type));
+  for (const NumberBox& n : kNumberBoxes) PutText(d, n.offset, FormatDouble(b.*n.field));
+  d.EnableWidget(W(kMainTruncHeightValue), b.fuse_trunc_height != 0);
+  for (const NumberBox& n : kRatioBoxes) d.EnableWidget(W(n.offset), b.*n.field != 0);
+  if (ListEntryCount(d, kMainSegments) > 0) d.SelectListEntry(W(kMainSegments), b.segment_width);
+  d.EnableWidget(W(kMainSegments), type == DataBarExpanded);
+  d.EnableWidget(W(kMainTextPosition), b.fuse_ocr_text != 0);
+  d.EnableWidget(W(kMainTextHeight), b.fuse_ocr_text != 0);
+}
+
+void SetFontARadios(CDialogAccess& d, int font_type) {
+  d.SetTriStateControlData(W(kMainFontATypeFirst), font_type == 0);
+  d.SetTriStateControlData(W(kMainFontATypeSecond), font_type == 1);
+}
+
+// The entry to select for a stored font name: the last equal entry, else the first.
+int FontEntry(const std::vector<HostFontName>& names, const char* stored) {
+  int found = 0;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i].name == stored) found = int(i);
+  return found;
+}
+
+void FillFontList(CDialogAccess& d, uint32_t offset, const std::vector<HostFontName>& names, const char* stored) {
+  IDialogWidget* w = d.FindWidget(W(offset));
+  IStringListControlData* list = w != nullptr ? w->ListData() : nullptr;
+  if (list == nullptr) return;
+  list->ClearEntries();
+  for (const HostFontName& n : names) list->AddEntry(n.name);
+  d.SelectListEntry(W(offset), FontEntry(names, stored));
+}
+
+void ShowSizeLabel(CDialogAccess& d, QuillmarkSettings& s) {
+  const std::string text =
+      s.preview_symbol != nullptr ? SizeLabelText(*s.preview_symbol, CurrentType(s), s.barcode_toji) : "";
+  if (text == s.size_label) return;
+  PutText(d, kMainSizeLabel, text);
+  CopyTextField(s.size_label, text.c_str());
+}
+
+double PreviewModule(const QuillmarkSettings& s) {
+  return s.preview_symbol != nullptr ? s.preview_symbol->module_width : 0.0;
+}
+
+void ShowBarWidthLabels(CDialogAccess& d, const QuillmarkSettings& s) {
+  PutText(d, kMainBarWidthLower, BarWidthLowerLabel(s.bar_width_adjust_percent, PreviewModule(s)));
+  PutText(d, kMainBarWidthUpper, BarWidthUpperLabel(s.bar_width_adjust_percent, PreviewModule(s)));
+}
+
+void ShowBarWidthWidgets(CDialogAccess& d, QuillmarkSettings& s) {
+  const BarWidthView view = ShowBarWidth(s.bar_width_adjust, s.bar_width_adjust_percent, PreviewModule(s));
+  s.bar_width_adjust = view.value;
+  PutText(d, kMainBarWidth, FormatDouble(view.value));
+  d.SelectListEntry(W(kMainBarWidthUnit), s.bar_width_adjust_percent);
+  d.SetIntegerControlData(W(kMainBarWidthSlider), view.slider);
+  ShowBarWidthLabels(d, s);
+}
+
+// After any change that alters the symbol: encode it again, show its size and redraw the preview.
+void Refresh(CDialogAccess& d, QuillmarkSettings& s, bool magnification_changed) {
+  EncodePreview(s);
+  ShowSizeLabel(d, s);
+  if (magnification_changed) ShowBarWidthWidgets(d, s);
+  d.InvalidateWidget(W(kMainPreview));
+}
+
+// --- reactions, each true when the symbol changed ---
+
+bool StoreText(const CDialogAccess& d, uint32_t offset, char (&field)[256]) {
+  char text[256];
+  CopyTextField(text, d.GetTextControlData(W(offset)).c_str());
+  if (std::string(text) == field) return false;
+  CopyTextField(field, text);
+  return true;
+}
+
+bool StoreNumber(const CDialogAccess& d, uint32_t offset, double& field) {
+  const double value = ReadAtof(d.GetTextControlData(W(offset)));
+  if (value == field) return false;
+  field = value;
+  return true;
+}
+
+bool StoreCheckBox(const CDialogAccess& d, uint32_t offset, short& field) {
+  const short state = d.GetTriStateControlData(W(offset)) ? 1 : 0;
+  if (state == field) return false;
+  field = state;
+  return true;
+}
+
+bool SwitchType(CDialogAccess& d, QuillmarkSettings& s) {
+  const int selected = d.GetSelectedListEntry(W(kMainType));
+  if (selected < 0 || selected >= kSettingsTypeCount || selected == s.barcode_type) return false;
+  s.barcode_type = short(selected);
+  FillTypeWidgets(d, s);
+  return true;
+}
+
+void TypeBarWidth(CDialogAccess& d, QuillmarkSettings& s) {
+  if (s.preview_symbol == nullptr) return;
+  const double typed = ReadAtof(d.GetTextControlData(W(kMainBarWidth)));
+  const double value = ClampBarWidth(typed, s.bar_width_adjust_percent, PreviewModule(s));
+  if (value == s.bar_width_adjust) return;
+  s.bar_width_adjust = value;
+  d.SetIntegerControlData(W(kMainBarWidthSlider), BarWidthSlider(value, s.bar_width_adjust_percent, PreviewModule(s)));
+}
+
+void ChangeBarWidthUnit(CDialogAccess& d, QuillmarkSettings& s) {
+  const int unit = d.GetSelectedListEntry(W(kMainBarWidthUnit));
+  if ((unit != 0 && unit != 1) || unit == s.bar_width_adjust_percent) return;
+  s.bar_width_adjust = ConvertBarWidth(s.bar_width_adjust, unit, PreviewModule(s));
+  s.bar_width_adjust_percent = short(unit);
+  PutText(d, kMainBarWidth, FormatDouble(s.bar_width_adjust));
+  ShowBarWidthLabels(d, s);
+}
+
+void MoveBarWidthSlider(CDialogAccess& d, QuillmarkSettings& s) {
+  if (s.preview_symbol == nullptr) return;
+  const int slider = d.GetIntegerControlData(W(kMainBarWidthSlider));
+  double value = 0;
+  if (!BarWidthFromSlider(slider, s.bar_width_adjust_percent, PreviewModule(s), s.bar_width_adjust, &value)) return;
+  s.bar_width_adjust = value;
+  PutText(d, kMainBarWidth, FormatDouble(value));
+}
+
+void ResetToFactory(CDialogAccess& d, QuillmarkSettings& s) {
+  ResetToFactorySettings();
+  FillTypeWidgets(d, s);
+}
+
+void CopySelectedFont(const CDialogAccess& d, uint32_t offset, char (&field)[80]) {
+  IDialogWidget* w = d.FindWidget(W(offset));
+  if (w == nullptr || w->ListData() == nullptr || w->ListSelection() == nullptr) return;
+  const int selected = w->ListSelection()->GetSelected();
+  if (selected < 0) return;  // an empty font list keeps the stored names
+  CopyTextField(field, w->ListData()->GetEntry(selected).c_str());
+}
+
+// OK: every widget of the shown type into its block, the fonts, then the placement.
+void Confirm(CDialogAccess& d, QuillmarkSettings& s) {
+  if (ListEntryCount(d, kMainType) > 0) {
+    const int selected = d.GetSelectedListEntry(W(kMainType));
+    if (selected >= 0 && selected < kSettingsTypeCount) s.barcode_type = short(selected);
+  }
+  SymbologyParams& b = CurrentParams(s);
+  CopyTextField(b.barcode_text, d.GetTextControlData(W(kMainDataText)).c_str());
+  CopyTextField(b.option_text, d.GetTextControlData(W(kMainOptionText)).c_str());
+  for (const CheckBox& c : kCheckBoxes) b.*c.field = d.GetTriStateControlData(W(c.offset)) ? 1 : 0;
+  for (const NumberBox& n : kNumberBoxes) b.*n.field = ReadAtof(d.GetTextControlData(W(n.offset)));
+  const int segments = d.GetSelectedListEntry(W(kMainSegments));
+  if (segments >= 0) b.segment_width = short(segments);
+  CopySelectedFont(d, kMainFontA, s.barcode_fontA);
+  CopySelectedFont(d, kMainFontB, s.barcode_fontB);
+  PlaceSymbols();
+  s.dialog_result = 1;
+}
+
+// Reactions to a change of one widget of the per-type block; true when the symbol changed.
+bool UpdateBlockWidget(CDialogAccess& d, QuillmarkSettings& s, uint32_t offset) {
+  SymbologyParams& b = CurrentParams(s);
+  switch (offset) {
+    case kMainDataText: return StoreText(d, offset, b.barcode_text);
+    case kMainOptionText: return StoreText(d, offset, b.option_text);
+    case kMainCheckDigit: return StoreCheckBox(d, offset, b.fuse_check_digit);
+    case kMainTruncHeight:
+      if (!StoreCheckBox(d, offset, b.fuse_trunc_height)) return false;
+      d.EnableWidget(W(kMainTruncHeightValue), b.fuse_trunc_height != 0);
+      return true;
+    case kMainOcrText:
+      if (!StoreCheckBox(d, offset, b.fuse_ocr_text)) return false;
+      d.EnableWidget(W(kMainTextPosition), b.fuse_ocr_text != 0);
+      d.EnableWidget(W(kMainTextHeight), b.fuse_ocr_text != 0);
+      return true;
+    case kMainSegments: {
+      const int selected = d.GetSelectedListEntry(W(offset));
+      if (selected < 0 || selected == b.segment_width) return false;
+      b.segment_width = short(selected);
+      return true;
+    }
+    case kMainType: return SwitchType(d, s);
+    default: break;
+  }
+  for (const NumberBox& n : kNumberBoxes)
+    if (n.offset == offset) return StoreNumber(d, offset, b.*n.field);
+  return false;
+}
+
+}  // namespace
+
+void QuillmarkDialogController::InitializeDialogFields(IActiveContext* context) {
+  CDialogController::InitializeDialogFields(context);
+  if (gSettings == nullptr) return;
+  QuillmarkSettings& s = *gSettings;
+  SelectListEntry(W(kMainType), CurrentType(s));
+  FillTypeWidgets(*this, s);
+  SetFontARadios(*this, s.barcode_fontA_type);
+  const std::vector<HostFontName> fonts = HostFontNames();
+  FillFontList(*this, kMainFontA, fonts, s.barcode_fontA);
+  FillFontList(*this, kMainFontB, fonts, s.barcode_fontB);
+  EncodePreview(s);
+  ShowSizeLabel(*this, s);
+  ShowBarWidthWidgets(*this, s);
+  // In a serial batch the wizard owns the two texts.
+  EnableWidget(W(kMainDataText), s.serial_mode == 0);
+  EnableWidget(W(kMainOptionText), s.serial_mode == 0);
+}
+
+WidgetID QuillmarkDialogController::ValidateDialogFields(IActiveContext* context) {
+  (void)context;
+  return kDefaultWidgetId;
+}
+
+void QuillmarkDialogController::ApplyDialogFields(IActiveContext* context, const WidgetID& widget) {
+  (void)context;
+  (void)widget;
+}
+
+void QuillmarkDialogObserver::AutoAttach() {
+  CDialogObserver::AutoAttach();
+  for (const Observed& o : kObserved) AttachToWidget(W(o.offset), o.protocol);
+}
+
+void QuillmarkDialogObserver::AutoDetach() { CDialogObserver::AutoDetach(); }
+
+void QuillmarkDialogObserver::Update(const ClassID& change, ISubject* subject, const PMIID& protocol,
+                                     void* changed_by) {
+  CDialogObserver::Update(change, subject, protocol, changed_by);
+  if (gSettings == nullptr) return;
+  QuillmarkSettings& s = *gSettings;
+  const WidgetID id = WidgetIDOf(subject);
+  const bool clicked = change == kTrueStateMessage;
+  if (id == kOKButtonWidgetID || id == kCancelButton_WidgetID) {
+    if (clicked && id == kOKButtonWidgetID) Confirm(*this, s);
+    if (clicked && id == kCancelButton_WidgetID) s.dialog_result = 2;
+    return;
+  }
+  const uint32_t offset = id - kQuillmarkPrefix;
+  switch (offset) {
+    case kMainFontATypeFirst:
+    case kMainFontATypeSecond:
+      if (!clicked) return;
+      s.barcode_fontA_type = offset == kMainFontATypeFirst ? 0 : 1;
+      SetFontARadios(*this, s.barcode_fontA_type);
+      return;
+    case kMainFactory:
+      if (clicked) ResetToFactory(*this, s);
+      return;
+    case kMainBarWidth: TypeBarWidth(*this, s); return;
+    case kMainBarWidthUnit: ChangeBarWidthUnit(*this, s); return;
+    case kMainBarWidthSlider: MoveBarWidthSlider(*this, s); return;
+    default: break;
+  }
+  if (UpdateBlockWidget(*this, s, offset)) Refresh(*this, s, offset == kMainSizeRatio);
+}
+
+}  // namespace qm

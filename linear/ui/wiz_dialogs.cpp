@@ -1,0 +1,310 @@
+#include "linear/ui/wiz_dialogs.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "common/text_field.h"
+#include "linear/ui/quillmark_ids.h"
+#include "linear/ui/quillmark_resources.h"
+#include "linear/ui/wiz_article.h"
+#include "linear/ui/wiz_book.h"
+#include "linear/ui/wiz_databar.h"
+#include "linear/ui/wiz_gs1_128.h"
+#include "linear/ui/wiz_magazine.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kFirstDataWizard = 2;  // QMKWiz02 is dialog 252, the first entry of kWizardDialogs
+constexpr int kDataWizardCount = int(std::size(kWizardDialogs));
+
+WidgetID IdOf(const WizardWidget& w) { return kQuillmarkPrefix + uint32_t(w.offset); }
+
+constexpr bool IsInput(const WizardWidget& w) { return w.field_kind != WizardFieldKind::kNone; }
+
+const WizardWidget* FindByField(const WizardDialog& table, const char* field) {
+  for (int i = 0; i < table.count; ++i)
+    if (table.widgets[i].field != nullptr && std::strcmp(table.widgets[i].field, field) == 0) return &table.widgets[i];
+  return nullptr;
+}
+
+const WizardWidget* FindByKind(const WizardDialog& table, WizardWidgetKind kind) {
+  for (int i = 0; i < table.count; ++i)
+    if (table.widgets[i].kind == kind) return &table.widgets[i];
+  return nullptr;
+}
+
+const WizardWidget* FindById(const WizardDialog& table, WidgetID id) {
+  for (int i = 0; i < table.count; ++i)
+    if (IdOf(table.widgets[i]) == id) return &table.widgets[i];
+  return nullptr;
+}
+
+// ---- settings fields through the table's offsets ----
+
+char* FieldBytes(QuillmarkSettings& s, const WizardWidget& w) { return reinterpret_cast<char*>(&s) + w.field_offset; }
+
+int ReadNumberField(QuillmarkSettings& s, const WizardWidget& w) {
+  if (w.field_kind == WizardFieldKind::kShort) {
+    short v;
+    std::memcpy(&v, FieldBytes(s, w), sizeof v);
+    return v;
+  }
+  int v;
+  std::memcpy(&v, FieldBytes(s, w), sizeof v);
+  return v;
+}
+
+void WriteNumberField(QuillmarkSettings& s, const WizardWidget& w, int value) {
+  if (w.field_kind == WizardFieldKind::kShort) {
+    const short v = short(value);
+    std::memcpy(FieldBytes(s, w), &v, sizeof v);
+  } else {
+    std::memcpy(FieldBytes(s, w), &value, sizeof value);
+  }
+}
+
+// ---- one widget from and into its field ----
+
+void FillWidget(CDialogAccess& d, const WizardWidget& w, QuillmarkSettings& s) {
+  const WidgetID id = IdOf(w);
+  switch (w.kind) {
+    case WizardWidgetKind::kEdit:
+      if (w.field_kind == WizardFieldKind::kText) {
+        d.SetTextControlData(id, FieldBytes(s, w));
+      } else {
+        char number[16];
+        std::snprintf(number, sizeof number, "%d", ReadNumberField(s, w));
+        d.SetTextControlData(id, number);
+      }
+      break;
+    case WizardWidgetKind::kDropDown: d.SelectListEntry(id, ReadNumberField(s, w)); break;
+    case WizardWidgetKind::kRadio: d.SetTriStateControlData(id, ReadNumberField(s, w) == w.radio_value); break;
+    default: break;
+  }
+}
+
+void ReadWidget(const CDialogAccess& d, const WizardWidget& w, QuillmarkSettings& s) {
+  const WidgetID id = IdOf(w);
+  switch (w.kind) {
+    case WizardWidgetKind::kEdit: {
+      const std::string text = d.GetTextControlData(id);
+      if (w.field_kind == WizardFieldKind::kText)
+        CopyTextField(FieldBytes(s, w), std::min(w.field_bytes, size_t(w.max_bytes) + 1), text.c_str());
+      else
+        WriteNumberField(s, w, ReadWizardInteger(text.c_str(), w.max_bytes));
+      break;
+    }
+    case WizardWidgetKind::kDropDown:
+      if (const int index = d.GetSelectedListEntry(id); index >= 0) WriteNumberField(s, w, index);
+      break;
+    case WizardWidgetKind::kRadio:
+      if (d.GetTriStateControlData(id)) WriteNumberField(s, w, w.radio_value);
+      break;
+    default: break;
+  }
+}
+
+// ---- the magazine's inputs by kind digit and form ----
+
+void EnableMagazineInputs(CDialogAccess& d, const QuillmarkSettings& s) {
+  const WizardDialog& table = *WizardBehaviourOf(3)->dialog;
+  const MagazineEdits edits = MagazineEditStates(s);
+  const struct {
+    const char* field;
+    bool enabled;
+  } rules[] = {{"WIZ_JAN_MAG_FLAG", edits.flag_and_month},
+               {"WIZ_JAN_MAG_MONTH", edits.flag_and_month},
+               {"WIZ_JAN_MAG_NUMBER", edits.number},
+               {"WIZ_JAN_MAG_YEAR", edits.year}};
+  for (const auto& rule : rules)
+    if (const WizardWidget* w = FindByField(table, rule.field)) d.EnableWidget(IdOf(*w), rule.enabled);
+}
+
+// In resource order: QMKWiz02 .. QMKWiz11.
+const WizardBehaviour kWizardBehaviours[] = {
+    {&kWizardDialogs[0], ComposeBookCode, nullptr},
+    {&kWizardDialogs[1], ComposeMagazineCode, EnableMagazineInputs},
+    {&kWizardDialogs[2], ComposeArticleCode, nullptr},
+    {&kWizardDialogs[3], ComposeItfLogisticsCode, nullptr},
+    {&kWizardDialogs[4], ComposeSscc, nullptr},
+    {&kWizardDialogs[5], ComposeMedical, nullptr},
+    {&kWizardDialogs[6], ComposeDataBarGtin, nullptr},
+    {&kWizardDialogs[7], ComposeDataBarPrice, nullptr},
+    {&kWizardDialogs[8], ComposeDataBarWeight, nullptr},
+    {&kWizardDialogs[9], ComposeDataBarWeightDate, nullptr},
+};
+static_assert(std::size(kWizardBehaviours) == std::size(kWizardDialogs));
+
+// ---- dialog resources generated from the widget tables ----
+
+constexpr bool IsDisplay(WizardWidgetKind kind) {
+  return kind == WizardWidgetKind::kResultText || kind == WizardWidgetKind::kWarningText;
+}
+
+constexpr WidgetKind ResourceKindOf(const WizardWidget& w) {
+  switch (w.kind) {
+    case WizardWidgetKind::kEdit:
+      // The option texts take line breaks (the hand-over stores them as backslash-r).
+      return w.max_bytes == 255 ? WidgetKind::kMultiLineEdit : WidgetKind::kEditBox;
+    case WizardWidgetKind::kDropDown: return WidgetKind::kDropDown;
+    case WizardWidgetKind::kRadio: return WidgetKind::kRadioButton;
+    default: return WidgetKind::kStaticText;
+  }
+}
+
+// Inputs stand one a row in group 0, the buttons of a radio cluster side by side and the digit
+// label beside the box it counts; the result and the warning form group 1 under the inputs.
+template <int I>
+constexpr auto WidgetResourcesOf() {
+  constexpr WizardDialog kTable = kWizardDialogs[I];
+  std::array<WidgetResource, size_t(kTable.count)> out{};
+  int rows[2] = {-1, -1};
+  for (int i = 0; i < kTable.count; ++i) {
+    const WizardWidget& w = kTable.widgets[i];
+    const int group = IsDisplay(w.kind) ? 1 : 0;
+    const bool beside_previous =
+        i > 0 && (w.kind == WizardWidgetKind::kDigitLabel ||
+                  (w.kind == WizardWidgetKind::kRadio && kTable.widgets[i - 1].kind == WizardWidgetKind::kRadio));
+    if (!beside_previous) ++rows[group];
+    WidgetResource& r = out[size_t(i)];
+    r.offset = uint32_t(w.offset);
+    r.kind = ResourceKindOf(w);
+    r.name = w.name;
+    // A static text's label is its first text: the display widgets start empty.
+    if (IsInput(w)) r.label = {w.ja, w.en};
+    r.entries = w.list.texts;
+    r.text_limit = w.kind == WizardWidgetKind::kEdit ? w.max_bytes : 0;
+    if (w.kind == WizardWidgetKind::kRadio) {
+      r.cluster = w.field;
+      r.cluster_value = w.radio_value;
+    }
+    r.group = group;
+    r.row = rows[group];
+  }
+  return out;
+}
+
+template <int I>
+constexpr auto kWidgetResources = WidgetResourcesOf<I>();
+
+template <int I>
+constexpr auto GroupsOf() {
+  constexpr WizardDialog kTable = kWizardDialogs[I];
+  LocalText result_title{};
+  for (int i = 0; i < kTable.count; ++i)
+    if (kTable.widgets[i].kind == WizardWidgetKind::kResultText)
+      result_title = {kTable.widgets[i].ja, kTable.widgets[i].en};
+  return std::array<LayoutGroup, 2>{{{"inputs", {}}, {"result", result_title}}};
+}
+
+template <int I>
+constexpr auto kGroups = GroupsOf<I>();
+
+template <int I>
+constexpr DialogResource ResourceOf() {
+  constexpr WizardDialog kTable = kWizardDialogs[I];
+  return {.number = kTable.resource,
+          .title = {kTable.ja, kTable.en},
+          .controller = WizardControllerImpl(kFirstDataWizard + I),
+          .observer = WizardObserverImpl(kFirstDataWizard + I),
+          .groups = kGroups<I>,
+          .widgets = kWidgetResources<I>};
+}
+
+template <size_t... I>
+constexpr std::array<DialogResource, sizeof...(I)> AllResources(std::index_sequence<I...>) {
+  return {ResourceOf<int(I)>()...};
+}
+
+}  // namespace
+
+constexpr std::array<DialogResource, 10> kDataWizardResources =
+    AllResources(std::make_index_sequence<size_t(kDataWizardCount)>());
+static_assert(kDataWizardCount == 10);
+
+const WizardBehaviour* WizardBehaviourOf(int wizard_number) {
+  const int i = wizard_number - kFirstDataWizard;
+  return i >= 0 && i < kDataWizardCount ? &kWizardBehaviours[i] : nullptr;
+}
+
+void ReadWizardWidgets(const CDialogAccess& dialog, const WizardDialog& table, QuillmarkSettings& s) {
+  for (int i = 0; i < table.count; ++i)
+    if (IsInput(table.widgets[i])) ReadWidget(dialog, table.widgets[i], s);
+}
+
+WizardOutcome RecomposeWizard(CDialogAccess& dialog, const WizardBehaviour& wizard, QuillmarkSettings& s) {
+  const WizardDialog& table = *wizard.dialog;
+  ReadWizardWidgets(dialog, table, s);
+  const WizardOutcome outcome = wizard.compose(s);
+  if (const WizardWidget* label = FindByKind(table, WizardWidgetKind::kDigitLabel)) {
+    if (dialog.GetTextControlData(IdOf(*label)) != outcome.digit_label)
+      dialog.SetTextControlData(IdOf(*label), outcome.digit_label);
+  }
+  if (const WizardWidget* result = FindByKind(table, WizardWidgetKind::kResultText))
+    dialog.SetTextControlData(IdOf(*result), outcome.result_text);
+  if (const WizardWidget* warning = FindByKind(table, WizardWidgetKind::kWarningText))
+    dialog.SetTextControlData(IdOf(*warning), outcome.warning_text);
+  if (wizard.enable_inputs) wizard.enable_inputs(dialog, s);
+  return outcome;
+}
+
+void WizardDialogController::InitializeDialogFields(IActiveContext* context) {
+  CDialogController::InitializeDialogFields(context);
+  if (gSettings == nullptr) return;
+  const WizardDialog& table = *wizard_.dialog;
+  for (int i = 0; i < table.count; ++i)
+    if (IsInput(table.widgets[i])) FillWidget(*this, table.widgets[i], *gSettings);
+  if (wizard_.enable_inputs) wizard_.enable_inputs(*this, *gSettings);
+}
+
+WidgetID WizardDialogController::ValidateDialogFields(IActiveContext* context) {
+  if (const WidgetID refused = CDialogController::ValidateDialogFields(context); refused != kDefaultWidgetId)
+    return refused;
+  if (gSettings == nullptr || RecomposeWizard(*this, wizard_, *gSettings).can_place) return kDefaultWidgetId;
+  const WizardWidget* warning = FindByKind(*wizard_.dialog, WizardWidgetKind::kWarningText);
+  return warning ? IdOf(*warning) : IdOf(wizard_.dialog->widgets[0]);
+}
+
+void WizardDialogObserver::AutoAttach() {
+  CDialogObserver::AutoAttach();
+  const WizardDialog& table = *wizard_.dialog;
+  for (int i = 0; i < table.count; ++i) {
+    const WizardWidget& w = table.widgets[i];
+    switch (w.kind) {
+      case WizardWidgetKind::kEdit: AttachToWidget(IdOf(w), IID_ITEXTCONTROLDATA); break;
+      case WizardWidgetKind::kDropDown: AttachToWidget(IdOf(w), IID_ISTRINGLISTCONTROLDATA); break;
+      case WizardWidgetKind::kRadio: AttachToWidget(IdOf(w), IID_ITRISTATECONTROLDATA); break;
+      default: break;
+    }
+  }
+}
+
+void WizardDialogObserver::KeepOneRadioOn(WidgetID clicked) {
+  const WizardDialog& table = *wizard_.dialog;
+  const WizardWidget* on = FindById(table, clicked);
+  for (int i = 0; i < table.count; ++i) {
+    const WizardWidget& w = table.widgets[i];
+    if (w.kind == WizardWidgetKind::kRadio && std::strcmp(w.field, on->field) == 0)
+      SetTriStateControlData(IdOf(w), &w == on);
+  }
+}
+
+void WizardDialogObserver::Update(const ClassID& change, ISubject* subject, const PMIID& protocol, void* changed_by) {
+  CDialogObserver::Update(change, subject, protocol, changed_by);
+  if (gSettings == nullptr) return;
+  const WidgetID id = WidgetIDOf(subject);
+  const WizardWidget* w = FindById(*wizard_.dialog, id);
+  if (w != nullptr && w->kind == WizardWidgetKind::kRadio && change == kTrueStateMessage) KeepOneRadioOn(id);
+  RecomposeWizard(*this, wizard_, *gSettings);
+  if (change != kTrueStateMessage) return;
+  if (id == kOKButtonWidgetID) gSettings->dialog_result = 1;
+  if (id == kCancelButton_WidgetID) gSettings->dialog_result = 2;
+}
+
+}  // namespace qm

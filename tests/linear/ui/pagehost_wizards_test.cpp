@@ -1,0 +1,189 @@
+// Every data wizard end to end: the built pagehost runs the wizard's menu action through the
+// wizard and the main dialog, places the symbol, and independent readers read it back from the
+// PNG (zxing-cpp, zbar) while pdftotext finds the printed lines in the PDF.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/support/decode.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The PNG's green channel as a grey raster (the page is black on white).
+qmtest::GreyImage ReadPng(const std::string& path) {
+  qmtest::GreyImage image;
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+  if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS) {
+    const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
+    const int stride = cairo_image_surface_get_stride(png);
+    const unsigned char* data = cairo_image_surface_get_data(png);
+    image = qmtest::GreyImage(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) image.pixels[size_t(y) * w + x] = data[size_t(y) * stride + 4 * x + 1];
+  }
+  cairo_surface_destroy(png);
+  return image;
+}
+
+std::string PdfText(const std::string& pdf) {
+  std::string text;
+  FILE* p = popen(("pdftotext " + pdf + " - 2>/dev/null").c_str(), "r");
+  if (p == nullptr) return text;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) text.append(buffer, n);
+  pclose(p);
+  return text;
+}
+
+std::string WithoutSpace(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (!std::isspace(static_cast<unsigned char>(c))) out += c;
+  return out;
+}
+
+// The digits and letters of a reading, for comparing readers that format GS1 data differently.
+std::string Bare(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (std::isalnum(static_cast<unsigned char>(c))) out += c;
+  return out;
+}
+
+std::string Visible(std::string s) {
+  std::replace(s.begin(), s.end(), '\x1d', '|');
+  return s;
+}
+
+class PagehostWizards : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/qm_wizards_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    fs::create_directories(dir_ / "Documents");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  Result Run(const std::string& args) {
+    const std::string cmd = "LANG=C " + std::string(QM_TEST_BINARY_DIR) + "/bin/pagehost --plugins " + QM_PLUGIN_DIR +
+                            " --documents " + (dir_ / "Documents").string() + " " + args + " >" +
+                            (dir_ / "out.txt").string() + " 2>" + (dir_ / "err.txt").string();
+    Result r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = Slurp(dir_ / "out.txt");
+    r.err = Slurp(dir_ / "err.txt");
+    return r;
+  }
+  std::string P(const char* name) const { return (dir_ / name).string(); }
+  std::string Prefs() const { return Slurp(dir_ / "Documents" / "Adobe" / "Indesign" / "Prefs" / "Quillmark.ini"); }
+
+  fs::path dir_;
+};
+
+struct WizardCase {
+  const char* action_and_inputs;     // after "Quillmark", before "--then"
+  const char* page;                  // the page in mm: room for the symbol at its stored size
+  const char* formats;               // zxing formats
+  std::vector<std::string> zxing;    // every symbol zxing reads, sorted; GS shown as '|'
+  const char* zbar;                  // what zbar reads (digits and letters), nullptr where zbar does not read it
+  bool gs1_128;                      // zxing must report the GS1 identifier ]C1
+  std::vector<std::string> printed;  // texts pdftotext finds, in this order (spaces dropped)
+};
+
+// Check digits by hand (weights 3 and 1 from the right); GS1 data as zxing-cpp reports it.
+const WizardCase kWizardCases[] = {
+    {"book", "160x100", "EAN-13", {"1921011030000", "9784123451239"}, nullptr, false, {"ISBN978-4-12345-123-9", "C1011"}},
+    {"magazine WIZ_JAN_MAG_CD_TYPE=1", "160x100", "EAN-13", {"4910212331235 02500"}, "491021233123502500", false,
+     {"4910212331235", "02500"}},
+    {"article", "160x100", "EAN-13", {"4501234123450"}, "4501234123450", false, {"4501234123450"}},
+    {"article WIZ_JAN_ART_MAKER=4912 WIZ_JAN_ART_ITEMCD=5", "160x100", "EAN-8", {"00491259"}, "00491259", false, {"00491259"}},
+    {"itf WIZ_ITF_LOC_PACKAGE=1 WIZ_ITF_LOC_MAKER=4512345 WIZ_ITF_LOC_ADDON=", "160x100", "ITF", {"14512345123458"},
+     "14512345123458", false, {"14512345123458"}},
+    {"sscc", "360x100", "Code128", {"00049012341234567896"}, "00049012341234567896", true, {"(00)049012341234567896"}},
+    {"medical", "360x100", "Code128", {"01145123456789031708100130200|1012345678901234"},
+     "011451234567890317081001302001012345678901234", true,
+     {"(01)14512345678903(17)081001(30)200(10)12345678901234"}},
+    {"databar-gtin", "160x100", "DataBar", {"14512345678903"}, nullptr, false, {"(01)14512345678903"}},
+    {"databar-gtin WIZ_RSS_EAN_GTIN_TYPE=3", "160x100", "DataBar", {"14512345678903"}, nullptr, false, {"(01)14512345678903"}},
+    {"databar-price", "160x100", "DataBarExpanded", {"(01)94512345678909(3920)3500"}, nullptr, false,
+     {"(01)94512345678909(3920)3500"}},
+    {"databar-weight", "160x100", "DataBarExpanded", {"(01)94512345678909(3103)000100"}, nullptr, false,
+     {"(01)94512345678909(3103)000100"}},
+    {"databar-weight-date", "160x100", "DataBarExpanded", {"(01)94512345678909(3100)000100(11)081001"}, nullptr, false,
+     {"(01)94512345678909(3100)000100(11)081001"}},
+};
+
+TEST_F(PagehostWizards, EachWizardPlacesASymbolThatReadsBackAsItsComposedData) {
+  for (const WizardCase& c : kWizardCases) {
+    SCOPED_TRACE(c.action_and_inputs);
+    const Result r = Run(std::string("--page ") + c.page + " --dpi 300 --no-antialias --out " + P("w.png") + " --out " + P("w.pdf") +
+                         " Quillmark " + c.action_and_inputs + " --then");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const qmtest::GreyImage image = ReadPng(P("w.png"));
+    ASSERT_GT(image.width, 0);
+    std::vector<std::string> read;
+    for (const qmtest::Decoded& d : qmtest::DecodeZxingAll(image, c.formats)) {
+      read.push_back(Visible(d.text));
+      if (c.gs1_128) {
+        EXPECT_EQ(d.symbology_id, "]C1");
+      }
+    }
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(read, c.zxing);
+    if (c.zbar != nullptr) {
+      EXPECT_EQ(Bare(qmtest::DecodeZbar(image).text), c.zbar);
+    }
+    const std::string text = WithoutSpace(PdfText(P("w.pdf")));
+    size_t at = 0;
+    for (const std::string& line : c.printed) {
+      const size_t found = text.find(line, at);
+      EXPECT_NE(found, std::string::npos) << line << " after " << at << " in " << text;
+      if (found != std::string::npos) at = found + line.size();
+    }
+  }
+}
+
+// A refused wizard ends the command: exit 1, the reason on standard error, nothing written.
+TEST_F(PagehostWizards, ARefusedBookPriceWritesNothing) {
+  const Result r = Run("--out " + P("w.pdf") + " Quillmark book WIZ_JAN_ISBN_PRICE=123456 --then");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("dialog 252: OK refused at widget 'warning_text'"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(P("w.pdf")));
+  EXPECT_EQ(Prefs(), "");
+}
+
+// The wizard's inputs survive in the preferences file even when the main dialog is cancelled.
+TEST_F(PagehostWizards, AConfirmedWizardSavesItsInputsBeforeTheMainDialog) {
+  const Result r = Run("Quillmark sscc WIZ_EAN_SSCC_MAKER=4912345 --then --cancel");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string prefs = Prefs();
+  EXPECT_NE(prefs.find("WIZ_EAN_SSCC_MAKER = \"4912345\""), std::string::npos) << prefs;
+  EXPECT_NE(prefs.find("barcode_type = 18"), std::string::npos) << prefs;
+  EXPECT_NE(prefs.find("[CC][F1]00049123451234567897"), std::string::npos) << prefs;
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// pagehost Moirette-LT ACTION end to end: each wizard's inputs, confirmed into the main dialog and
+// its OK, place a QR symbol that zxing-cpp reads back as exactly the composed record (its line-end
+// escapes resolved into CR LF, in code page 932); the serial wizard places a numbered grid; the
+// main dialog's preview reads back; a record too long for the data text is a failed command.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/os/code_page.h"
+#include "tests/support/decode.h"
+#include "tests/support/grey_image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string Cp932(const std::string& utf8) { return pm::CodePage932FromUtf8(utf8); }
+
+qmtest::GreyImage ReadPng(const fs::path& path) {
+  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+  qmtest::GreyImage image;
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    image = qmtest::GreyImage(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint32_t px = *reinterpret_cast<const uint32_t*>(data + size_t(y) * stride + size_t(x) * 4);
+        image.pixels[size_t(y) * w + x] = uint8_t(((px >> 16 & 0xFF) + (px >> 8 & 0xFF) + (px & 0xFF)) / 3);
+      }
+  }
+  cairo_surface_destroy(s);
+  return image;
+}
+
+class PagehostWizards : public ::testing::Test {
+ protected:
+  fs::path dir = fs::temp_directory_path() / ("qm_moirette_wizards_" + std::to_string(::getpid()));
+  PagehostWizards() { fs::create_directories(dir / "documents"); }
+  ~PagehostWizards() override { fs::remove_all(dir); }
+
+  Result Invoke(const std::vector<std::string>& args) {
+    std::string cmd = "LANG=C LSAN_OPTIONS=suppressions=" + std::string(QM_TEST_SOURCE_DIR) + "/tests/lsan.supp " +
+                      std::string(QM_TEST_BINARY_DIR) + "/bin/pagehost --documents " + Quote((dir / "documents").string()) +
+                      " --page 160x160 --dpi 200 --no-antialias";
+    for (const std::string& a : args) cmd += " " + Quote(a);
+    cmd += " >" + (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
+    Result r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = Slurp(dir / "out.txt");
+    r.err = Slurp(dir / "err.txt");
+    return r;
+  }
+  std::string P(const char* name) const { return (dir / name).string(); }
+};
+
+TEST_F(PagehostWizards, EachWizardPlacesItsRecordAsTheSymbolsBytes) {
+  struct Case {
+    const char* action;
+    std::vector<std::string> inputs;
+    std::string read;  // UTF-8; real CR LF where the record holds its escapes
+  } cases[] = {
+      {"docomo-address",
+       {"WIZ_DOCOMO_ADDR_NAME1=山田", "WIZ_DOCOMO_ADDR_NAME2=太郎", "WIZ_DOCOMO_ADDR_KANA=ﾔﾏﾀﾞ ﾀﾛｳ",
+        "WIZ_DOCOMO_ADDR_TEL1=03 1234 5678", "WIZ_DOCOMO_ADDR_MAIL1=taro@example.jp",
+        "WIZ_DOCOMO_ADDR_NOTE=会議室;3F\r\n内線12"},
+       "MECARD:N:山田,太郎;SOUND:ﾔﾏﾀﾞ ﾀﾛｳ;TEL:0312345678;EMAIL:taro@example.jp;NOTE:会議室\\;3F\r\n内線12;;"},
+      {"docomo-mail", {"WIZ_DOCOMO_MAIL_TO=a@b.jp", "WIZ_DOCOMO_MAIL_SUB=件名", "WIZ_DOCOMO_MAIL_BODY=本文\n2行目"},
+       "MATMSG:TO:a@b.jp;SUB:件名;BODY:本文\r\n2行目;;"},
+      {"docomo-bookmark", {"WIZ_DOCOMO_BMARK_SITE=例", "WIZ_DOCOMO_BMARK_URL=http://x.jp/?a=1;b=2"},
+       "MEBKM:TITLE:例;URL:http\\://x.jp/?a=1\\;b=2;;"},
+      {"docomo-app",
+       {"WIZ_DOCOMO_IAPPL_NAME=http://a.jp/x.jam", "WIZ_DOCOMO_IAPPL_COMMAND=run", "WIZ_DOCOMO_IAPPL_PARAM00=id",
+        "WIZ_DOCOMO_IAPPL_VALUE00=7"},
+       "LAPL:ADFURL:http\\://a.jp/x.jam;CMD:run;PARAM:id,7;;"},
+      {"au-address",
+       {"WIZ_EZWEB_ADDR_MEMORY=山田 太郎", "WIZ_EZWEB_ADDR_NAME1=ﾔﾏﾀﾞ", "WIZ_EZWEB_ADDR_TEL1=090 1111 2222",
+        "WIZ_EZWEB_ADDR_NOTE=東京都"},
+       "MEMORY:山田 太郎\r\nNAME1:ﾔﾏﾀﾞ\r\nTEL1:09011112222\r\nADD:東京都\r\n"},
+      {"au-map", {"WIZ_EZWEB_EZNAVI_TITLE=東京駅", "WIZ_EZWEB_EZNAVI_LATLON=35.68,139.76"},
+       "住所:東京駅\r\n\r\n35.68,139.76\r\n"},
+      {"au-mail", {"WIZ_EZWEB_MAIL_TO=a@ezweb.ne.jp", "WIZ_EZWEB_MAIL_SUB=件名", "WIZ_EZWEB_MAIL_BODY=本文"},
+       "MAILTO:a@ezweb.ne.jp\r\nBODY:本文\r\nSUBJECT:件名\r\n"},
+      {"vodafone-address", {"WIZ_VODAFONE_ADDR_MEMORY=花子", "WIZ_VODAFONE_ADDR_MAIL1=h@x.jp"},
+       "MEMORY:花子\r\nMAIL1:h@x.jp\r\n"},
+      {"11", {"WIZ_VODAFONE_MAIL_TO=v@x.jp", "WIZ_VODAFONE_MAIL_SUB=件名", "WIZ_VODAFONE_MAIL_BODY=本文"},
+       "MAILTO:v@x.jp\r\nBODY:本文\r\nSUBJECT:件名\r\n"},  // Vodafone mail by its offset
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    fs::remove(P("x.png"));
+    std::vector<std::string> args = {"--out", P("x.png"), "Moirette-LT", c.action};
+    args.insert(args.end(), c.inputs.begin(), c.inputs.end());
+    args.push_back("--then");
+    const Result r = Invoke(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const qmtest::Decoded read = qmtest::DecodeZxing(ReadPng(P("x.png")), "QRCode");
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.bytes, Cp932(c.read));
+  }
+}
+
+TEST_F(PagehostWizards, SerialWizardPlacesANumberedGrid) {
+  const Result r = Invoke({"--out", P("s.png"), "Moirette-LT", "serial", "WIZ_QMK_START=QR-0098", "WIZ_QMK_COUNT=4",
+                           "WIZ_QMK_OPTION=", "--then"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> texts;
+  for (const qmtest::Decoded& d : qmtest::DecodeZxingAll(ReadPng(P("s.png")), "QRCode")) texts.push_back(d.text);
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"QR-0098", "QR-0099", "QR-0100", "QR-0101"}));
+}
+
+TEST_F(PagehostWizards, MainDialogPreviewReadsBack) {
+  const Result r = Invoke({"Moirette-LT", "main", "barcode_text=PREVIEW 2D", "qr_showhrtext=1", "--cancel",
+                           "--preview", P("p.png")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const qmtest::Decoded read = qmtest::DecodeZxing(ReadPng(P("p.png")), "QRCode");
+  EXPECT_EQ(read.text, "PREVIEW 2D");
+  EXPECT_FALSE(fs::exists(dir / "documents" / "Adobe" / "Indesign" / "Prefs" / "Moirette-LT.ini"))
+      << "a cancelled main dialog saves nothing";
+}
+
+TEST_F(PagehostWizards, RecordLongerThanTheDataTextIsAFailedCommand) {
+  const std::string body = std::string(499, ';') + std::string(12, 'a');  // 1024 bytes composed
+  const Result r = Invoke({"--out", P("x.png"), "Moirette-LT", "docomo-mail", "WIZ_DOCOMO_MAIL_BODY=" + body, "--then"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("beep"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("pagehost: Moirette-LT docomo-mail: nothing placed"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(P("x.png")));
+}
+
+TEST_F(PagehostWizards, DisabledCorrectionWidgetsRefuseInput) {
+  const Result r = Invoke({"Moirette-LT", "main", "qr_correct=5"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("qr_correct"), std::string::npos) << r.err;
+}
+
+}  // namespace
