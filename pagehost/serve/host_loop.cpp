@@ -2,11 +2,12 @@
 
 namespace pagehost::serve {
 
-void HostLoop::Post(Job job) {
+bool HostLoop::Post(Job job) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (quit_) return;
+  if (quit_) return false;
   jobs_.push_back(std::move(job));
   ready_.notify_all();
+  return true;
 }
 
 void HostLoop::Quit() {

@@ -18,8 +18,8 @@ class HostLoop {
  public:
   using Job = std::function<void()>;
 
-  // Any thread. Jobs posted after Quit are dropped.
-  void Post(Job job);
+  // Any thread. A job posted after Quit is dropped (false).
+  bool Post(Job job);
   // Any thread: the jobs still queued run, then Run returns; RunWhile returns at once.
   void Quit();
   bool Quitting() const;
@@ -51,12 +51,13 @@ std::optional<T> HostLoop::Call(std::function<T()> work, std::chrono::millisecon
     std::optional<T> result;
   };
   auto slot = std::make_shared<Slot>();
-  Post([slot, work = std::move(work)] {
+  const bool posted = Post([slot, work = std::move(work)] {
     T value = work();
     std::lock_guard<std::mutex> lock(slot->mutex);
     slot->result = std::move(value);
     slot->done.notify_all();
   });
+  if (!posted) return std::nullopt;  // stopping: no one would run it
   std::unique_lock<std::mutex> lock(slot->mutex);
   slot->done.wait_for(lock, timeout, [&] { return slot->result.has_value(); });
   return std::move(slot->result);

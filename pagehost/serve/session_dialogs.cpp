@@ -97,10 +97,11 @@ Outcome Session::StartAction(const std::string& plugin, const std::string& comma
   if (resources == nullptr) return Outcome::Refused(400, "no plug-in '" + plugin + "' with menu actions is loaded");
   const ActionResource* action = pm::FindAction(*resources, command.c_str());
   if (action == nullptr) return Outcome::Refused(400, plugin + " has no action '" + command + "'");
+  // The run waits for its dialogs to close, so it is a job of its own and this answer goes now.
+  if (!loop_.Post([this, resources, action] { RunAction(resources, action); }))
+    return Outcome::Refused(503, "the server is stopping");
   action_pending_ = true;
   published_.Set("busy", true);
-  // The run waits for its dialogs to close, so it is a job of its own and this answer goes now.
-  loop_.Post([this, resources, action] { RunAction(resources, action); });
   return Outcome::Ok();
 }
 
