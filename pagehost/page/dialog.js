@@ -9,18 +9,14 @@
   const view = { instance: 0, elements: new Map(), panels: new Map() };
   page.timing = { panelLoads: 0, lastPanelLoad: 0 };
 
-  // One event in flight at a time, in the order made; a newer value of the same widget replaces
-  // an older one that has not been sent yet (a fast typist's keystrokes become fewer, whole texts).
+  // One event in flight at a time, in the order made, every one of them: each keystroke reaches
+  // the host as the one message the real widget would send, however fast the typing.
   const queue = [];
   let sending = false;
   const pendingByWidget = new Map();
 
   function send(event) {
-    if (event.event === 'set') {
-      const waiting = queue.find((e) => e.event === 'set' && e.widget === event.widget);
-      if (waiting) { waiting.value = event.value; return; }
-      pendingByWidget.set(event.widget, (pendingByWidget.get(event.widget) || 0) + 1);
-    }
+    if (event.event === 'set') pendingByWidget.set(event.widget, (pendingByWidget.get(event.widget) || 0) + 1);
     queue.push(event);
     pump();
   }
