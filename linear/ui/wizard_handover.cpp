@@ -13,8 +13,10 @@ constexpr int kJan13 = 0, kJan8 = 1, kJanPublication = 2, kItfLogistics = 12, kG
 constexpr int kDataBarGtinTypes = 6;     // WIZ_RSS_EAN_GTIN_TYPE 0..5 pick types 20..25
 constexpr size_t kJan8TextBelow = 9;     // a shorter article text is a JAN-8 without its check digit
 
+// The digits decide, not the frame option after them: "0049125:2" is a framed JAN-8, and taken as
+// a JAN-13 it would encode another article.
 int ArticleType(const QuillmarkSettings& s) {
-  return std::strlen(s.wizard_data_text) < kJan8TextBelow ? kJan8 : kJan13;
+  return std::strcspn(s.wizard_data_text, ":") < kJan8TextBelow ? kJan8 : kJan13;
 }
 
 int DataBarGtinType(const QuillmarkSettings& s) {

@@ -83,7 +83,7 @@ inline constexpr DialogWidget kMainDialogWidgets[] = {
     {kMainLevel, QM_FIELD(qr_ecclevel), 0, FieldKind::kDropDown, "誤り訂正レベル", "Error correction", kLevelChoices},
     {kMainVersion, QM_FIELD(qr_version), 0, FieldKind::kDropDown, "型番", "Version", kAutomaticChoice, 1, 40},
     {kMainMode, QM_FIELD(qr_encodemode), 0, FieldKind::kDropDown, "符号化モード", "Encoding mode", kModeChoices},
-    {kMainCellSize, QM_FIELD(qr_cellsize), 0, FieldKind::kPoints, "セルサイズ", "Cell size"},
+    {kMainCellSize, QM_FIELD(qr_cellsize), 0, FieldKind::kPoints, "セルサイズ (pt)", "Cell size (pt)"},
     {kMainMask, QM_FIELD(qr_mask), 0, FieldKind::kDropDown, "マスク", "Mask", kAutomaticChoice, 0, 7, 0, false},
     {kMainDivision, QM_FIELD(qr_division), 0, FieldKind::kDropDown, "分割数", "Division", kAutomaticChoice, 1, 16, 0, false},
     {kMainCorrectionBox, QM_FIELD(qr_correct), 0, FieldKind::kNumber, "セル補正", "Cell correction", {}, 0, -1, 0, false},

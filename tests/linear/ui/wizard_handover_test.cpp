@@ -31,6 +31,8 @@ TEST_F(HandOver, EachKindSelectsItsTypeAndHumanReadableLine) {
       {3, "49012345", 0, 1, 1, "article, 8 bytes: still below the 9-byte boundary"},
       {3, "490123456", 0, 0, 1, "article, 9 bytes: JAN-13"},
       {3, "490123456789", 0, 0, 1, "article, 12 digits: JAN-13"},
+      {3, "0049125:2", 0, 1, 1, "article, 7 digits and a frame option: the frame does not count"},
+      {3, "490123456789:2", 0, 0, 1, "article, 12 digits and a frame option: JAN-13"},
       {4, "14901234567891", 0, 12, 1, "ITF logistics"},
       {5, "(00)349012340000000019", 0, 18, 1, "SSCC: GS1-128"},
       {6, "(01)14987654321013", 0, 18, 1, "medical: GS1-128"},
