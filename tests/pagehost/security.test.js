@@ -114,3 +114,14 @@ test('undo with nothing to undo is refused', async () => {
     assert.match(r.json.error, /nothing to/);
   }
 });
+
+test('the page language follows Accept-Language: Japanese only when ranked above English', async () => {
+  const cases = [
+    ['ja', 'ja'], ['ja-JP,ja;q=0.9,en;q=0.8', 'ja'], ['en-US,en;q=0.9,ja;q=0.8', 'en'],
+    ['de-DE,ja;q=0.5,en;q=0.4', 'ja'], ['fr-FR', 'en'], ['', 'en'], ['ja;q=0', 'en'], ['en;q=0.2, ja;q=0.3', 'ja'],
+  ];
+  for (const [accept, lang] of cases) {
+    const r = await request(server, { path: '/?token=' + server.token, headers: { 'Accept-Language': accept } });
+    assert.match(r.data.toString(), new RegExp(`<html lang="${lang}">`), accept);
+  }
+});
