@@ -21,6 +21,7 @@ void BaseProgressBar::SetPosition(int32_t position) {
   ++positions_set_;
   if (g_observer) g_observer->Position(position);
   if (cancellable_ && g_cancel_after >= 0 && positions_set_ >= g_cancel_after) cancelled_ = true;
+  if (cancellable_ && g_observer && g_observer->CancelRequested()) cancelled_ = true;
 }
 
 namespace pm {

@@ -44,6 +44,9 @@ class ProgressObserver {
   virtual void Begin(const PMString& title, int32_t min, int32_t max, bool cancellable) = 0;
   virtual void Position(int32_t position) = 0;
   virtual void End() = 0;
+  // Polled with every position of a cancellable bar: true when the person watching pressed the
+  // bar's cancel button (a window of another thread sets it; the bar reads it on the host thread).
+  virtual bool CancelRequested() { return false; }
 };
 
 // nullptr: no observer. The observer must outlive every bar it sees.

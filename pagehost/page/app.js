@@ -1,0 +1,165 @@
+// The page of pagehost serve: a window onto the host's session. It never decides anything itself:
+// every click and keystroke is posted to the host, and what it shows is the state the host
+// published (the document as the host drew it, the dialog as its resource and controller left it).
+'use strict';
+
+const token = document.querySelector('meta[name="pagehost-token"]').content;
+const TEXTS = {
+  ja: { language: '言語', undo: '取り消し', redo: 'やり直し', fit: '全体', download: 'ダウンロード:',
+        cancel: 'キャンセル', ok: 'OK', undoStep: '取り消せる操作', nothingToUndo: '取り消せる操作はありません',
+        busy: 'ホストが処理中です', placing: '配置中', menu: 'メニュー', closed: 'ダイアログは閉じました' },
+  en: { language: 'Language', undo: 'Undo', redo: 'Redo', fit: 'Fit', download: 'Download:',
+        cancel: 'Cancel', ok: 'OK', undoStep: 'Undo', nothingToUndo: 'Nothing to undo',
+        busy: 'The host is busy', placing: 'Placing', menu: 'Menu', closed: 'The dialog closed' },
+};
+
+const page = {
+  state: null,       // the last published state
+  version: 0,
+  zoom: 1,
+  fit: true,
+  documentRevision: -1,
+  language: document.documentElement.lang === 'ja' ? 'ja' : 'en',
+};
+
+function text(key) { return (TEXTS[page.language] || TEXTS.en)[key] || key; }
+
+function withToken(path) {
+  return path + (path.includes('?') ? '&' : '?') + 'token=' + encodeURIComponent(token);
+}
+
+// Every change goes through here: one POST, answered with the state after the host applied it.
+async function post(path, body) {
+  const response = await fetch(path, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', 'X-Pagehost-Token': token },
+    body: JSON.stringify(body || {}),
+  });
+  const answer = await response.json().catch(() => ({ error: 'no answer' }));
+  if (!response.ok) {
+    showStatus(answer.error || ('HTTP ' + response.status));
+    return null;
+  }
+  showStatus('');
+  if (answer.state) applyState(answer.state);
+  return answer.state;
+}
+
+function showStatus(message) { document.getElementById('status').textContent = message; }
+
+function applyTexts() {
+  document.documentElement.lang = page.language;
+  for (const node of document.querySelectorAll('[data-text]')) node.textContent = text(node.dataset.text);
+  document.getElementById('language').value = page.language;
+}
+
+// --- the document ---
+
+function pixelsPerPoint() { return page.zoom * 96 / 72; }
+
+function fitZoom() {
+  const doc = page.state && page.state.document;
+  const view = document.getElementById('document-view');
+  if (!doc) return 1;
+  const available = Math.max(100, view.clientWidth - 32);
+  return Math.max(0.1, Math.min(4, available / (doc.width * 96 / 72)));
+}
+
+function showZoom() {
+  const doc = page.state && page.state.document;
+  if (page.fit) page.zoom = fitZoom();
+  const img = document.getElementById('document');
+  if (doc) {
+    img.style.width = Math.round(doc.width * pixelsPerPoint()) + 'px';
+    img.style.height = Math.round(doc.height * pixelsPerPoint()) + 'px';
+  }
+  document.getElementById('zoom').textContent = Math.round(page.zoom * 100) + '%';
+}
+
+function setZoom(zoom) {
+  page.fit = false;
+  page.zoom = Math.max(0.1, Math.min(16, zoom));
+  showZoom();
+}
+
+function showDocument(doc) {
+  document.getElementById('undo').disabled = !doc || !doc.can_undo || !!(page.state && page.state.dialog);
+  document.getElementById('redo').disabled = !doc || !doc.can_redo || !!(page.state && page.state.dialog);
+  document.getElementById('undo-info').textContent =
+    doc && doc.can_undo ? text('undoStep') + ': ' + doc.undo_name + ' (' + doc.undo_steps + ')' : text('nothingToUndo');
+  if (doc && doc.revision !== page.documentRevision) {
+    page.documentRevision = doc.revision;
+    document.getElementById('document').src = withToken('/api/document.svg?revision=' + doc.revision);
+  }
+  for (const format of ['pdf', 'svg', 'eps', 'png'])
+    document.getElementById('download-' + format).href = withToken('/api/download?format=' + format);
+  showZoom();
+}
+
+// --- the progress bar ---
+
+function showProgress(progress) {
+  const box = document.getElementById('progress');
+  box.hidden = !progress;
+  if (!progress) return;
+  page.lastProgress = progress;
+  document.getElementById('progress-title').textContent = progress.title || text('placing');
+  const bar = document.getElementById('progress-bar');
+  bar.max = Math.max(1, progress.max - progress.min);
+  bar.value = progress.position - progress.min;
+  document.getElementById('progress-count').textContent =
+    (progress.position - progress.min) + ' / ' + (progress.max - progress.min);
+  document.getElementById('progress-cancel').disabled = !progress.cancellable || progress.cancelling;
+}
+
+// --- state ---
+
+const stateListeners = [];
+
+function applyState(state) {
+  if (state.version < page.version) return;  // an older answer overtaken by a newer publication
+  page.version = state.version;
+  page.state = state;
+  if (state.locale_chosen && state.locale !== page.language) {
+    page.language = state.locale;
+    applyTexts();
+  }
+  showDocument(state.document);
+  showProgress(state.progress);
+  for (const listener of stateListeners) listener(state);
+}
+
+// Long polling: every publication of the host reaches every open tab.
+async function watch() {
+  for (;;) {
+    try {
+      const response = await fetch(withToken('/api/state?since=' + page.version));
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      applyState(await response.json());
+    } catch (error) {
+      showStatus(String(error.message || error));
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+    }
+  }
+}
+
+function start() {
+  applyTexts();
+  document.getElementById('undo').onclick = () => post('/api/undo');
+  document.getElementById('redo').onclick = () => post('/api/redo');
+  document.getElementById('zoom-in').onclick = () => setZoom(page.zoom * 1.25);
+  document.getElementById('zoom-out').onclick = () => setZoom(page.zoom / 1.25);
+  document.getElementById('zoom-fit').onclick = () => { page.fit = true; showZoom(); };
+  document.getElementById('progress-cancel').onclick = () => post('/api/progress/cancel');
+  document.getElementById('language').onchange = (event) => post('/api/locale', { locale: event.target.value });
+  window.addEventListener('resize', showZoom);
+  fetch(withToken('/api/state')).then((r) => r.json()).then((state) => {
+    applyState(state);
+    // A tab that opens first sets the session's language from the browser's; later tabs join.
+    if (!state.locale_chosen) post('/api/locale', { locale: page.language, initial: true });
+    watch();
+  });
+}
+
+window.pagehost = { page, post, withToken, text, stateListeners };
+start();

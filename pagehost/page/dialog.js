@@ -1,0 +1,280 @@
+// The menu and the open dialog, drawn from what the host published: the plug-ins' action tables,
+// and the dialog's resource as its controller and observer left it (labels, list entries, limits,
+// enabled states, layout). Each change a person makes is posted as one event; the host applies it
+// through its dialog driver and publishes the result, which this page then shows.
+'use strict';
+
+(() => {
+  const { page, post, withToken, text, stateListeners } = window.pagehost;
+  const view = { instance: 0, elements: new Map(), panels: new Map() };
+  page.timing = { panelLoads: 0, lastPanelLoad: 0 };
+
+  // One event in flight at a time, in the order made, every one of them: each keystroke reaches
+  // the host as the one message the real widget would send, however fast the typing.
+  const queue = [];
+  let sending = false;
+  const pendingByWidget = new Map();
+
+  function send(event) {
+    if (event.event === 'set') pendingByWidget.set(event.widget, (pendingByWidget.get(event.widget) || 0) + 1);
+    queue.push(event);
+    pump();
+  }
+
+  async function pump() {
+    if (sending) return;
+    sending = true;
+    while (queue.length) {
+      const event = queue.shift();
+      await post('/api/dialog', event);
+      if (event.event === 'set') pendingByWidget.set(event.widget, pendingByWidget.get(event.widget) - 1);
+    }
+    sending = false;
+    if (page.state) update(page.state.dialog);
+  }
+
+  function set(widget, value) { send({ instance: view.instance, event: 'set', widget, value }); }
+
+  // --- the menu ---
+
+  function showMenu(state) {
+    const menu = document.getElementById('menu');
+    const key = JSON.stringify([state.menu, page.language, state.busy]);
+    if (menu.dataset.key === key) return;
+    menu.dataset.key = key;
+    menu.textContent = '';
+    for (const plugin of state.menu || []) {
+      const box = document.createElement('div');
+      box.className = 'plugin';
+      box.dataset.plugin = plugin.plugin;
+      const title = document.createElement('h2');
+      title.textContent = plugin.plugin;
+      box.append(title);
+      for (const action of plugin.actions) {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.dataset.action = action.command;
+        button.textContent = action.label[page.language] || action.label.en;
+        button.disabled = !!state.busy;
+        button.onclick = () => post('/api/action', { plugin: plugin.plugin, action: action.command });
+        box.append(button);
+      }
+      menu.append(box);
+    }
+  }
+
+  // --- building a dialog ---
+
+  function labelled(w, control, after) {
+    const wrap = document.createElement('label');
+    wrap.className = 'widget';
+    const caption = document.createElement('span');
+    caption.className = 'caption';
+    caption.textContent = w.label;
+    if (after) wrap.append(control, caption); else if (w.label) wrap.append(caption, control); else wrap.append(control);
+    return { root: wrap, caption };
+  }
+
+  function build(w) {
+    let control;
+    let parts;
+    switch (w.kind) {
+      case 'edit':
+        control = document.createElement('input');
+        control.type = 'text';
+        if (w.text_limit) control.maxLength = w.text_limit;
+        control.oninput = () => set(w.name, control.value);
+        parts = labelled(w, control);
+        break;
+      case 'multiline':
+        control = document.createElement('textarea');
+        if (w.text_limit) control.maxLength = w.text_limit;
+        control.oninput = () => set(w.name, control.value);
+        parts = labelled(w, control);
+        break;
+      case 'dropdown':
+        control = document.createElement('select');
+        control.onchange = () => set(w.name, String(control.selectedIndex));
+        parts = labelled(w, control);
+        break;
+      case 'checkbox':
+        control = document.createElement('input');
+        control.type = 'checkbox';
+        control.onchange = () => set(w.name, control.checked ? '1' : '0');
+        parts = labelled(w, control, true);
+        break;
+      case 'radio':
+        control = document.createElement('input');
+        control.type = 'radio';
+        control.name = 'cluster-' + w.cluster;
+        control.onchange = () => { if (control.checked) set(w.name, '1'); };
+        parts = labelled(w, control, true);
+        break;
+      case 'slider':
+        control = document.createElement('input');
+        control.type = 'range';
+        control.min = w.slider_min;
+        control.max = w.slider_max;
+        control.oninput = () => set(w.name, control.value);
+        parts = labelled(w, control);
+        break;
+      case 'button':
+        control = document.createElement('button');
+        control.type = 'button';
+        control.onclick = () => set(w.name, 'click');
+        parts = { root: control, caption: control };
+        parts.root.classList.add('widget');
+        break;
+      case 'panel':
+        control = document.createElement('img');
+        control.alt = w.name;
+        control.style.width = Math.round(w.width * 96 / 72) + 'px';
+        control.style.height = Math.round(w.height * 96 / 72) + 'px';
+        control.onload = () => { page.timing.panelLoads++; page.timing.lastPanelLoad = performance.now(); };
+        parts = { root: document.createElement('div'), caption: null };
+        parts.root.className = 'widget panel';
+        parts.root.append(control);
+        break;
+      default:  // static text: a label or a read-only result
+        control = document.createElement('span');
+        parts = { root: control, caption: null };
+        control.className = 'widget static';
+    }
+    control.id = 'w-' + w.name;
+    parts.root.dataset.widget = w.name;
+    parts.root.dataset.kind = w.kind;
+    return { control, ...parts, kind: w.kind };
+  }
+
+  function build_dialog(d) {
+    const host = document.getElementById('dialog');
+    host.textContent = '';
+    view.instance = d.instance;
+    view.elements.clear();
+    view.panels.clear();
+    const box = document.createElement('form');
+    box.className = 'dialog';
+    box.dataset.number = d.number;
+    box.dataset.plugin = d.plugin;
+    box.onsubmit = (event) => event.preventDefault();
+    const title = document.createElement('h1');
+    title.textContent = d.title;
+    box.append(title);
+    const groups = d.groups.map((g) => {
+      const set = document.createElement('fieldset');
+      set.dataset.group = g.id;
+      if (g.title) {
+        const legend = document.createElement('legend');
+        legend.textContent = g.title;
+        set.append(legend);
+      } else {
+        set.className = 'untitled';
+      }
+      box.append(set);
+      return { set, rows: new Map() };
+    });
+    for (const w of d.widgets) {
+      const group = groups[w.group] || groups[0];
+      if (!group) continue;
+      if (!group.rows.has(w.row)) {
+        const row = document.createElement('div');
+        row.className = 'row';
+        group.rows.set(w.row, row);
+        const later = [...group.rows.keys()].filter((r) => r > w.row).sort((a, b) => a - b);
+        if (later.length) group.set.insertBefore(row, group.rows.get(later[0])); else group.set.append(row);
+      }
+      const element = build(w);
+      group.rows.get(w.row).append(element.root);
+      view.elements.set(w.name, element);
+    }
+    const error = document.createElement('div');
+    error.className = 'error';
+    error.id = 'dialog-error';
+    const buttons = document.createElement('div');
+    buttons.className = 'buttons';
+    const ok = document.createElement('button');
+    ok.type = 'button';
+    ok.id = 'dialog-ok';
+    ok.textContent = 'OK';
+    ok.onclick = () => send({ instance: view.instance, event: 'ok' });
+    const cancel = document.createElement('button');
+    cancel.type = 'button';
+    cancel.id = 'dialog-cancel';
+    cancel.textContent = d.locale === 'ja' ? 'キャンセル' : 'Cancel';
+    cancel.onclick = () => send({ instance: view.instance, event: 'cancel' });
+    buttons.append(cancel, ok);
+    box.append(error, buttons);
+    host.append(box);
+  }
+
+  // --- showing the published state in it ---
+
+  function showWidget(element, w) {
+    const { control, root, caption } = element;
+    root.classList.toggle('disabled', !w.enabled);
+    if (caption && element.kind !== 'button' && caption.textContent !== w.label) caption.textContent = w.label;
+    if ('disabled' in control && element.kind !== 'panel') control.disabled = !w.enabled;
+    const typing = (pendingByWidget.get(w.name) || 0) > 0 || queue.some((e) => e.widget === w.name);
+    switch (w.kind) {
+      case 'edit':
+      case 'multiline':
+        if (!typing && control.value !== w.value) control.value = w.value;
+        break;
+      case 'dropdown': {
+        const entries = JSON.stringify(w.entries);
+        if (control.dataset.entries !== entries) {
+          control.dataset.entries = entries;
+          control.textContent = '';
+          for (const entry of w.entries) {
+            const option = document.createElement('option');
+            option.textContent = entry;
+            control.append(option);
+          }
+        }
+        if (!typing) control.selectedIndex = Number(w.value);
+        break;
+      }
+      case 'checkbox':
+      case 'radio':
+        control.checked = w.value === '1';
+        break;
+      case 'slider':
+        if (!typing) control.value = w.value;
+        break;
+      case 'button':
+        control.textContent = w.label;
+        break;
+      case 'panel': {
+        const key = view.instance + ':' + w.invalidations;
+        if (view.panels.get(w.name) !== key) {
+          view.panels.set(w.name, key);
+          control.src = withToken('/api/panel.png?name=' + encodeURIComponent(w.name) + '&drawn=' + key);
+        }
+        break;
+      }
+      default:
+        if (control.textContent !== w.value) control.textContent = w.value;
+    }
+  }
+
+  function update(d) {
+    const host = document.getElementById('dialog');
+    if (!d) {
+      if (view.instance) { host.textContent = ''; view.instance = 0; }
+      return;
+    }
+    if (d.instance !== view.instance) build_dialog(d);
+    for (const w of d.widgets) {
+      const element = view.elements.get(w.name);
+      if (element) showWidget(element, w);
+    }
+    document.getElementById('dialog-error').textContent = d.error || '';
+  }
+
+  stateListeners.push((state) => {
+    showMenu(state);
+    if (state.message) document.getElementById('status').textContent = state.message;
+    update(state.dialog);
+  });
+  if (page.state) stateListeners[stateListeners.length - 1](page.state);
+})();

@@ -1,0 +1,295 @@
+#include "pagehost/serve/routes.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "pagehost/serve/guard.h"
+
+namespace pagehost::serve {
+namespace {
+
+using nlohmann::json;
+using std::chrono::milliseconds;
+
+// How long a request waits for the host thread (a batch of thousands may hold it a while).
+constexpr milliseconds kHostWait{60000};
+constexpr milliseconds kLongPoll{20000};
+constexpr double kMinDpi = 18, kMaxDpi = 1200, kDefaultDpi = 150;
+constexpr double kMaxPngPixels = 100e6;
+
+const char* const kTokenPlaceholder = "__PAGEHOST_TOKEN__";
+const char* const kLanguagePlaceholder = "__PAGEHOST_LANG__";
+
+void SendJson(httplib::Response& res, int status, const json& body) {
+  res.status = status;
+  res.set_content(body.dump(), "application/json; charset=utf-8");
+}
+
+void SendError(httplib::Response& res, int status, const std::string& message) {
+  SendJson(res, status, json{{"error", message}});
+}
+
+void SendOutcome(httplib::Response& res, const std::optional<Outcome>& outcome, const Published& published) {
+  if (!outcome) return SendError(res, 503, "the host is busy; try again when its work is done");
+  if (outcome->status != 200) return SendError(res, outcome->status, outcome->message);
+  SendJson(res, 200, json{{"state", published.Snapshot()}});
+}
+
+// The body as a JSON object with only the members in `allowed`; false (400 sent) otherwise.
+// An empty body is an empty object.
+bool ReadBody(const httplib::Request& req, httplib::Response& res, std::initializer_list<const char*> allowed,
+              json* body) {
+  if (req.body.empty()) {
+    *body = json::object();
+    return true;
+  }
+  *body = json::parse(req.body, nullptr, false);
+  if (body->is_discarded()) {
+    SendError(res, 400, "the request body is not well-formed JSON");
+    return false;
+  }
+  if (!body->is_object()) {
+    SendError(res, 400, "the request body must be a JSON object");
+    return false;
+  }
+  for (const auto& member : body->items()) {
+    bool known = false;
+    for (const char* name : allowed) known = known || member.key() == name;
+    if (!known) {
+      SendError(res, 400, "unknown member '" + member.key() + "' in the request body");
+      return false;
+    }
+  }
+  return true;
+}
+
+// Every `placeholder` in `html` replaced by `value`.
+std::string Fill(std::string html, const std::string& placeholder, const std::string& value) {
+  for (size_t at = html.find(placeholder); at != std::string::npos; at = html.find(placeholder, at + value.size()))
+    html.replace(at, placeholder.size(), value);
+  return html;
+}
+
+// "ja" when the browser ranks Japanese above English in Accept-Language, else "en".
+std::string LanguageOf(const std::string& accept_language) {
+  double best_ja = -1, best_en = -1;
+  std::stringstream list(accept_language);
+  std::string item;
+  while (std::getline(list, item, ',')) {
+    const size_t semicolon = item.find(';');
+    std::string tag = item.substr(0, semicolon);
+    tag.erase(0, tag.find_first_not_of(' '));
+    double q = 1;
+    if (semicolon != std::string::npos) {
+      const size_t at = item.find("q=", semicolon);
+      if (at == std::string::npos || !ParseNumber(item.substr(at + 2), &q)) q = 0;
+    }
+    const std::string primary = tag.substr(0, tag.find('-'));
+    if (primary == "ja") best_ja = std::max(best_ja, q);
+    if (primary == "en") best_en = std::max(best_en, q);
+  }
+  return best_ja > 0 && best_ja > best_en ? "ja" : "en";
+}
+
+void SetCommonHeaders(httplib::Response& res) {
+  res.set_header("Cache-Control", "no-store");
+  res.set_header("X-Content-Type-Options", "nosniff");
+  res.set_header("Referrer-Policy", "no-referrer");
+  res.set_header("X-Frame-Options", "DENY");
+  res.set_header("Content-Security-Policy",
+                 "default-src 'self'; img-src 'self' data: blob:; style-src 'self'; script-src 'self'; "
+                 "connect-src 'self'; frame-ancestors 'none'; form-action 'none'; base-uri 'none'");
+}
+
+struct DownloadFormat {
+  const char* name;
+  const char* content_type;
+};
+constexpr DownloadFormat kDownloadFormats[] = {
+    {"pdf", "application/pdf"},
+    {"svg", "image/svg+xml"},
+    {"eps", "application/postscript"},
+    {"png", "image/png"},
+};
+
+void InstallPage(httplib::Server& server, const Guard& guard, const PageFiles& page) {
+  // The token is written into the page so that its script can present it.
+  const std::string index = Fill(page.at("index.html"), kTokenPlaceholder, guard.Token());
+  server.Get("/", [index](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(Fill(index, kLanguagePlaceholder, LanguageOf(req.get_header_value("Accept-Language"))),
+                    "text/html; charset=utf-8");
+  });
+  for (const PageFile& f : kPageFiles) {
+    if (std::string(f.name) == "index.html") continue;
+    const std::string content = page.at(f.name);
+    const std::string type = f.content_type;
+    server.Get(std::string("/") + f.name, [content, type](const httplib::Request&, httplib::Response& res) {
+      res.set_content(content, type.c_str());
+    });
+  }
+}
+
+void InstallDocument(httplib::Server& server, HostLoop& loop, Published& published, Session& session) {
+  server.Get("/api/state", [&published](const httplib::Request& req, httplib::Response& res) {
+    if (!req.has_param("since")) return SendJson(res, 200, published.Snapshot());
+    const std::string since = req.get_param_value("since");
+    if (since.empty() || since.size() > 19 || since.find_first_not_of("0123456789") != std::string::npos)
+      return SendError(res, 400, "since must be a state version (a whole number)");
+    SendJson(res, 200, published.WaitNewer(std::stoull(since), kLongPoll));
+  });
+  server.Get("/api/document.svg", [&published](const httplib::Request&, httplib::Response& res) {
+    res.set_content(published.DocumentSvg(), "image/svg+xml");
+  });
+  server.Get("/api/download", [&](const httplib::Request& req, httplib::Response& res) {
+    const std::string format = req.get_param_value("format");
+    const DownloadFormat* chosen = nullptr;
+    for (const DownloadFormat& f : kDownloadFormats)
+      if (format == f.name) chosen = &f;
+    if (chosen == nullptr) return SendError(res, 400, "format must be pdf, svg, eps or png");
+    double dpi = kDefaultDpi;
+    if (req.has_param("dpi") && (!ParseNumber(req.get_param_value("dpi"), &dpi) || dpi < kMinDpi || dpi > kMaxDpi))
+      return SendError(res, 400, "dpi must be a number from 18 to 1200");
+    auto bytes = std::make_shared<std::string>();
+    const auto outcome = loop.Call<Outcome>(
+        [&session, bytes, format, dpi] {
+          IDocument* document = pm::GetFrontDocument();
+          if (format == "png" && document != nullptr &&
+              document->PageWidth() / 72 * dpi * (document->PageHeight() / 72 * dpi) > kMaxPngPixels)
+            return Outcome::Refused(400, "the PNG page would be too large at that dpi");
+          return session.Download(format, dpi, bytes.get());
+        },
+        kHostWait);
+    if (!outcome || outcome->status != 200) return SendOutcome(res, outcome, published);
+    res.set_header("Content-Disposition", std::string("attachment; filename=\"document.") + chosen->name + "\"");
+    res.set_content(*bytes, chosen->content_type);
+  });
+  auto post_session = [&](const char* path, Outcome (Session::*act)()) {
+    server.Post(path, [&, act](const httplib::Request& req, httplib::Response& res) {
+      json body;
+      if (!ReadBody(req, res, {}, &body)) return;
+      SendOutcome(res, loop.Call<Outcome>([&session, act] { return (session.*act)(); }, kHostWait), published);
+    });
+  };
+  post_session("/api/undo", &Session::Undo);
+  post_session("/api/redo", &Session::Redo);
+  server.Post("/api/locale", [&](const httplib::Request& req, httplib::Response& res) {
+    json body;
+    if (!ReadBody(req, res, {"locale", "initial"}, &body)) return;
+    if (!body.contains("locale") || !body["locale"].is_string())
+      return SendError(res, 400, "locale must be \"ja\" or \"en\"");
+    if (body.contains("initial") && !body["initial"].is_boolean()) return SendError(res, 400, "initial must be true or false");
+    const std::string locale = body["locale"];
+    const bool initial = body.value("initial", false);
+    SendOutcome(res, loop.Call<Outcome>([&session, locale, initial] { return session.SetLocale(locale, initial); },
+                                        kHostWait), published);
+  });
+  server.Post("/api/progress/cancel", [&](const httplib::Request& req, httplib::Response& res) {
+    json body;
+    if (!ReadBody(req, res, {}, &body)) return;
+    // Straight from the HTTP thread: the host thread is inside the batch and polls the flag.
+    session.Progress().RequestCancel();
+    SendJson(res, 200, json{{"state", published.Snapshot()}});
+  });
+}
+
+// A widget value as the driver takes it: a string as it is, a whole number in decimal, a
+// boolean as 1 or 0; anything else is the wrong kind.
+bool ValueText(const json& value, std::string* text) {
+  if (value.is_string()) {
+    *text = value.get<std::string>();
+    return true;
+  }
+  if (value.is_boolean()) {
+    *text = value.get<bool>() ? "1" : "0";
+    return true;
+  }
+  if (value.is_number_integer()) {
+    *text = value.dump();
+    return true;
+  }
+  return false;
+}
+
+void InstallDialogs(httplib::Server& server, HostLoop& loop, Published& published, Session& session) {
+  server.Post("/api/action", [&](const httplib::Request& req, httplib::Response& res) {
+    json body;
+    if (!ReadBody(req, res, {"plugin", "action"}, &body)) return;
+    if (!body.contains("plugin") || !body["plugin"].is_string() || !body.contains("action") ||
+        !body["action"].is_string())
+      return SendError(res, 400, "plugin and action must be names (strings)");
+    const std::string plugin = body["plugin"], action = body["action"];
+    SendOutcome(res, loop.Call<Outcome>([&session, plugin, action] { return session.StartAction(plugin, action); },
+                                        kHostWait), published);
+  });
+  server.Post("/api/dialog", [&](const httplib::Request& req, httplib::Response& res) {
+    json body;
+    if (!ReadBody(req, res, {"instance", "event", "widget", "value"}, &body)) return;
+    if (!body.contains("instance") || !body["instance"].is_number_unsigned())
+      return SendError(res, 400, "instance must be the open dialog's instance number");
+    const std::string kind = body.value("event", "");
+    DialogEvent event;
+    if (kind == "set") {
+      if (!body.contains("widget") || !body["widget"].is_string() || body["widget"].get<std::string>().empty())
+        return SendError(res, 400, "a set event needs the widget's name");
+      event.widget = body["widget"];
+      if (!body.contains("value") || !ValueText(body["value"], &event.value))
+        return SendError(res, 400, "value must be a string, a whole number or true/false");
+    } else if (kind == "ok" || kind == "cancel") {
+      if (body.contains("widget") || body.contains("value"))
+        return SendError(res, 400, "ok and cancel take no widget or value");
+      event.kind = kind == "ok" ? DialogEvent::Kind::kOK : DialogEvent::Kind::kCancel;
+    } else {
+      return SendError(res, 400, "event must be set, ok or cancel");
+    }
+    const uint64_t instance = body["instance"];
+    // A change is answered with the state after it; OK and Cancel once they are queued (the
+    // progress bar of a batch and the closed dialog arrive as published states).
+    const bool closing = event.kind != DialogEvent::Kind::kSet;
+    SendOutcome(res, loop.Call<Outcome>([&session, instance, event, closing] {
+      return closing ? session.QueueDialogEvent(instance, event) : session.ApplyDialogEvent(instance, event);
+    }, kHostWait), published);
+  });
+  server.Get("/api/panel.png", [&published](const httplib::Request& req, httplib::Response& res) {
+    std::string png;
+    if (!published.PanelPng(req.get_param_value("name"), &png))
+      return SendError(res, 404, "the open dialog has no panel view of that name");
+    res.set_content(png, "image/png");
+  });
+}
+
+}  // namespace
+
+void InstallRoutes(httplib::Server& server, const Guard& guard, const PageFiles& page, HostLoop& loop,
+                   Published& published, Session& session) {
+  server.set_payload_max_length(kMaxBodyBytes);
+  server.set_keep_alive_timeout(2);
+  // Long polls hold a thread each; two tabs with a browser's six connections each fit easily.
+  server.new_task_queue = [] { return new httplib::ThreadPool(24); };
+  server.set_pre_routing_handler([&guard](const httplib::Request& req, httplib::Response& res) {
+    SetCommonHeaders(res);
+    const std::string refusal = guard.Refusal(req);
+    if (!refusal.empty()) {
+      SendError(res, 403, refusal);
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    // The library limits only bodies that come with a length; a chunked body would grow without
+    // bound before any handler sees it, so none is read (a browser's fetch always sends a length).
+    if (req.has_header("Transfer-Encoding")) {
+      SendError(res, 400, "a request body needs a Content-Length (no Transfer-Encoding)");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (res.status == 413) return SendError(res, 400, "the request body is larger than 65536 bytes");
+    if (res.body.empty()) SendError(res, res.status, "no such address or method");
+  });
+  InstallPage(server, guard, page);
+  InstallDocument(server, loop, published, session);
+  InstallDialogs(server, loop, published, session);
+}
+
+}  // namespace pagehost::serve

@@ -1,0 +1,104 @@
+// The session a browser looks at: the front document and (later) the open dialog, owned by the
+// host thread. Every function here runs on the host thread, inside a job of the HostLoop; what
+// the HTTP threads may see is published through Published.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <string>
+
+#include "pagehost/app.h"
+#include "pagehost/serve/host_loop.h"
+#include "pagehost/serve/published.h"
+#include "host/sdk/dialog_driver.h"
+#include "host/sdk/progress.h"
+
+namespace pagehost::serve {
+
+// The answer to one request that the host thread carried out: an HTTP status and, unless it is
+// 200, the one-line reason.
+struct Outcome {
+  int status = 200;
+  std::string message;
+  static Outcome Ok() { return {}; }
+  static Outcome Refused(int status, std::string message) { return {status, std::move(message)}; }
+};
+
+// The host's progress bar as the page shows it: begin, position and end are published (positions
+// at most every 40 ms), and the page's cancel button sets a flag the bar polls.
+class ProgressView : public pm::ProgressObserver {
+ public:
+  explicit ProgressView(Published& published) : published_(published) {}
+  void Begin(const PMString& title, int32_t min, int32_t max, bool cancellable) override;
+  void Position(int32_t position) override;
+  void End() override;
+  bool CancelRequested() override { return cancel_.load(); }
+  // Any thread.
+  void RequestCancel() { cancel_.store(true); }
+
+ private:
+  void Publish(bool force);
+  Published& published_;
+  std::atomic<bool> cancel_{false};
+  std::string title_;
+  int32_t min_ = 0, max_ = 0, position_ = 0;
+  bool cancellable_ = false;
+  std::chrono::steady_clock::time_point last_;
+};
+
+// The session is also the modal runner of every dialog it opens: while a dialog is open, its
+// RunModal keeps running the host loop, so the dialog's changes arrive as jobs like any other.
+class Session : public IModalRunner {
+ public:
+  Session(Context& context, HostLoop& loop, Published& published, std::string scratch_folder);
+  ~Session() override;
+  ProgressView& Progress() { return progress_; }
+
+  // Publishes the document's SVG and its description (after anything that may have changed it).
+  void PublishDocument();
+  Outcome Undo();
+  Outcome Redo();
+  // The document in `format` ("pdf", "svg", "eps", "png"; PNG at `dpi`), written by the host's
+  // renderer into the session's own scratch folder and read back.
+  Outcome Download(const std::string& format, double dpi, std::string* bytes);
+  // "ja" or "en" for the dialogs opened from now on. `initial`: only when no one chose yet (the
+  // first tab's browser language), so that a tab joining later keeps the session's choice.
+  Outcome SetLocale(const std::string& locale, bool initial);
+  // True while a menu action runs (its dialogs are open): the document is not the person's to
+  // change then, and no second action starts.
+  bool Busy() const { return action_pending_ || action_running_; }
+
+  // The menu of every loaded plug-in with resources, in both languages.
+  void PublishMenu();
+  // Checks the action and queues its run (which opens its dialogs); answers at once.
+  Outcome StartAction(const std::string& plugin, const std::string& command);
+  // One change, OK or Cancel for the open dialog `instance` (the number the published dialog
+  // carries, so that an event meant for a dialog that has closed meanwhile is refused).
+  Outcome ApplyDialogEvent(uint64_t instance, const DialogEvent& event);
+  // OK or Cancel: checked now, applied by a job of its own (OK may place a batch of thousands,
+  // and the answer does not wait for that).
+  Outcome QueueDialogEvent(uint64_t instance, const DialogEvent& event);
+  // The dialogs' modal loop.
+  void RunModal(IDialog& dialog) override;
+
+ private:
+  Outcome UndoOrRedo(bool undo);
+  void RunAction(const PlugInResources* resources, const ActionResource* action);
+  Outcome CheckInstance(uint64_t instance) const;
+  void PublishDialog(const std::string& error);
+  void DrawPanels(bool all);
+  Context& context_;
+  HostLoop& loop_;
+  Published& published_;
+  std::string scratch_;
+  ProgressView progress_;
+  bool action_pending_ = false, action_running_ = false;
+  std::string action_message_;  // why the last action opened nothing
+  IDialog* dialog_ = nullptr;   // the open dialog
+  uint64_t dialog_instance_ = 0;
+  std::vector<int> panel_invalidations_;
+  uint64_t revision_ = 0;
+  bool locale_chosen_ = false;
+};
+
+}  // namespace pagehost::serve

@@ -1,0 +1,66 @@
+// The document half of the page in a real browser: the page drawn by the host, zoom, downloads,
+// the language switch, and a second tab that joins the same session.
+'use strict';
+
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { before, after, test } = require('node:test');
+const { artifacts, startServer, launchBrowser, screenshot, waitForState } = require('./harness');
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer(['--page', '100x80']);
+  browser = await launchBrowser({ locale: 'ja-JP' });
+});
+after(async () => {
+  await browser.close();
+  const result = await server.stop();
+  assert.deepEqual(result, { code: 0, signal: null }, server.stderr());
+});
+
+test('the page shows the document as the host drew it, zooms and downloads', async () => {
+  const page = await browser.context.newPage();
+  await page.goto(server.url);
+  await waitForState(page, (s) => s.document && s.document.revision >= 1);
+  await page.waitForFunction(() => document.getElementById('document').naturalWidth > 0);
+  // 100 mm page: 283.46 pt wide.
+  const state = await page.evaluate(() => window.pagehost.page.state);
+  assert.ok(Math.abs(state.document.width - 283.46) < 0.01);
+  assert.equal(await page.locator('#undo').isDisabled(), true);
+
+  await page.click('#zoom-fit');
+  await page.click('#zoom-out');
+  const width = async () => (await page.locator('#document').boundingBox()).width;
+  const before = await width();
+  await page.click('#zoom-in');
+  await page.click('#zoom-in');
+  assert.ok(Math.abs((await width()) / before - 1.5625) < 0.02, 'two zoom steps of 125 %');
+
+  for (const format of ['pdf', 'svg', 'eps', 'png']) {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-' + format)]);
+    assert.equal(download.suggestedFilename(), 'document.' + format);
+    const file = path.join(artifacts, 'document-empty.' + format);
+    await download.saveAs(file);
+    assert.ok(fs.statSync(file).size > 100, format);
+  }
+  await screenshot(page, 'document-empty');
+  await page.close();
+});
+
+test('the browser language picks the page language; the switch changes every tab', async () => {
+  const first = await browser.context.newPage();
+  await first.goto(server.url);
+  await waitForState(first, (s) => s.locale_chosen);
+  assert.equal(await first.locator('#undo').textContent(), '取り消し');
+  const second = await browser.context.newPage();
+  await second.goto(server.url);
+  await waitForState(second, (s) => s.locale === 'ja');
+  await second.selectOption('#language', 'en');
+  await waitForState(first, (s) => s.locale === 'en');
+  assert.equal(await first.locator('#undo').textContent(), 'Undo');
+  assert.equal(await second.locator('#undo').textContent(), 'Undo');
+  await first.close();
+  await second.close();
+});
