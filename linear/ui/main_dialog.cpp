@@ -145,10 +145,13 @@ void ShowBarWidthWidgets(CDialogAccess& d, QuillmarkSettings& s) {
 }
 
 // After any change that alters the symbol: encode it again, show its size and redraw the preview.
+// A dialog opened without a symbol (no data text yet) has no module to state the millimetre
+// limits in; the first symbol gives them, as a magnification change does.
 void Refresh(CDialogAccess& d, QuillmarkSettings& s, bool magnification_changed) {
+  const bool had_module = PreviewModule(s) > 0;
   EncodePreview(s);
   ShowSizeLabel(d, s);
-  if (magnification_changed) ShowBarWidthWidgets(d, s);
+  if (magnification_changed || (!had_module && PreviewModule(s) > 0)) ShowBarWidthWidgets(d, s);
   d.InvalidateWidget(W(kMainPreview));
 }
 

@@ -127,12 +127,13 @@ TEST_F(MainDialog, SerialModeLeavesTheTextsToTheWizard) {
 // quarter of it at 0.3528 mm per point, 0.0825 mm.
 TEST_F(MainDialog, BarWidthAdjustmentInMillimetres) {
   Run([](DialogDriver& d) {
-    // The limits are shown when the dialog opens and after a magnification change.
+    // The limits are shown when the dialog opens, once the first symbol gives a module, and
+    // after a magnification change.
     EXPECT_EQ(Value(d, "bar_width_adjust_upper"), "0.000mm");
     Set(d, "barcode_text", "4901234567894");
-    EXPECT_EQ(Value(d, "bar_width_adjust_upper"), "0.000mm");
-    Set(d, "el_size_ratio", "1.0");  // the same value: no change
-    EXPECT_EQ(Value(d, "bar_width_adjust_upper"), "0.000mm");
+    EXPECT_EQ(Value(d, "bar_width_adjust_upper"), "0.083mm");
+    Set(d, "barcode_text", "490123456789");  // the same module: the labels stay
+    EXPECT_EQ(Value(d, "bar_width_adjust_upper"), "0.083mm");
     Set(d, "bar_width_adjust", "1");
     EXPECT_NEAR(Stored(), 0.0825, 0.00005);
     EXPECT_EQ(Value(d, "bar_width_adjust_slider"), "100");
