@@ -139,6 +139,7 @@ class KindField {
 struct ObjectData {
   UID uid = kInvalidUID;
   ItemKind kind = ItemKind::kNone;
+  FillRule fill_rule = FillRule::kEvenOdd;  // kSpline; here, beside the kind, where it takes no room
   UID parent = kInvalidUID;
   std::vector<UID> children;   // front-most last
   PMMatrix inner_to_parent;
@@ -147,7 +148,6 @@ struct ObjectData {
   PMRect bounds;
   // kSpline
   SplineShape shape;
-  FillRule fill_rule = FillRule::kEvenOdd;
   GraphicAttributes graphic;
   // kTextFrame
   KindField<Story> story;
