@@ -101,9 +101,7 @@ class NewSplineCmd : public ICommand {
     auto d = std::make_unique<ObjectData>();
     d->kind = ItemKind::kSpline;
     d->parent = parent.GetUID();
-    d->contours.reserve(kept);
-    for (const pm::Contour& c : GetContours())
-      if (!c.points.empty()) d->contours.push_back(c);
+    d->shape.Assign(GetContours());
     d->graphic.stroke_weight = 1.0;
     d->graphic.stroke_swatch = db->GetDocument()->GetBlackSwatch().GetUID();
     d->graphic.fill_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
@@ -337,7 +335,7 @@ class CreateOutlinesCmd : public ICommand {
         ObjectData d;
         d.kind = ItemKind::kSpline;
         d.parent = frame.parent;
-        d.contours = std::move(contours);
+        d.shape.Assign(std::move(contours));
         d.fill_rule = pm::FillRule::kNonZero;
         d.graphic.stroke_weight = 0;
         d.graphic.stroke_swatch = doc->GetNoneSwatch().GetUID();

@@ -70,9 +70,12 @@ PMRect InnerBounds(const UIDRef& item) {
   if (!d || !HasBounds(*d)) return {};
   switch (d->kind) {
     case ItemKind::kSpline: {
+      PMRect corners;
+      if (d->shape.IsRectangle(&corners))
+        return PMRect(PMPoint(corners.left, corners.top), PMPoint(corners.right, corners.bottom));
       bool first = true;
       PMRect r;
-      for (const Contour& c : d->contours)
+      for (const Contour& c : d->shape.Contours())
         for (const PMPathPoint& p : c.points)
           for (const PMPoint& q : {p.anchor, p.left, p.right}) {
             if (first) r = PMRect(q, q), first = false;

@@ -139,11 +139,12 @@ struct Painter {
 
   void Spline(const ObjectData& d, const PMMatrix& m) {
     SetMatrix(cr, device, m);
-    AddPath(cr, d.contours);
+    const std::vector<Contour> contours = d.shape.Contours();
+    AddPath(cr, contours);
     // Straight-edged shapes are set without anti-aliasing: neighbouring bars and modules then meet
     // without light seams between them, which readers would take for spaces. Curves keep their
     // smooth edges.
-    const bool crisp = !HasCurves(d.contours);
+    const bool crisp = !HasCurves(contours);
     if (crisp) {
       cairo_save(cr);
       cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);

@@ -84,17 +84,19 @@ struct Walker {
   }
 
   void Spline(const ObjectData& d, const PMMatrix& m) {
+    PMRect corners;
+    const bool four_corners = d.shape.IsRectangle(&corners);
     PMReal grey;
     if (SwatchGrey(doc, d.graphic.fill_swatch, &grey)) {
       Grey(grey);
       PMRect rect;
-      if (MappedRectangle(d.contours, m, &rect)) {
+      if (four_corners ? MappedCorners(corners, m, &rect) : MappedRectangle(d.shape.Contours(), m, &rect)) {
         g.rects.push_back(rect);
         if (g.rects.size() >= kGatherLimit) Flush();
       } else {
         Flush();
         Grey(grey);
-        sink->Fill(d.contours, m, d.fill_rule);
+        sink->Fill(d.shape.Contours(), m, d.fill_rule);
       }
     }
     if (d.graphic.stroke_weight > 0 && SwatchGrey(doc, d.graphic.stroke_swatch, &grey)) {
@@ -102,7 +104,7 @@ struct Walker {
       if (Unscaled(m)) {
         // Unscaled, the weight is the weight on the pasteboard.
         std::vector<Contour>& out = StrokesOfWeight(d.graphic.stroke_weight);
-        for (Contour c : d.contours) {
+        for (Contour& c : d.shape.Contours()) {
           for (PMPathPoint& p : c.points) {
             m.TransformPoint(&p.anchor);
             m.TransformPoint(&p.left);
@@ -113,7 +115,7 @@ struct Walker {
       } else {
         Flush();
         Grey(grey);
-        sink->Stroke(d.contours, m, d.graphic.stroke_weight);
+        sink->Stroke(d.shape.Contours(), m, d.graphic.stroke_weight);
       }
     }
   }
@@ -145,6 +147,16 @@ struct Walker {
 
 }  // namespace
 
+// The rectangle the corners q[0..3], in order, span when they lie on an axis-parallel one.
+bool SpannedRectangle(const PMPoint (&q)[4], PMRect* rect) {
+  const bool across = q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x;
+  const bool down = q[0].x == q[1].x && q[1].y == q[2].y && q[2].x == q[3].x && q[3].y == q[0].y;
+  if (!across && !down) return false;
+  *rect = PMRect(std::min(q[0].x, q[2].x), std::min(q[0].y, q[2].y), std::max(q[0].x, q[2].x),
+                 std::max(q[0].y, q[2].y));
+  return true;
+}
+
 bool MappedRectangle(const std::vector<Contour>& contours, const PMMatrix& m, PMRect* rect) {
   if (contours.size() != 1 || !contours[0].closed || contours[0].points.size() != 4) return false;
   PMPoint q[4];
@@ -153,12 +165,14 @@ bool MappedRectangle(const std::vector<Contour>& contours, const PMMatrix& m, PM
     if (!(p.left == p.anchor) || !(p.right == p.anchor)) return false;
     q[i] = m.Transform(p.anchor);
   }
-  const bool across = q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x;
-  const bool down = q[0].x == q[1].x && q[1].y == q[2].y && q[2].x == q[3].x && q[3].y == q[0].y;
-  if (!across && !down) return false;
-  *rect = PMRect(std::min(q[0].x, q[2].x), std::min(q[0].y, q[2].y), std::max(q[0].x, q[2].x),
-                 std::max(q[0].y, q[2].y));
-  return true;
+  return SpannedRectangle(q, rect);
+}
+
+bool MappedCorners(const PMRect& corners, const PMMatrix& m, PMRect* rect) {
+  const PMPoint q[4] = {m.Transform(PMPoint(corners.left, corners.top)), m.Transform(PMPoint(corners.right, corners.top)),
+                        m.Transform(PMPoint(corners.right, corners.bottom)),
+                        m.Transform(PMPoint(corners.left, corners.bottom))};
+  return SpannedRectangle(q, rect);
 }
 
 void WalkPaint(const IDocument* document, const RenderOptions& options, PaintSink* sink) {

@@ -48,5 +48,7 @@ void WalkPaint(const IDocument* document, const RenderOptions& options, PaintSin
 // True for a single closed four-corner contour without curves whose corners, mapped by `m`, span an
 // axis-parallel rectangle (then `*rect` is it): filled by either rule, it is that rectangle.
 bool MappedRectangle(const std::vector<Contour>& contours, const PMMatrix& m, PMRect* rect);
+// The same for the four-corner form of a spline (SplineShape::IsRectangle).
+bool MappedCorners(const PMRect& corners, const PMMatrix& m, PMRect* rect);
 
 }  // namespace pm

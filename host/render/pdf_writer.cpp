@@ -4,6 +4,9 @@
 // pasteboard (y downwards) to the page (y upwards), so shapes are written in pasteboard units.
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <future>
+#include <utility>
 
 #include "host/render/paint_walk.h"
 #include "host/render/pdf_fonts.h"
@@ -78,6 +81,9 @@ struct PdfFile;
 // them), each as soon as it is full: a page of ten thousand symbols is megabytes of content, which
 // then never lies in memory whole.
 constexpr size_t kContentChunk = 1 << 20;
+// Full chunks are compressed on other threads while the walk fills the next; at most this many at
+// a time, written in order as they come back, so that the file is the same as if made in turn.
+constexpr size_t kCompressing = 3;
 
 // One page's content.
 struct ContentSink : PaintSink {
@@ -85,9 +91,12 @@ struct ContentSink : PaintSink {
   PdfFile* file;
   std::vector<int>* streams;  // the numbers of the page's content streams written so far
   std::string out;
+  std::deque<std::pair<int, std::future<std::string>>> compressing;  // stream number, its data
 
-  // Writes what the content holds as one stream once it is long enough, always between operations.
+  // Writes what the content holds as one stream once it is long enough, always between operations;
+  // the last cut writes every stream still being compressed.
   void Cut(bool last = false);
+  void WriteOldest();
 
   void Grey(PMReal grey) override {
     Num(&out, std::clamp(grey, 0.0, 1.0));
@@ -194,11 +203,22 @@ struct PdfFile {
 };
 
 void ContentSink::Cut(bool last) {
-  if (out.size() < kContentChunk && !(last && (!out.empty() || streams->empty()))) return;
-  const int number = file->Reserve();
-  file->Stream(number, "<< /Filter /FlateDecode >>", Deflate(out, kContentLevel));
-  streams->push_back(number);
-  out.clear();
+  if (out.size() >= kContentChunk || (last && (!out.empty() || streams->empty()))) {
+    const int number = file->Reserve();
+    streams->push_back(number);
+    compressing.emplace_back(number, std::async(std::launch::async, [chunk = std::move(out)] {
+                               return Deflate(chunk, kContentLevel);
+                             }));
+    out = std::string();
+    out.reserve(kContentChunk + kContentChunk / 8);
+  }
+  while (!compressing.empty() && (last || compressing.size() > kCompressing)) WriteOldest();
+}
+
+void ContentSink::WriteOldest() {
+  auto [number, data] = std::move(compressing.front());
+  compressing.pop_front();
+  file->Stream(number, "<< /Filter /FlateDecode >>", data.get());
 }
 
 std::string Box(const PMRect& area) {

@@ -142,11 +142,12 @@ struct SvgWriter {
     if (stroke != "none") paint += " stroke-width=\"" + Num(d.graphic.stroke_weight) + "\"";
     Indent();
     PMRect r;
-    if (IsRectangle(d.contours, &r))
+    const std::vector<Contour> contours = d.shape.Contours();
+    if (IsRectangle(contours, &r))
       out += "<rect x=\"" + Num(r.left) + "\" y=\"" + Num(r.top) + "\" width=\"" + Num(r.Width()) + "\" height=\"" +
              Num(r.Height()) + "\"" + paint + Transform(m) + "/>\n";
     else
-      out += "<path d=\"" + PathData(d.contours) + "\"" + paint + Transform(m) + "/>\n";
+      out += "<path d=\"" + PathData(contours) + "\"" + paint + Transform(m) + "/>\n";
   }
 
   // One <text> per run; the frame's transform goes on each, so that only groups make a <g>.

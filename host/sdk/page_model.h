@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "host/sdk/pm_geometry.h"
@@ -38,6 +39,29 @@ enum class ItemKind : uint8_t {
 struct Contour {
   PMPathPointList points;
   bool closed = true;
+  bool operator==(const Contour&) const = default;
+};
+
+// The contours of a spline. Most splines of a document are bars: one closed contour through the four
+// corners (left, top), (right, top), (right, bottom), (left, bottom) without handles. Such a shape
+// is kept as those four numbers, with no contour list on the heap; any other as its contours.
+class SplineShape {
+ public:
+  SplineShape() = default;
+  explicit SplineShape(const std::vector<Contour>& contours) { Assign(contours); }
+  // Empty contours are dropped.
+  void Assign(std::vector<Contour>&& contours);
+  void Assign(const std::vector<Contour>& contours);
+  // The four-corner form: *corners holds the corners as given, in the order above (left may lie
+  // right of right, top below bottom).
+  bool IsRectangle(PMRect* corners) const;
+  // The contours, whichever form holds them.
+  std::vector<Contour> Contours() const;
+  size_t ContourCount() const;
+  bool operator==(const SplineShape&) const = default;
+
+ private:
+  std::variant<std::vector<Contour>, PMRect> shape_;
 };
 
 enum class FillRule : uint8_t { kEvenOdd, kNonZero };
@@ -115,6 +139,7 @@ class KindField {
 struct ObjectData {
   UID uid = kInvalidUID;
   ItemKind kind = ItemKind::kNone;
+  FillRule fill_rule = FillRule::kEvenOdd;  // kSpline; here, beside the kind, where it takes no room
   UID parent = kInvalidUID;
   std::vector<UID> children;   // front-most last
   PMMatrix inner_to_parent;
@@ -122,8 +147,7 @@ struct ObjectData {
   // kPage: bounds in inner coordinates; kTextFrame: the frame in inner coordinates.
   PMRect bounds;
   // kSpline
-  std::vector<Contour> contours;
-  FillRule fill_rule = FillRule::kEvenOdd;
+  SplineShape shape;
   GraphicAttributes graphic;
   // kTextFrame
   KindField<Story> story;

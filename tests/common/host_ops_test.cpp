@@ -49,16 +49,16 @@ TEST_F(HostOpsTest, ItemsPaintGroupAndScale) {
   const UIDRef rect = qm::HostNewRectangle(layer, PMRect(10, 20, 30, 60));
   ASSERT_FALSE(rect.IsNull());
   const pm::ObjectData* d = pm::DataOf(rect);
-  ASSERT_EQ(d->contours.size(), 1u);
-  EXPECT_TRUE(d->contours[0].closed);
-  ASSERT_EQ(d->contours[0].points.size(), 4u);
-  EXPECT_EQ(d->contours[0].points[0].anchor, PMPoint(10, 20));
-  EXPECT_EQ(d->contours[0].points[2].anchor, PMPoint(30, 60));
+  ASSERT_EQ(d->shape.Contours().size(), 1u);
+  EXPECT_TRUE(d->shape.Contours()[0].closed);
+  ASSERT_EQ(d->shape.Contours()[0].points.size(), 4u);
+  EXPECT_EQ(d->shape.Contours()[0].points[0].anchor, PMPoint(10, 20));
+  EXPECT_EQ(d->shape.Contours()[0].points[2].anchor, PMPoint(30, 60));
 
   const PMPathPointList points = {PMPathPoint(PMPoint(0, 0)), PMPathPoint(PMPoint(5, 9))};
   const UIDRef path = qm::HostNewPath(layer, points, false);
   ASSERT_FALSE(path.IsNull());
-  EXPECT_FALSE(pm::DataOf(path)->contours[0].closed);
+  EXPECT_FALSE(pm::DataOf(path)->shape.Contours()[0].closed);
 
   EXPECT_EQ(qm::HostApplyPaint(rect, 0.25, swatches.none, swatches.black, 0, 0), kSuccess);
   EXPECT_EQ(pm::DataOf(rect)->graphic.stroke_weight, 0.25);

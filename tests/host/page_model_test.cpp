@@ -98,21 +98,56 @@ TEST_F(Doc, CommandsOutsideASequenceAreOneStepEach) {
 TEST_F(Doc, RectangleIsAClosedFourCornerSplineAndPathsKeepTheirPoints) {
   const UIDRef r = pm::NewRectangle(layer, PMRect(1, 2, 3, 4));
   const pm::ObjectData* d = pm::DataOf(r);
-  ASSERT_EQ(d->contours.size(), 1u);
-  EXPECT_TRUE(d->contours[0].closed);
-  ASSERT_EQ(d->contours[0].points.size(), 4u);
-  EXPECT_EQ(d->contours[0].points[0].anchor, PMPoint(1, 2));
-  EXPECT_EQ(d->contours[0].points[2].anchor, PMPoint(3, 4));
+  ASSERT_EQ(d->shape.Contours().size(), 1u);
+  EXPECT_TRUE(d->shape.Contours()[0].closed);
+  ASSERT_EQ(d->shape.Contours()[0].points.size(), 4u);
+  EXPECT_EQ(d->shape.Contours()[0].points[0].anchor, PMPoint(1, 2));
+  EXPECT_EQ(d->shape.Contours()[0].points[2].anchor, PMPoint(3, 4));
   EXPECT_EQ(pm::BoundsInParent(r), PMRect(1, 2, 3, 4));
 
   const PMPathPoint curve(PMPoint(5, 5), PMPoint(5, 5), PMPoint(6, 5));
   const UIDRef p = pm::NewPath(layer, {PMPathPoint(PMPoint(0, 0)), curve}, false);
-  EXPECT_FALSE(pm::DataOf(p)->contours[0].closed);
-  EXPECT_EQ(pm::DataOf(p)->contours[0].points[1], curve);
+  EXPECT_FALSE(pm::DataOf(p)->shape.Contours()[0].closed);
+  EXPECT_EQ(pm::DataOf(p)->shape.Contours()[0].points[1], curve);
   EXPECT_EQ(pm::NewPath(layer, {}, true), UIDRef::gNull);
   EXPECT_EQ(pm::NewRectangle(UIDRef::gNull, PMRect(0, 0, 1, 1)), UIDRef::gNull);
 }
 
+
+// Whatever form a spline keeps its shape in, it gives back the contours it was made from, point
+// for point; only a single closed contour of four corners taken across then down is a rectangle.
+TEST_F(Doc, SplinesGiveBackTheirContoursAsMade) {
+  const PMPoint a(1, 2), b(9, 2), c(9, 7), d(1, 7);
+  const PMPathPoint handle(c, PMPoint(8, 7), c);
+  struct Case {
+    std::vector<pm::Contour> contours;
+    bool rectangle;
+  };
+  const std::vector<Case> cases = {
+      {{{{PMPathPoint(a), PMPathPoint(b), PMPathPoint(c), PMPathPoint(d)}, true}}, true},
+      {{{{PMPathPoint(c), PMPathPoint(d), PMPathPoint(a), PMPathPoint(b)}, true}}, true},  // right of left
+      {{{}, {{PMPathPoint(a), PMPathPoint(b), PMPathPoint(c), PMPathPoint(d)}, true}, {}}, true},
+      {{{{PMPathPoint(a), PMPathPoint(d), PMPathPoint(c), PMPathPoint(b)}, true}}, false},  // down first
+      {{{{PMPathPoint(a), PMPathPoint(b), handle, PMPathPoint(d)}, true}}, false},
+      {{{{PMPathPoint(a), PMPathPoint(b), PMPathPoint(c), PMPathPoint(d)}, false}}, false},
+      {{{{PMPathPoint(a), PMPathPoint(b), PMPathPoint(c)}, true}}, false},
+      {{{{PMPathPoint(a), PMPathPoint(b), PMPathPoint(c), PMPathPoint(PMPoint(2, 7))}, true}}, false},
+      {{{{PMPathPoint(a), PMPathPoint(b), PMPathPoint(c), PMPathPoint(d)}, true},
+        {{PMPathPoint(a), PMPathPoint(b), PMPathPoint(c), PMPathPoint(d)}, true}},
+       false},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    const UIDRef item = pm::NewSpline(layer, cases[i].contours);
+    ASSERT_FALSE(item.IsNull());
+    std::vector<pm::Contour> kept;
+    for (const pm::Contour& k : cases[i].contours)
+      if (!k.points.empty()) kept.push_back(k);
+    EXPECT_EQ(pm::DataOf(item)->shape.Contours(), kept);
+    EXPECT_EQ(pm::DataOf(item)->shape.IsRectangle(nullptr), cases[i].rectangle);
+    EXPECT_EQ(pm::InnerBounds(item), PMRect(a, c));
+  }
+}
 TEST_F(Doc, GroupTakesTheFrontMemberPlaceAndScaleMapsAboutThePoint) {
   const UIDRef a = pm::NewRectangle(layer, PMRect(0, 0, 10, 10));
   const UIDRef b = pm::NewRectangle(layer, PMRect(20, 0, 30, 10));

@@ -39,7 +39,7 @@ Drawn Split(const UIDRef& group) {
   return d;
 }
 
-const pm::Contour& Path(const UIDRef& item) { return pm::DataOf(item)->contours.at(0); }
+pm::Contour Path(const UIDRef& item) { return pm::DataOf(item)->shape.Contours().at(0); }
 PMRect Bounds(const UIDRef& item) { return pm::BoundsInParent(item); }
 
 class DrawSymbolTest : public qmtest::DocumentTest {
@@ -80,7 +80,7 @@ TEST_F(DrawSymbolTest, JanFilledModeJoinsModulesIntoBarsAndCentresTheBox) {
     const pm::ObjectData* bar = pm::DataOf(d.shape_items[i]);
     EXPECT_EQ(bar->graphic.fill_swatch, Black());
     EXPECT_EQ(bar->graphic.stroke_swatch, None());
-    ASSERT_EQ(bar->contours[0].points.size(), 4u);
+    ASSERT_EQ(bar->shape.Contours()[0].points.size(), 4u);
     dark += Bounds(d.shape_items[i]).Width();
   }
   EXPECT_NEAR(dark, s->bar_count * X, 1e-3);
@@ -100,21 +100,21 @@ TEST_F(DrawSymbolTest, StrokeModeDrawsOneLinePerModuleWithTheAdjustment) {
   const double ox = Bounds(d.shape_items[0]).left + s->quiet_zone;
   for (int i = 0; i < s->bar_count; ++i) {
     const pm::ObjectData* line = pm::DataOf(d.shape_items[size_t(i) + 1]);
-    ASSERT_EQ(line->contours[0].points.size(), 2u);
-    EXPECT_FALSE(line->contours[0].closed);
+    ASSERT_EQ(line->shape.Contours()[0].points.size(), 2u);
+    EXPECT_FALSE(line->shape.Contours()[0].closed);
     EXPECT_NEAR(line->graphic.stroke_weight, 0.9 * X, kTol);
     EXPECT_EQ(line->graphic.stroke_swatch, Black());
     EXPECT_EQ(line->graphic.fill_swatch, None());
-    EXPECT_NEAR(line->contours[0].points[0].anchor.x, ox + s->bars[i].x + X / 2, kTol);
-    EXPECT_NEAR(line->contours[0].points[1].anchor.y - line->contours[0].points[0].anchor.y, s->bars[i].height, kTol);
+    EXPECT_NEAR(line->shape.Contours()[0].points[0].anchor.x, ox + s->bars[i].x + X / 2, kTol);
+    EXPECT_NEAR(line->shape.Contours()[0].points[1].anchor.y - line->shape.Contours()[0].points[0].anchor.y, s->bars[i].height, kTol);
   }
   // Two touching modules leave a hair gap of 0.1 X between their lines.
   int touching = 0;
   for (int i = 0; i + 1 < s->bar_count; ++i) {
     if (std::abs(s->bars[i + 1].x - (s->bars[i].x + s->bars[i].width)) > 0.01) continue;
     ++touching;
-    const double left_edge = pm::DataOf(d.shape_items[size_t(i) + 2])->contours[0].points[0].anchor.x - 0.45 * X;
-    const double right_edge = pm::DataOf(d.shape_items[size_t(i) + 1])->contours[0].points[0].anchor.x + 0.45 * X;
+    const double left_edge = pm::DataOf(d.shape_items[size_t(i) + 2])->shape.Contours()[0].points[0].anchor.x - 0.45 * X;
+    const double right_edge = pm::DataOf(d.shape_items[size_t(i) + 1])->shape.Contours()[0].points[0].anchor.x + 0.45 * X;
     EXPECT_NEAR(left_edge - right_edge, 0.1 * X, kTol);
   }
   EXPECT_GT(touching, 0);
@@ -160,11 +160,11 @@ TEST_F(DrawSymbolTest, ItfBearerBoxStrokedOrAsARing) {
   const double L = ox + s->frame.left, T = oy + s->frame.top, R = ox + s->frame.right, B = oy + s->frame.bottom;
   const pm::ObjectData* box = pm::DataOf(line.shape_items[1]);
   EXPECT_EQ(Bounds(line.shape_items[1]), PMRect(L, T, R, B));
-  EXPECT_EQ(box->contours[0].points.size(), 4u);
+  EXPECT_EQ(box->shape.Contours()[0].points.size(), 4u);
   EXPECT_NEAR(box->graphic.stroke_weight, w, 1e-9);
   EXPECT_EQ(box->graphic.stroke_swatch, Black());
   EXPECT_EQ(box->graphic.fill_swatch, None());
-  EXPECT_NE(pm::DataOf(line.shape_items[2])->contours[0].points.size(), 10u);  // no add-on frame
+  EXPECT_NE(pm::DataOf(line.shape_items[2])->shape.Contours()[0].points.size(), 10u);  // no add-on frame
 
   const Drawn ring = Draw(qm::ItfLogistics, "1490123456789", filled);
   const pm::ObjectData* r = pm::DataOf(ring.shape_items[1]);
@@ -173,8 +173,8 @@ TEST_F(DrawSymbolTest, ItfBearerBoxStrokedOrAsARing) {
       PMPathPoint(PMPoint(L - F, B + F)), PMPathPoint(PMPoint(L - F, T - F)), PMPathPoint(PMPoint(L + F, T + F)),
       PMPathPoint(PMPoint(L + F, B - F)), PMPathPoint(PMPoint(R - F, B - F)), PMPathPoint(PMPoint(R - F, T + F)),
       PMPathPoint(PMPoint(L + F, T + F))};
-  EXPECT_EQ(r->contours[0].points, expected);
-  EXPECT_TRUE(r->contours[0].closed);
+  EXPECT_EQ(r->shape.Contours()[0].points, expected);
+  EXPECT_TRUE(r->shape.Contours()[0].closed);
   EXPECT_EQ(r->graphic.fill_swatch, Black());
   EXPECT_EQ(r->graphic.stroke_swatch, None());
 
@@ -200,9 +200,9 @@ TEST_F(DrawSymbolTest, RoundedFrameHasQuarterCircleOuterCorners) {
   const double L = ox + s->frame.left, T = oy + s->frame.top, R = ox + s->frame.right, B = oy + s->frame.bottom;
   const double F = s->frame.line_width / 2, k = 1.104554 * F;
   const pm::ObjectData* frame = pm::DataOf(d.shape_items[1]);
-  const PMPathPointList& pts = frame->contours[0].points;
+  const PMPathPointList pts = frame->shape.Contours()[0].points;
   ASSERT_EQ(pts.size(), 14u);
-  EXPECT_TRUE(frame->contours[0].closed);
+  EXPECT_TRUE(frame->shape.Contours()[0].closed);
   EXPECT_EQ(frame->graphic.fill_swatch, Black());
   EXPECT_EQ(frame->graphic.stroke_swatch, None());
   auto near = [](const PMPoint& a, double x, double y) { return std::abs(a.x - x) < kTol && std::abs(a.y - y) < kTol; };
