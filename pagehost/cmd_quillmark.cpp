@@ -243,6 +243,19 @@ int RunQuillmark(pagehost::Context& ctx, const std::vector<std::string>& args) {
   std::unique_ptr<IPMUnknown> object = ctx.plugins ? ctx.plugins->CreateObject(kQuillmarkUtilsImpl) : nullptr;
   IQuillmarkUtils* utils = QueryInterfaceAs<IQuillmarkUtils>(object.get(), IID_IQUILLMARKUTILS);
   if (utils == nullptr) return pagehost::Failure("the Quillmark plug-in is not loaded (see --plugins)");
+  if (request.create) {
+    // create refuses what check rejects, before anything is drawn: the encoders pad, cut or skip
+    // what does not fit the type, and such a symbol would scan as other data.
+    for (const auto& set : request.setters) set(*utils);
+    request.setters.clear();
+    double width = 0, height = 0;
+    const int code = utils->CheckAndMeasure(&width, &height);
+    if (code == kQuillmarkBadLength)
+      return UsageError("Quillmark create: the data text has a length the type does not take (check: 1001)");
+    if (code == kQuillmarkBadCharacter)
+      return UsageError("Quillmark create: the data text has a character the type does not take (check: 1002)");
+    if (code == kQuillmarkOutOfRange) return UsageError("Quillmark create: a value is out of range (check: 1003)");
+  }
   return pagehost::RunSymbolRequest(ctx, "Quillmark", request, utils,
                                    "no symbol (no data text, a type outside 0..25 or nothing to encode)");
 }

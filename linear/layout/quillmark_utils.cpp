@@ -290,9 +290,28 @@ bool ResolveUtilsParams(const UtilsParams& in, const QuillmarkSettings& settings
   return true;
 }
 
+// JAN-13, JAN-8 and Code 39 texts may end in a frame option: ':', spaces, a digit 1 to 6 and, for
+// the widths of 5 and 6, ',' and a number. The encoders take it off the data, and so does the check.
+bool TakesFrameOption(int type) { return type == Jan13 || type == Jan8 || type == Code39; }
+
+size_t DataLengthBeforeFrameOption(const char* text) {
+  const size_t whole = std::strlen(text);
+  const char* colon = std::strrchr(text, ':');
+  if (colon == nullptr) return whole;
+  const char* p = colon + 1;
+  while (*p == ' ') ++p;
+  if (*p < '1' || *p > '6') return whole;
+  ++p;
+  return (*p == 0 || *p == ',') ? size_t(colon - text) : whole;
+}
+
 int CheckDataText(int type, const char* text) {
   // Texts with a second part (book code rows, add-ons, printed texts) are taken as they are.
   if (std::strstr(text, "\\r") != nullptr || std::strstr(text, "\\t") != nullptr) return kQuillmarkValid;
+  if (TakesFrameOption(type)) {
+    const size_t data = DataLengthBeforeFrameOption(text);
+    if (data < std::strlen(text)) return CheckDataText(type, std::string(text, data).c_str());
+  }
   if (IsJanUpcFamily(type)) return CheckJanUpc(type, text);
   if (type >= Industrial2of5 && type <= Weighted2of5) return CheckCharacters(text, IsDigit);
   switch (type) {

@@ -51,7 +51,7 @@ inline const std::vector<AgreementCase>& AgreementCases() {
       {"-0.5 mm leaves the NW-7 bars", "", "--type 13 --data 123 --bar-width-adjust -0.5mm",
        TypeAndData(13, "123", [](U& u) { u.SetBarWidthAdjust(-0.5, kQuillmarkAdjustMillimetres); }), 0, true},
       // The frame option's colon is no Code 39 character of the check table; the frame still draws.
-      {"a Code 39 frame 1 mm wide", "", "--type 14 --data ABC:5,1", TypeAndData(14, "ABC:5,1"), 1002, true},
+      {"a Code 39 frame 1 mm wide", "", "--type 14 --data ABC:5,1", TypeAndData(14, "ABC:5,1"), 0, true},
       {"a Code 39 frame 1e300 mm wide", "", "--type 14 --data ABC:5,1e300", TypeAndData(14, "ABC:5,1e300"), -1,
        false},
       {"a Code 39 frame of negative width", "", "--type 14 --data ABC:5,-1", TypeAndData(14, "ABC:5,-1"), -1,

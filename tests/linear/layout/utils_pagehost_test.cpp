@@ -238,6 +238,10 @@ TEST_F(QuillmarkCommand, BadArgumentsAreOneLineErrorsWithNothingWritten) {
       {"Quillmark create --scale nan", "--scale 'nan'"},
       {"Quillmark create --type 0 --data 49\xC3\xA9", "'\xC3\xA9' (U+00E9) has no code-page 932 form"},
       {"Quillmark check --option \xF0\x9F\x98\x80", "(U+1F600) has no code-page 932 form"},
+      // What check rejects is not drawn: the encoder would cut, pad or skip it into other data.
+      {"Quillmark create --type 1 --data 123456789", "(check: 1001)"},
+      {"Quillmark create --type 0 --data 49012345678X", "(check: 1002)"},
+      {"Quillmark create --type 0 --data ''", "(check: 1001)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -250,8 +254,8 @@ TEST_F(QuillmarkCommand, BadArgumentsAreOneLineErrorsWithNothingWritten) {
     EXPECT_FALSE(fs::exists(P("x.png")));
   }
   // Nothing to draw is a failed command, and nothing is written either.
-  const Result r = Run("--out " + P("x.png") + " Quillmark create --type 0 --data ''");
-  EXPECT_EQ(r.status, 1);
+  const Result r = Run("--out " + P("x.png") + " Quillmark create --type 0 --data 490123456789 --bar-width-adjust -0.5mm");
+  EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_FALSE(fs::exists(P("x.png")));
 }
 
@@ -330,9 +334,11 @@ TEST_F(QuillmarkCommand, CheckAndCreateAgreeAsCommands) {
       EXPECT_EQ(r.out.substr(r.out.find(' ')), " 0 0\n");
     }
     fs::remove(P("a.png"));
+    // create refuses what check rejects (exit 2) and fails when there is nothing to draw (exit 1).
+    const bool refused = c.code == 1001 || c.code == 1002 || c.code == 1003;
     r = Run("--out " + P("a.png") + " Quillmark create " + c.args);
-    EXPECT_EQ(r.status, c.drawn ? 0 : 1) << r.err;
-    EXPECT_EQ(fs::exists(P("a.png")), c.drawn);
+    EXPECT_EQ(r.status, refused ? 2 : c.drawn ? 0 : 1) << r.err;
+    EXPECT_EQ(fs::exists(P("a.png")), c.drawn && !refused);
   }
 }
 
