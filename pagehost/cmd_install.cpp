@@ -96,16 +96,13 @@ namespace pagehost {
 
 void InstallMissingDataFiles(const std::string& data_dir, const std::string& command) {
   if (command == "install") return;  // installs as its own arguments say
-  // The documents folder itself is the user's: an automatic install never creates it.
+  // The documents folder is the user's: only a command of the QR plug-in, which needs its table
+  // file from the first command on, makes a missing one (the plug-ins make it anyway as they
+  // save their preferences).
   const fs::path documents = pm::GetDocumentsFolder();
   std::error_code missing;
-  if (documents.empty() || !fs::is_directory(documents, missing)) {
-    // Without its table file the QR plug-in draws nothing; say why rather than leave a bare beep.
-    if (command == "Moirette-LT" || command == "serve")
-      std::fprintf(stderr, "pagehost: %s does not exist, so MOIR_QR.DAT is not installed there (make the folder or run pagehost install)\n",
-                   documents.string().c_str());
-    return;
-  }
+  if (documents.empty()) return;
+  if (!fs::is_directory(documents, missing) && command != "Moirette-LT" && command != "serve") return;
   for (const DataFile& f : kDataFiles) {
     const fs::path source = fs::path(data_dir) / f.name;
     const fs::path destination = documents / f.folder / f.name;
