@@ -76,8 +76,24 @@ constexpr int64_t kLimitedMaxValue = 1999999999999;
 constexpr int kOmniElements = 46;
 constexpr int kLimitedElements = 46;
 
+// Pascal's triangle as far as the characters' module counts reach (at most 26 modules per
+// element group): the value-to-widths routine asks for thousands of coefficients per symbol.
+constexpr int kBinomialRows = 32;
+
+struct BinomialTable {
+  int64_t c[kBinomialRows][kBinomialRows] = {};
+  constexpr BinomialTable() {
+    for (int n = 0; n < kBinomialRows; ++n) {
+      c[n][0] = 1;
+      for (int r = 1; r <= n; ++r) c[n][r] = c[n - 1][r - 1] + (r < n ? c[n - 1][r] : 0);
+    }
+  }
+};
+constexpr BinomialTable kBinomials;
+
 int64_t Binomial(int n, int r) {
   if (r < 0 || n < r) return 0;
+  if (n < kBinomialRows) return kBinomials.c[n][r];
   int64_t result = 1;
   for (int i = 1; i <= r; ++i) result = result * (n - r + i) / i;
   return result;
