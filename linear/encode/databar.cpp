@@ -283,11 +283,27 @@ void LimitedElements(int64_t value, int* e) {
   e[44] = e[45] = 1;
 }
 
+// The bars of a one-row symbol straight from its element widths (light first), as DrawModuleRow
+// draws them from the module row AppendElements would build: one bar per run of dark modules,
+// a dark element after a light one of no width joining the bar before.
 void DrawSingleRow(BarSymbol& symbol, const int* elements, int count) {
-  DataBarModules row{};
-  AppendElements(row, elements, count, false);
-  DrawModuleRow(symbol, row, 0, 0, symbol.bar_height);
-  symbol.cursor_x = row.count * symbol.module_width;
+  const float x = symbol.module_width;
+  int modules = 0, run_start = 0, run_length = 0;
+  for (int i = 0; i < count; ++i) {
+    const int room = kDataBarMaxModules - modules;
+    const int width = elements[i] < 0 ? 0 : elements[i] < room ? elements[i] : room;
+    if (width == 0) continue;
+    if (i % 2 == 1) {
+      if (run_length == 0) run_start = modules;
+      run_length += width;
+    } else if (run_length > 0) {
+      AppendBar(symbol, 0 + run_start * x, 0, run_length * x, symbol.bar_height);
+      run_length = 0;
+    }
+    modules += width;
+  }
+  if (run_length > 0) AppendBar(symbol, 0 + run_start * x, 0, run_length * x, symbol.bar_height);
+  symbol.cursor_x = modules * symbol.module_width;
 }
 
 // A separator module of a stacked symbol: the complement of the adjacent row.
