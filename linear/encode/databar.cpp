@@ -409,8 +409,10 @@ void DataBarValueWidths(int value, int modules, int elements, int widest, bool n
         combinations -= Binomial(n - width - rest - 1, rest - 1);
       // Less the combinations with an element wider than allowed.
       if (rest > 1) {
-        int64_t too_wide = 0;
-        for (int w = n - width - (rest - 1); w > widest; --w) too_wide += Binomial(n - width - w - 1, rest - 2);
+        // The sum over the too wide first widths w of C(n - width - w - 1, rest - 2), a column of
+        // Pascal's triangle from row rest - 2 on, is one coefficient (the hockey-stick identity).
+        const int64_t too_wide =
+            n - width - (rest - 1) > widest ? Binomial(n - width - widest - 1, rest - 1) : 0;
         combinations -= too_wide * rest;
       } else if (n - width > widest) {
         --combinations;
