@@ -1,12 +1,14 @@
 // Linear encoding, ours beside libzint on the same data as the same symbology.
 //
 // Rows, per type:
-//   linear/<type>/ours         allocate a zero-filled BarSymbol, SizeSymbol, EncodeSymbol, free
+//   linear/<type>/ours         NewBarSymbol, SizeSymbol, EncodeSymbol, FreeBarSymbol: what every
+//                              caller does for one symbol
 //   linear/<type>/ours_reused  SizeSymbol and EncodeSymbol into one record kept across iterations
 //   linear/<type>/zint         ZBarcode_Create, ZBarcode_Encode, ZBarcode_Delete
-// and linear/record: allocating and freeing one zero-filled BarSymbol alone. The record is a fixed
-// 25 KB block, and its zero fill is a share of every "ours" row that zint pays the same way for its
-// own fixed zint_symbol (ZBarcode_Create zero-fills about 30 KB).
+// and linear/record: NewBarSymbol and FreeBarSymbol alone, beside linear/record_calloc, a fully
+// zero-filled block of the same 25 KB (what ZBarcode_Create pays for its own 30 KB zint_symbol).
+// NewBarSymbol clears the record's fields but not the entries of its glyph and bar lists, which
+// are written before they are read.
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
@@ -65,12 +67,12 @@ void Ours(benchmark::State& state, const LinearCase& c) {
   const qm::SymbologyParams params = qmbench::DefaultParams(c.type);
   int bars = 0;
   for (auto _ : state) {
-    auto* symbol = static_cast<qm::BarSymbol*>(std::calloc(1, sizeof(qm::BarSymbol)));
+    qm::BarSymbol* symbol = qm::NewBarSymbol();
     qmbench::SizeWith(c.type, params, *symbol);
     qm::EncodeSymbol(c.text, nullptr, c.type, 0, *symbol);
     bars = symbol->bar_count;
     benchmark::DoNotOptimize(symbol);
-    std::free(symbol);
+    qm::FreeBarSymbol(symbol);
   }
   if (bars == 0) state.SkipWithError("the data text encodes nothing");
   state.counters["bars"] = bars;
@@ -106,6 +108,16 @@ void Zint(benchmark::State& state, const LinearCase& c) {
 
 void Record(benchmark::State& state) {
   for (auto _ : state) {
+    qm::BarSymbol* symbol = qm::NewBarSymbol();
+    benchmark::DoNotOptimize(symbol);
+    benchmark::ClobberMemory();
+    qm::FreeBarSymbol(symbol);
+  }
+  state.counters["bytes"] = double(sizeof(qm::BarSymbol));
+}
+
+void RecordCalloc(benchmark::State& state) {
+  for (auto _ : state) {
     auto* symbol = static_cast<qm::BarSymbol*>(std::calloc(1, sizeof(qm::BarSymbol)));
     benchmark::DoNotOptimize(symbol);
     benchmark::ClobberMemory();
@@ -122,6 +134,7 @@ int RegisterAll() {
     if (c.zint_symbology != 0) benchmark::RegisterBenchmark((row + "/zint").c_str(), Zint, c);
   }
   benchmark::RegisterBenchmark("linear/record", Record);
+  benchmark::RegisterBenchmark("linear/record_calloc", RecordCalloc);
   return 0;
 }
 

@@ -16,4 +16,5 @@ endfunction()
 # Test, benchmark and fuzz programs: both plug-ins' libraries, each pulling in what it calls.
 function(qm_link_system target)
   target_link_libraries(${target} PRIVATE qm_linear_ui qm_qr_ui pmhost)
+  add_dependencies(${target} pmhost_modules)
 endfunction()

@@ -59,6 +59,14 @@ void UseTableDocuments();
 // <documents>/Adobe/Indesign/Prefs of the folder in use.
 std::string PrefsFolder();
 
+// Checks that cost many times the code they check (a read-back with zxing-cpp, a settings file's
+// save and reload) run on every input unless sampling is on: then on one input in `one_in`,
+// chosen by a hash of the whole input, so that an input is always checked or never and a finding
+// replays. The libFuzzer programs turn sampling on (fuzz_main.cpp); the replay of the kept inputs
+// in the unit tests checks every input.
+void SampleCostlyChecks(bool on);
+bool CostlyCheckDue(const uint8_t* data, size_t size, unsigned one_in);
+
 // Reads the input front to back; past the end every read gives 0.
 struct Input {
   const uint8_t* data;

@@ -16,6 +16,12 @@ int (*FindEntry())(const uint8_t*, size_t) {
 
 }  // namespace
 
+// The fuzzer runs the costly checks on a sample of the inputs (see SampleCostlyChecks).
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  qmfuzz::SampleCostlyChecks(true);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static int (*const entry)(const uint8_t*, size_t) = FindEntry();
   return entry(data, size);

@@ -80,4 +80,17 @@ void UseTableDocuments() {
 
 std::string PrefsFolder() { return Current() + "/Adobe/Indesign/Prefs"; }
 
+namespace {
+bool g_sampling = false;
+}  // namespace
+
+void SampleCostlyChecks(bool on) { g_sampling = on; }
+
+bool CostlyCheckDue(const uint8_t* data, size_t size, unsigned one_in) {
+  if (!g_sampling || one_in <= 1) return true;
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+  return hash % one_in == 0;
+}
+
 }  // namespace qmfuzz

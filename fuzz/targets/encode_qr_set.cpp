@@ -68,10 +68,9 @@ bool ExpectedContent(const std::string& text, char mode, std::string* kept) {
   return true;
 }
 
-// The symbol's bytes as zxing reads them from a clean raster (two pixels a module, three for the
-// largest versions, four modules of quiet zone).
-bool ReadBack(const qm::QrMatrix& m, std::string* bytes, std::string* level) {
-  const int scale = m.size >= 157 ? 3 : 2;
+// The symbol's bytes as zxing reads them from a clean raster of `scale` pixels a module with four
+// modules of quiet zone.
+bool ReadBackAt(const qm::QrMatrix& m, int scale, std::string* bytes, std::string* level) {
   const int side = (m.size + 8) * scale;
   std::vector<uint8_t> pixels(size_t(side) * size_t(side), 255);
   for (int y = 0; y < m.size; ++y)
@@ -92,8 +91,17 @@ bool ReadBack(const qm::QrMatrix& m, std::string* bytes, std::string* level) {
   return true;
 }
 
-// Reading costs far more than encoding: only sets of a few symbols are read.
+// Two pixels a module (three for the largest versions) are quick to read, but zxing misses some
+// correct symbols at that scale (kept in fuzz/regressions/encode_qr_set/); a miss is read again
+// at four pixels a module before it counts.
+bool ReadBack(const qm::QrMatrix& m, std::string* bytes, std::string* level) {
+  return ReadBackAt(m, m.size >= 157 ? 3 : 2, bytes, level) || ReadBackAt(m, 4, bytes, level);
+}
+
+// Reading costs far more than encoding: only sets of a few symbols are read, and in the fuzzer
+// only one input in kReadBackOneIn (SampleCostlyChecks).
 constexpr int kMaxReadSymbols = 4;
+constexpr unsigned kReadBackOneIn = 8;
 
 void CheckReadBack(const qm::QrMatrix* set, int count, const char* raw_text, char level, char mode) {
   int length = 0;
@@ -145,7 +153,7 @@ int EncodeQrSetEntry(const uint8_t* data, size_t size) {
     for (int x = 0; x < m.size; ++x)
       for (int y = 0; y < m.size; ++y) Require(m.cells[x][y] <= 1, "a module that is neither dark nor light");
   }
-  if (count > 0) CheckReadBack(set, count, text.c_str(), level, mode);
+  if (count > 0 && CostlyCheckDue(data, size, kReadBackOneIn)) CheckReadBack(set, count, text.c_str(), level, mode);
   qm::FreeQrSet(set);
   return 0;
 }

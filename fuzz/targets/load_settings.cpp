@@ -54,6 +54,11 @@ void CheckMoirette(const qm::MoiretteSettings& s) {
 
 }  // namespace
 
+// A save writes every key of the record and the reload reads them all back: some fifteen times
+// the work of loading a fuzzed file of 4 KB. The fuzzer runs the round trip (both saves and the
+// reload) on one input in this many; every input is loaded and its fields checked.
+constexpr unsigned kRoundTripOneIn = 64;
+
 // Loading a saved file into fresh defaults and saving again must give the same file: a field the
 // writer and the reader disagree on (a key, a number format, a text the syntax cannot carry)
 // shows as a difference. The fuzzed file itself may be lossy (quotes, tabs, %g digits), so the
@@ -65,6 +70,10 @@ int LoadSettingsEntry(const uint8_t* data, size_t size) {
   Require(qm::gSettings != nullptr, "no settings record");
   qm::LoadSettings();
   CheckQuillmark(*qm::gSettings);
+  if (!CostlyCheckDue(data, size, kRoundTripOneIn)) {
+    qm::ReleaseSettings();
+    return 0;
+  }
   qm::SaveSettings();
   qm::ReleaseSettings();
   const std::string first = ReadPrefsFile("Quillmark.ini");
@@ -85,6 +94,10 @@ int LoadMoiretteSettingsEntry(const uint8_t* data, size_t size) {
   Require(qm::gMoiretteSettings != nullptr, "no settings record");
   qm::LoadMoiretteSettings();
   CheckMoirette(*qm::gMoiretteSettings);
+  if (!CostlyCheckDue(data, size, kRoundTripOneIn)) {
+    qm::ReleaseMoiretteSettings();
+    return 0;
+  }
   qm::SaveMoiretteSettings();
   qm::ReleaseMoiretteSettings();
   const std::string first = ReadPrefsFile("Moirette-LT.ini");

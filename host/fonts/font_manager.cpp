@@ -1,4 +1,3 @@
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -11,20 +10,10 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "host/fonts/font_list.h"
 #include "host/sdk/fonts.h"
 
 namespace {
-
-std::string FcString(FcPattern* p, const char* object, int index) {
-  FcChar8* s = nullptr;
-  if (FcPatternGetString(p, object, index, &s) != FcResultMatch || !s) return {};
-  return reinterpret_cast<const char*>(s);
-}
-
-int FcInt(FcPattern* p, const char* object, int fallback) {
-  int v = 0;
-  return FcPatternGetInteger(p, object, 0, &v) == FcResultMatch ? v : fallback;
-}
 
 // Style names that fontconfig and font vendors use for the upright face of normal weight.
 bool IsRegularStyleName(const std::string& s) {
@@ -38,7 +27,7 @@ namespace {
 uint64_t gAliasGeneration = 0;
 }  // namespace
 
-// FreeType faces are opened on first use and kept until the manager goes away.
+// FreeType starts, and faces are opened, on first use; they are kept until the manager goes away.
 struct IFontMgr::Library {
   FT_Library ft = nullptr;
   std::map<const IPMFont*, FT_Face> faces;
@@ -58,7 +47,9 @@ struct IFontMgr::Library {
     names_generation = gAliasGeneration;
   }
   FT_Face Face(const IPMFont* font) {
-    if (!ft || !font) return nullptr;
+    if (!font) return nullptr;
+    if (!ft && FT_Init_FreeType(&ft) != 0) ft = nullptr;
+    if (!ft) return nullptr;
     auto it = faces.find(font);
     if (it != faces.end()) return it->second;
     FT_Face face = nullptr;
@@ -174,40 +165,22 @@ std::vector<pm::Contour> FreeTypeInstance::GetGlyphOutline(uint32_t glyph) const
 }  // namespace
 
 IFontMgr::IFontMgr() : library_(std::make_unique<Library>()) {
-  FT_Init_FreeType(&library_->ft);
-  FcInit();
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_POSTSCRIPT_NAME, FC_FILE, FC_INDEX,
-                                          FC_WEIGHT, FC_SLANT, nullptr);
-  FcFontSet* set = FcFontList(nullptr, pattern, objects);
+  pm::FontList list = pm::LoadFontList();
   std::vector<std::unique_ptr<IPMFont>> found;
-  for (int i = 0; set && i < set->nfont; ++i) {
-    FcPattern* p = set->fonts[i];
+  for (pm::FontRecord& r : list.faces) {
     auto f = std::make_unique<IPMFont>();
-    f->postscript_name_ = FcString(p, FC_POSTSCRIPT_NAME, 0);
-    f->family_[0] = FcString(p, FC_FAMILY, 0);
-    f->family_[1] = FcString(p, FC_FAMILY, 1);
-    f->style_[0] = FcString(p, FC_STYLE, 0);
-    f->style_[1] = FcString(p, FC_STYLE, 1);
-    f->full_name_ = FcString(p, FC_FULLNAME, 0);
-    f->file_ = FcString(p, FC_FILE, 0);
-    f->face_index_ = FcInt(p, FC_INDEX, 0);
-    f->weight_ = FcInt(p, FC_WEIGHT, FC_WEIGHT_REGULAR);
-    f->slant_ = FcInt(p, FC_SLANT, FC_SLANT_ROMAN);
-    // Named instances of variable fonts carry the instance in the upper bits of the index; this
-    // host sets only plain faces.
-    if (f->postscript_name_.empty() || f->family_[0].empty() || f->file_.empty() || (f->face_index_ >> 16) != 0)
-      continue;
-    if (f->family_[1].empty()) f->family_[1] = f->family_[0];
-    if (f->style_[0].empty()) f->style_[0] = "Regular";
-    if (f->style_[1].empty()) f->style_[1] = f->style_[0];
-    if (f->full_name_.empty()) f->full_name_ = f->family_[0] + " " + f->style_[0];
+    f->postscript_name_ = std::move(r.postscript_name);
+    f->full_name_ = std::move(r.full_name);
+    for (int form = 0; form < 2; ++form) {
+      f->family_[form] = std::move(r.family[form]);
+      f->style_[form] = std::move(r.style[form]);
+    }
+    f->file_ = std::move(r.file);
+    f->face_index_ = r.face_index;
+    f->weight_ = r.weight;
+    f->slant_ = r.slant;
     found.push_back(std::move(f));
   }
-  if (set) FcFontSetDestroy(set);
-  FcObjectSetDestroy(objects);
-  FcPatternDestroy(pattern);
 
   // One face per PostScript name (the same file may be installed under two paths).
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
@@ -235,18 +208,8 @@ IFontMgr::IFontMgr() : library_(std::make_unique<Library>()) {
   for (const auto& fam : families_)
     for (const std::string& n : fam->name_) by_family_name_.emplace(n, fam.get());
 
-  // The default font: what fontconfig gives for a Japanese sans-serif (the documents and the
-  // plug-ins' texts are Japanese, and a Latin face would set their Kanji and kana as boxes),
-  // else the first face.
-  FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
-  FcConfigSubstitute(nullptr, want, FcMatchPattern);
-  FcDefaultSubstitute(want);
-  FcResult result;
-  if (FcPattern* match = FcFontMatch(nullptr, want, &result)) {
-    default_font_ = QueryFontNoAlias(FcString(match, FC_POSTSCRIPT_NAME, 0));
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(want);
+  // The default font: fontconfig's Japanese sans-serif (see DefaultFont), else the first face.
+  default_font_ = QueryFontNoAlias(list.default_font);
   if (!default_font_ && !fonts_.empty()) default_font_ = fonts_.front().get();
 }
 
@@ -261,11 +224,11 @@ const IPMFont* IFontMgr::QueryFontNoAlias(const std::string& name) const {
     // The family's regular face: an upright face with a regular style name, else the upright face
     // nearest to regular weight, else the first face.
     for (const IPMFont* f : fam->faces_)
-      if (f->slant_ == FC_SLANT_ROMAN && IsRegularStyleName(f->style_[0])) return f;
+      if (f->slant_ == pm::kFontSlantRoman && IsRegularStyleName(f->style_[0])) return f;
     const IPMFont* best = nullptr;
     for (const IPMFont* f : fam->faces_)
-      if (f->slant_ == FC_SLANT_ROMAN &&
-          (!best || std::abs(f->weight_ - FC_WEIGHT_REGULAR) < std::abs(best->weight_ - FC_WEIGHT_REGULAR)))
+      if (f->slant_ == pm::kFontSlantRoman &&
+          (!best || std::abs(f->weight_ - pm::kFontWeightRegular) < std::abs(best->weight_ - pm::kFontWeightRegular)))
         best = f;
     return best ? best : fam->faces_.front();
   }

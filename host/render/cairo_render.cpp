@@ -10,6 +10,7 @@
 #include <map>
 
 #include "host/render/paint_walk.h"
+#include "host/render/render_module.h"
 #include "host/sdk/text_layout.h"
 
 namespace pm {
@@ -317,54 +318,25 @@ cairo_surface_t* RasterSurface(const IDocument* doc, const RenderOptions& option
 
 }  // namespace
 
-std::string SvgDocument(const IDocument* document, const RenderOptions& options);
-bool WritePdf(const IDocument* document, const std::string& path, const RenderOptions& options, std::string* error);
-
-bool WriteDocument(const IDocument* document, const std::string& path, const RenderOptions& options,
-                   std::string* error) {
-  if (!document) {
-    if (error) *error = "no document";
-    return false;
-  }
-  switch (FormatForPath(path)) {
-    case OutputFormat::kPdf:
-      return WritePdf(document, path, options, error);
-    case OutputFormat::kEps:
-      return WriteEps(document, path, options, error);
-    case OutputFormat::kPng: {
-      cairo_surface_t* surface = RasterSurface(document, options, options.dpi / 72.0);
-      const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
-      cairo_surface_destroy(surface);
-      if (status != CAIRO_STATUS_SUCCESS) {
-        if (error) *error = path + ": " + cairo_status_to_string(status);
-        return false;
-      }
-      return true;
-    }
-    case OutputFormat::kSvg: {
-      const std::string svg = SvgDocument(document, options);
-      FILE* f = std::fopen(path.c_str(), "wb");
-      if (!f) {
-        if (error) *error = path + ": cannot be written";
-        return false;
-      }
-      const bool ok = std::fwrite(svg.data(), 1, svg.size(), f) == svg.size();
-      if (std::fclose(f) != 0 || !ok) {
-        if (error) *error = path + ": cannot be written";
-        return false;
-      }
-      return true;
-    }
-    case OutputFormat::kUnknown:
-      break;
-  }
-  if (error) *error = path + ": unknown output format (use .pdf, .svg, .eps or .png)";
-  return false;
+bool WriteEpsFile(const IDocument* document, const std::string& path, const RenderOptions& options,
+                  std::string* error) {
+  return WriteEps(document, path, options, error);
 }
 
-GreyRaster RenderGrey(const IDocument* document, const RenderOptions& options, PMReal pixels_per_point) {
+bool WritePngFile(const IDocument* document, const std::string& path, const RenderOptions& options,
+                  std::string* error) {
+  cairo_surface_t* surface = RasterSurface(document, options, options.dpi / 72.0);
+  const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    if (error) *error = path + ": " + cairo_status_to_string(status);
+    return false;
+  }
+  return true;
+}
+
+GreyRaster RasterGrey(const IDocument* document, const RenderOptions& options, PMReal pixels_per_point) {
   GreyRaster out;
-  if (!document || !(pixels_per_point > 0)) return out;
   cairo_surface_t* surface = RasterSurface(document, options, pixels_per_point);
   out.width = cairo_image_surface_get_width(surface);
   out.height = cairo_image_surface_get_height(surface);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "host/render/render_module.h"
 #include "host/sdk/widgets.h"
 
 namespace pm {
@@ -122,7 +123,7 @@ bool EndsWithNoCase(const std::string& text, const char* suffix) {
 
 }  // namespace
 
-bool WriteWidgetImage(CControlView* view, const std::string& path, PMReal dpi, std::string* error) {
+bool WriteWidgetImageFile(CControlView* view, const std::string& path, PMReal dpi, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = path + ": " + why;
     return false;
@@ -153,7 +154,7 @@ bool WriteWidgetImage(CControlView* view, const std::string& path, PMReal dpi, s
   return true;
 }
 
-GreyRaster DrawWidget(CControlView* view, PMReal pixels_per_point, bool antialias) {
+GreyRaster RasterWidget(CControlView* view, PMReal pixels_per_point, bool antialias) {
   GreyRaster out;
   if (!view || !(pixels_per_point > 0)) return out;
   const PMRect box = view->GetBBox();

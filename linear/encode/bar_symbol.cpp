@@ -1,30 +1,30 @@
 #include "linear/encode/bar_symbol.h"
 
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
 namespace qm {
 
-bool AppendBar(BarSymbol& symbol, float x, float y, float width, float height) {
-  if (symbol.bar_count < 0 || symbol.bar_count >= kMaxBars) {
-    symbol.overflowed = 1;
-    return false;
-  }
-  symbol.bars[symbol.bar_count++] = BarRect{x, y, width, height};
-  return true;
+namespace {
+
+// Clears the bytes [from, to) of the record: fields in declaration order, whatever the padding.
+void ClearRange(BarSymbol* symbol, size_t from, size_t to) {
+  std::memset(reinterpret_cast<unsigned char*>(symbol) + from, 0, to - from);
 }
 
-bool AppendGlyph(BarSymbol& symbol, float x, float y, float width, float height, char c0, char c1) {
-  if (symbol.glyph_count < 0 || symbol.glyph_count >= kMaxGlyphs) {
-    symbol.overflowed = 1;
-    return false;
-  }
-  TextGlyph& g = symbol.glyphs[symbol.glyph_count++];
-  g.x = x;
-  g.y = y;
-  g.width = width;
-  g.height = height;
-  g.ch[0] = c0;
-  g.ch[1] = IsShiftJisLeadByte(static_cast<unsigned char>(c0)) ? c1 : 0;
-  return true;
+}  // namespace
+
+BarSymbol* NewBarSymbol() {
+  auto* symbol = static_cast<BarSymbol*>(std::malloc(sizeof(BarSymbol)));
+  if (symbol == nullptr) return nullptr;
+  ClearRange(symbol, 0, offsetof(BarSymbol, glyphs));
+  ClearRange(symbol, offsetof(BarSymbol, glyphs) + sizeof symbol->glyphs, offsetof(BarSymbol, bars));
+  ClearRange(symbol, offsetof(BarSymbol, bars) + sizeof symbol->bars, sizeof(BarSymbol));
+  return symbol;
 }
+
+void FreeBarSymbol(BarSymbol* symbol) { std::free(symbol); }
 
 void BeginEncoding(BarSymbol& symbol) {
   symbol.cursor_x = 0;

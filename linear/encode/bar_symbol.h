@@ -103,9 +103,40 @@ struct BarSymbol {
 };
 
 // Appends one dark rectangle / one human-readable character. At capacity nothing is written,
-// `overflowed` is set and false is returned.
-bool AppendBar(BarSymbol& symbol, float x, float y, float width, float height);
-bool AppendGlyph(BarSymbol& symbol, float x, float y, float width, float height, char c0, char c1 = 0);
+// `overflowed` is set and false is returned. Inline: every encoder calls them once per element.
+inline bool AppendBar(BarSymbol& symbol, float x, float y, float width, float height) {
+  if (symbol.bar_count < 0 || symbol.bar_count >= kMaxBars) {
+    symbol.overflowed = 1;
+    return false;
+  }
+  symbol.bars[symbol.bar_count++] = BarRect{x, y, width, height};
+  return true;
+}
+
+inline bool AppendGlyph(BarSymbol& symbol, float x, float y, float width, float height, char c0, char c1 = 0) {
+  if (symbol.glyph_count < 0 || symbol.glyph_count >= kMaxGlyphs) {
+    symbol.overflowed = 1;
+    return false;
+  }
+  TextGlyph& g = symbol.glyphs[symbol.glyph_count++];
+  g.x = x;
+  g.y = y;
+  g.width = width;
+  g.height = height;
+  g.ch[0] = c0;
+  g.ch[1] = IsShiftJisLeadByte(static_cast<unsigned char>(c0)) ? c1 : 0;
+  return true;
+}
+
+// A fresh record, as SizeSymbol takes it: every field zero except the entries of `glyphs` and
+// `bars` (25 KB of the record's 26), which are written before they are read: the encoders, the
+// layout and the drawing read each list up to its count only. Clearing them would cost more than
+// encoding most symbols. nullptr when there is no memory; free with FreeBarSymbol (std::free).
+BarSymbol* NewBarSymbol();
+void FreeBarSymbol(BarSymbol* symbol);
+struct BarSymbolFree {
+  void operator()(BarSymbol* symbol) const { FreeBarSymbol(symbol); }
+};
 
 // Resets the lists and the running position, as every encoder does first.
 void BeginEncoding(BarSymbol& symbol);

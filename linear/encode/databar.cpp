@@ -67,8 +67,24 @@ constexpr int64_t kLimitedMaxValue = 1999999999999;
 constexpr int kOmniElements = 46;
 constexpr int kLimitedElements = 46;
 
+// Pascal's triangle as far as the characters' module counts reach (at most 26 modules per
+// element group): the value-to-widths routine asks for thousands of coefficients per symbol.
+constexpr int kBinomialRows = 32;
+
+struct BinomialTable {
+  int64_t c[kBinomialRows][kBinomialRows] = {};
+  constexpr BinomialTable() {
+    for (int n = 0; n < kBinomialRows; ++n) {
+      c[n][0] = 1;
+      for (int r = 1; r <= n; ++r) c[n][r] = c[n - 1][r - 1] + (r < n ? c[n - 1][r] : 0);
+    }
+  }
+};
+constexpr BinomialTable kBinomials;
+
 int64_t Binomial(int n, int r) {
   if (r < 0 || n < r) return 0;
+  if (n < kBinomialRows) return kBinomials.c[n][r];
   int64_t result = 1;
   for (int i = 1; i <= r; ++i) result = result * (n - r + i) / i;
   return result;
@@ -232,11 +248,27 @@ void LimitedElements(int64_t value, int* e) {
   e[44] = e[45] = 1;
 }
 
+// The bars of a one-row symbol straight from its element widths (light first), as DrawModuleRow
+// draws them from the module row AppendElements would build: one bar per run of dark modules,
+// a dark element after a light one of no width joining the bar before.
 void DrawSingleRow(BarSymbol& symbol, const int* elements, int count) {
-  DataBarModules row{};
-  AppendElements(row, elements, count, false);
-  DrawModuleRow(symbol, row, 0, 0, symbol.bar_height);
-  symbol.cursor_x = row.count * symbol.module_width;
+  const float x = symbol.module_width;
+  int modules = 0, run_start = 0, run_length = 0;
+  for (int i = 0; i < count; ++i) {
+    const int room = kDataBarMaxModules - modules;
+    const int width = elements[i] < 0 ? 0 : elements[i] < room ? elements[i] : room;
+    if (width == 0) continue;
+    if (i % 2 == 1) {
+      if (run_length == 0) run_start = modules;
+      run_length += width;
+    } else if (run_length > 0) {
+      AppendBar(symbol, 0 + run_start * x, 0, run_length * x, symbol.bar_height);
+      run_length = 0;
+    }
+    modules += width;
+  }
+  if (run_length > 0) AppendBar(symbol, 0 + run_start * x, 0, run_length * x, symbol.bar_height);
+  symbol.cursor_x = modules * symbol.module_width;
 }
 
 // A separator module of a stacked symbol: the complement of the adjacent row.
@@ -367,8 +399,10 @@ void DataBarValueWidths(int value, int modules, int elements, int widest, bool n
         combinations -= Binomial(n - width - rest - 1, rest - 1);
       // Less the combinations with an element wider than allowed.
       if (rest > 1) {
-        int64_t too_wide = 0;
-        for (int w = n - width - (rest - 1); w > widest; --w) too_wide += Binomial(n - width - w - 1, rest - 2);
+        // The sum over the too wide first widths w of C(n - width - w - 1, rest - 2), a column of
+        // Pascal's triangle from row rest - 2 on, is one coefficient (the hockey-stick identity).
+        const int64_t too_wide =
+            n - width - (rest - 1) > widest ? Binomial(n - width - widest - 1, rest - 1) : 0;
         combinations -= too_wide * rest;
       } else if (n - width > widest) {
         --combinations;

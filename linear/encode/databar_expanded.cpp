@@ -439,18 +439,23 @@ void CharacterWidths(int value, int* widths) {
   DataBarCharacterWidths(value, kExpandedGroups, 5, 4, false, true, widths);
 }
 
-// 3^k mod 211: the weight of element k of the checksum table, by repeated squaring (the weights
-// of a long symbol reach k = 183, and a multiplication per step of k cost more than the rest of
-// the encoding).
-int ChecksumWeight(int k) {
-  int w = 1;
-  int power = 3;  // 3^(2^i) mod 211
-  for (; k > 0; k >>= 1) {
-    if (k & 1) w = w * power % 211;
-    power = power * power % 211;
+// 3^k mod 211: the weight of element k of the checksum, for the 8 elements of each of the
+// weight rows a symbol of kMaxSymbolChars characters reaches. A table: the checksum asks for one
+// weight per element of every character.
+constexpr int kChecksumWeightCount = 8 * 2 * kMaxSymbolChars;
+
+struct ChecksumWeightTable {
+  int w[kChecksumWeightCount] = {};
+  constexpr ChecksumWeightTable() {
+    int power = 1;
+    for (int k = 0; k < kChecksumWeightCount; ++k, power = power * 3 % 211) w[k] = power;
   }
-  return w;
-}
+};
+constexpr ChecksumWeightTable kChecksumWeights;
+// The highest weight row: the right character beside an F finder in an odd finder position.
+static_assert(8 * (2 * (2 * F + 1)) + 7 < kChecksumWeightCount);
+
+int ChecksumWeight(int k) { return kChecksumWeights.w[k]; }
 
 // Weight row of the character at symbol position p (0 = check character, not weighted): the
 // rows run A1 right, A2 left, A2 right, B1 left, ... by the finder the character stands beside.

@@ -57,7 +57,7 @@ void EncodeItfLogistics(const char* text, BarSymbol& symbol) {
   // An empty add-on part adds nothing (rather than an add-on of padding and check digit only).
   if (CollectDigits(second_part, second_length, kMaxPartDigits, addon_digits) == 0) return;
 
-  std::unique_ptr<BarSymbol> addon(new (std::nothrow) BarSymbol{});
+  std::unique_ptr<BarSymbol, BarSymbolFree> addon(NewBarSymbol());
   if (!addon) return;  // the main symbol stays as encoded
   SizeLike(symbol, *addon);
   EncodeTwoOfFive(addon_digits, ItfLogistics, *addon);

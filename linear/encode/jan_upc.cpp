@@ -81,10 +81,14 @@ CodeSet SetOf(char parity_letter) { return parity_letter == 'O' ? CodeSet::A : C
 
 int DigitValue(char c) { return (c >= '0' && c <= '9') ? c - '0' : 0; }
 
+// The table holds the codes 1 to 7, then the digits: a row is found by its code's place.
+constexpr int kFirstDigitRow = 7;
+static_assert(kElements[0].code == 1 && kElements[kFirstDigitRow - 1].code == 7);
+static_assert(kElements[kFirstDigitRow].code == '0' && kElements[kFirstDigitRow + 9].code == '9');
+
 const ElementRow* FindElement(char code) {
-  for (const ElementRow& row : kElements) {
-    if (row.code == code) return &row;
-  }
+  if (code >= '0' && code <= '9') return &kElements[kFirstDigitRow + (code - '0')];
+  if (code >= 1 && code < kFirstDigitRow + 1) return &kElements[code - 1];
   return nullptr;
 }
 
@@ -283,8 +287,8 @@ void EncodePublicationRow(const char* part_digits, BarSymbol& s) {
 void EncodeUpc(const char* text, int type, BarSymbol& s);
 
 // A second record sized with the same parameters as `first`.
-std::unique_ptr<BarSymbol> NewSymbolSizedLike(const BarSymbol& first, int type) {
-  std::unique_ptr<BarSymbol> second(new (std::nothrow) BarSymbol());
+std::unique_ptr<BarSymbol, BarSymbolFree> NewSymbolSizedLike(const BarSymbol& first, int type) {
+  std::unique_ptr<BarSymbol, BarSymbolFree> second(NewBarSymbol());
   if (!second) return second;
   const double ratios[3] = {first.el_width_ratio1, first.el_width_ratio2, first.el_width_ratio3};
   SizeSymbol(type, *second, first.el_size_ratio, first.el_trunc_height, first.fuse_ocr_text,
@@ -301,7 +305,7 @@ double BarsBottom(const BarSymbol& s) {
 
 // Book code: the second row goes 29 modules below the first row's bars.
 void AppendSecondRow(const char* part_digits, BarSymbol& s) {
-  std::unique_ptr<BarSymbol> row = NewSymbolSizedLike(s, JanPublication);
+  auto row = NewSymbolSizedLike(s, JanPublication);
   if (!row) return;
   EncodePublicationRow(part_digits, *row);
   const double c = BarsBottom(s) + 29 * s.module_width;
@@ -318,7 +322,7 @@ void AppendSecondRow(const char* part_digits, BarSymbol& s) {
 
 // Magazine code: the add-on stands 7 modules right of the symbol, its bars ending with the symbol's.
 void AppendAddOn(const char* part_digits, BarSymbol& s) {
-  std::unique_ptr<BarSymbol> addon = NewSymbolSizedLike(s, AddOn5);
+  auto addon = NewSymbolSizedLike(s, AddOn5);
   if (!addon) return;
   // Encoded as EncodeSymbol would (no option text; the add-on never needs the height retry), but
   // without the check for bars without height: these bars get the main symbol's height below.

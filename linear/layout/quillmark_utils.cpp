@@ -353,7 +353,7 @@ int CheckUtilsParams(const UtilsParams& in, const QuillmarkSettings& settings) {
 }
 
 SymbolOutcome MeasureResolvedSymbol(const ResolvedSymbol& r, double* width, double* height) {
-  std::unique_ptr<BarSymbol> symbol(new (std::nothrow) BarSymbol());
+  std::unique_ptr<BarSymbol, BarSymbolFree> symbol(NewBarSymbol());
   if (!symbol) return SymbolOutcome::kNothingToDraw;
   const SymbolPlan plan = PlanSymbol(*symbol, r.params.barcode_text, r.params.option_text, r.type, r.barcode_toji,
                                      r.params, r.bar_width_adjust, r.bar_width_adjust_percent, 0, 0);

@@ -1,4 +1,8 @@
 // Module placement, format information, mask scoring and mask choice of the QR encoder.
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -33,12 +37,14 @@ constexpr uint8_t kFormatCopy1[15][2] = {{0, 8}, {1, 8}, {2, 8}, {3, 8}, {4, 8},
 constexpr int kMaxBlocks = 127;
 
 // The mask choice counts bits all the time. The build targets no popcount instruction, so the
-// choice is compiled twice on x86, once with it, and the loader picks what the processor has;
-// everything the choice calls is inlined into it to be compiled both ways.
+// choice is compiled twice on x86, once with it, and the first choice asks the processor (one
+// cpuid) which one to run; everything the choice calls is inlined into it to be compiled both
+// ways. (target_clones would do the same through the loader, but its resolver runs libgcc's whole
+// processor identification whenever the plug-in is loaded, which in a virtual machine costs more
+// than a command that draws no QR symbol at all.)
 #if defined(__x86_64__) || defined(__i386__)
-#define QR_COUNTING_CLONES __attribute__((target_clones("popcnt", "default")))
-#else
-#define QR_COUNTING_CLONES
+#define QR_HAS_POPCOUNT_CLONE 1
+#define QR_POPCOUNT_CLONE __attribute__((target("popcnt")))
 #endif
 #define QR_INLINE [[gnu::always_inline]] inline
 
@@ -393,10 +399,36 @@ int ScoreQrMask(const uint8_t dark[kQrMaxSize][kQrMaxSize], int size) {
 
 namespace {
 
-QR_COUNTING_CLONES int ChooseBestMaskOfSize(const QrPlacement& placement, int level_index, const QrWorkMatrix& work) {
+QR_INLINE int ChooseBestMaskOfSize(const QrPlacement& placement, int level_index, const QrWorkMatrix& work) {
   if (work.size <= 64) return ChooseBestMask<1>(placement, level_index, work);
   if (work.size <= 128) return ChooseBestMask<2>(placement, level_index, work);
   return ChooseBestMask<3>(placement, level_index, work);
+}
+
+int ChooseBestMaskPlain(const QrPlacement& placement, int level_index, const QrWorkMatrix& work) {
+  return ChooseBestMaskOfSize(placement, level_index, work);
+}
+
+#ifdef QR_HAS_POPCOUNT_CLONE
+QR_POPCOUNT_CLONE int ChooseBestMaskPopcount(const QrPlacement& placement, int level_index,
+                                             const QrWorkMatrix& work) {
+  return ChooseBestMaskOfSize(placement, level_index, work);
+}
+
+bool ProcessorHasPopcount() {
+  static const bool has = [] {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_POPCNT) != 0;
+  }();
+  return has;
+}
+#endif
+
+int ChooseBestMaskForProcessor(const QrPlacement& placement, int level_index, const QrWorkMatrix& work) {
+#ifdef QR_HAS_POPCOUNT_CLONE
+  if (ProcessorHasPopcount()) return ChooseBestMaskPopcount(placement, level_index, work);
+#endif
+  return ChooseBestMaskPlain(placement, level_index, work);
 }
 
 }  // namespace
@@ -405,7 +437,7 @@ int ChooseQrMask(const QrPlacement& placement, int level_index, int forced_mask,
                  QrWorkMatrix* work) {
   if (forced_mask >= 1 && forced_mask <= 8) return forced_mask - 1;
   if (work->size <= 0 || work->size > kQrMaxSize) return 0;
-  return ChooseBestMaskOfSize(placement, level_index, *work);
+  return ChooseBestMaskForProcessor(placement, level_index, *work);
 }
 
 }  // namespace qm

@@ -17,13 +17,7 @@ namespace {
 
 constexpr size_t kIndexBytes = 8192;
 constexpr size_t kMaxIndexLine = 255;
-constexpr int kWindowSize = 4096;
-constexpr int kWindowStart = 4078;  // 4096 - 18: the look-ahead of the compressor
-constexpr size_t kOutputStep = 8192;
 constexpr int kMaxBlocks = 127;
-
-// The single decompression window shared by every expansion.
-uint8_t g_window[kWindowSize];
 
 using qr_standard::kBlockCount;
 using qr_standard::kEccPerBlock;
@@ -160,55 +154,6 @@ uint8_t* NotFound(int* length) {
 }  // namespace
 
 void FreeQrTable(uint8_t* buffer) { std::free(buffer); }
-
-uint8_t* LzssExpand(const uint8_t* compressed, size_t count, int* length) {
-  std::memset(g_window, 0, kWindowStart);
-  int r = kWindowStart;
-  uint8_t* out = nullptr;
-  size_t capacity = 0, used = 0;
-  auto emit = [&](uint8_t c) -> bool {
-    if (used == capacity) {
-      // A section is at most a few hundred kilobytes; an int length bounds any stream.
-      if (capacity + kOutputStep > size_t(INT32_MAX)) return false;
-      auto* grown = static_cast<uint8_t*>(std::realloc(out, capacity + kOutputStep));
-      if (grown == nullptr) return false;
-      out = grown;
-      capacity += kOutputStep;
-    }
-    out[used++] = c;
-    g_window[r] = c;
-    r = (r + 1) & (kWindowSize - 1);
-    return true;
-  };
-  size_t in = 0;
-  bool ok = true;
-  while (ok && in < count) {
-    unsigned flags = compressed[in++];
-    for (int bit = 0; ok && bit < 8 && in < count; ++bit, flags >>= 1) {
-      if (flags & 1) {
-        ok = emit(compressed[in++]);
-      } else {
-        if (count - in < 2) {  // the stream ends inside a reference
-          in = count;
-          break;
-        }
-        unsigned b0 = compressed[in], b1 = compressed[in + 1];
-        in += 2;
-        unsigned source = b0 | ((b1 & 0xF0u) << 4);
-        unsigned run = (b1 & 0x0Fu) + 3;
-        // Byte by byte, so that a source overlapping the write position repeats the bytes just
-        // written.
-        for (unsigned k = 0; ok && k < run; ++k) ok = emit(g_window[(source + k) & (kWindowSize - 1)]);
-      }
-    }
-  }
-  if (!ok || used == 0) {
-    std::free(out);
-    return NotFound(length);
-  }
-  *length = int(used);
-  return out;
-}
 
 bool FindQrSection(const uint8_t* index, size_t count, const char* section_name, uint32_t* offset,
                    uint32_t* length) {

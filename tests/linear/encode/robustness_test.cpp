@@ -2,6 +2,9 @@
 // the sanitizers) and keeps its lists within the record's capacities.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -112,3 +115,50 @@ TEST(LinearRobustness, NullAndEmptyTextsEncodeWithoutFault) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fieldwise, up to the counts: what a reader of the record can see.
+void ExpectSameSymbol(const qm::BarSymbol& a, const qm::BarSymbol& b, const std::string& what) {
+  ASSERT_EQ(std::memcmp(&a, &b, offsetof(qm::BarSymbol, glyphs)), 0) << what << ": geometry or frame";
+  ASSERT_EQ(a.glyph_count, b.glyph_count) << what;
+  ASSERT_EQ(a.bar_count, b.bar_count) << what;
+  ASSERT_EQ(a.line_count, b.line_count) << what;
+  ASSERT_EQ(a.overflowed, b.overflowed) << what;
+  for (int i = 0; i < a.glyph_count; ++i) {
+    const qm::TextGlyph &g = a.glyphs[i], &h = b.glyphs[i];
+    ASSERT_TRUE(g.x == h.x && g.y == h.y && g.width == h.width && g.height == h.height && g.ch[0] == h.ch[0] &&
+                g.ch[1] == h.ch[1])
+        << what << ": glyph " << i;
+  }
+  ASSERT_EQ(std::memcmp(a.bars, b.bars, sizeof(qm::BarRect) * size_t(std::max<int>(0, a.bar_count))), 0) << what;
+  ASSERT_EQ(std::memcmp(a.lines, b.lines, sizeof a.lines), 0) << what << ": option-text lines";
+}
+
+}  // namespace
+
+// NewBarSymbol leaves the glyph and bar entries as malloc gives them: a record whose entries hold
+// garbage encodes exactly like a zero-filled one, whatever the type, text and parameters.
+TEST(LinearRobustness, FreshRecordWithGarbageEntriesEncodesLikeAZeroFilledOne) {
+  std::mt19937 rng(20261219);
+  auto zeroed = std::make_unique<qm::BarSymbol>();
+  for (int type = -1; type <= qm::kSymbologyCount; ++type) {
+    for (int n = 0; n < 40; ++n) {
+      const std::string text = RandomText(rng);
+      const std::string option = n % 2 == 0 ? RandomText(rng) : std::string();
+      const Params p = RandomParams(rng);
+      std::unique_ptr<qm::BarSymbol, qm::BarSymbolFree> fresh(qm::NewBarSymbol());
+      ASSERT_TRUE(fresh);
+      std::memset(fresh->glyphs, 0xA5 + n, sizeof fresh->glyphs);
+      std::memset(fresh->bars, 0x5A + n, sizeof fresh->bars);
+      *zeroed = qm::BarSymbol{};
+      for (qm::BarSymbol* s : {zeroed.get(), fresh.get()}) {
+        qm::SizeSymbol(type, *s, p.el_size_ratio, p.el_trunc_height, p.fuse_ocr_text, p.fuse_check_digit,
+                       p.fuse_trunc_height, p.width_ratios, p.char_gap_ratio, p.segment_width, p.ocrtext_position,
+                       p.ocrtext_height, p.ocrtext_align, p.ocrtext_tracking, p.quiet_zones);
+        qm::EncodeSymbol(text.c_str(), option.empty() ? nullptr : option.c_str(), type, n % 2, *s);
+      }
+      ExpectSameSymbol(*zeroed, *fresh, "type " + std::to_string(type) + " case " + std::to_string(n));
+    }
+  }
+}

@@ -1,0 +1,288 @@
+// The font-list cache: what the fontconfig scan found, kept in one file with the identity of every
+// input of the scan, so that a command that needs a font but no new scan never starts fontconfig.
+//
+// The cache is used only when every input is what it was: each configuration file and folder, each
+// font folder (a folder's times change when a font is added, removed or renamed in it), the scan
+// library itself, and the environment fontconfig reads. Font files are not watched one by one:
+// fontconfig's own cache goes by the folders as well, so a file overwritten in place would give the
+// old names from a new scan too; the faces' metrics and outlines are always read from the files. An input
+// that changed during the scan could be recorded with its new identity next to the old result, so a
+// list whose inputs changed after the scan began is not written (the next command scans again).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <set>
+#include <string_view>
+
+#include "host/fonts/font_list.h"
+#include "host/plugin/host_module.h"
+
+namespace pm {
+
+namespace {
+
+constexpr const char* kScanModule = "libpmfontscan.so";
+constexpr std::string_view kMagic = "pagehost font list 2";  // 2: the default font for Japanese
+
+// What fontconfig and the locale-dependent name order may read.
+constexpr const char* kEnvironment[] = {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME",
+                                        "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "LANG",
+                                        "LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANGUAGE"};
+
+std::string EnvironmentKey() {
+  std::string key;
+  for (const char* name : kEnvironment) {
+    const char* v = std::getenv(name);
+    key += name;
+    key += v ? "=" + std::string(v) : std::string(" unset");
+    key += '\n';
+  }
+  return key;
+}
+
+int64_t Nanoseconds(const timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+struct Identity {
+  bool present = false;
+  uint64_t device = 0, inode = 0, size = 0;
+  uint32_t mode = 0;
+  int64_t modified = 0, changed = 0;
+};
+
+Identity IdentityOf(const std::string& path) {
+  Identity id;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return id;
+  id.present = true;
+  id.device = uint64_t(st.st_dev);
+  id.inode = uint64_t(st.st_ino);
+  id.size = uint64_t(st.st_size);
+  id.mode = uint32_t(st.st_mode);
+  id.modified = Nanoseconds(st.st_mtim);
+  id.changed = Nanoseconds(st.st_ctim);
+  return id;
+}
+
+bool operator==(const Identity& a, const Identity& b) {
+  return a.present == b.present && a.device == b.device && a.inode == b.inode && a.size == b.size &&
+         a.mode == b.mode && a.modified == b.modified && a.changed == b.changed;
+}
+
+std::string IdentityText(const Identity& id) {
+  if (!id.present) return "absent";
+  char text[160];
+  std::snprintf(text, sizeof text, "%llu %llu %llu %o %lld %lld", (unsigned long long)id.device,
+                (unsigned long long)id.inode, (unsigned long long)id.size, unsigned(id.mode),
+                (long long)id.modified, (long long)id.changed);
+  return text;
+}
+
+// The identity IdentityText wrote; not present for "absent" and for anything malformed.
+Identity ParseIdentity(std::string_view text, bool* ok) {
+  Identity id;
+  if (text == "absent") return id;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  auto next = [&](auto* v, int base) {
+    if (p < end && *p == ' ') ++p;
+    const auto [stop, error] = std::from_chars(p, end, *v, base);
+    if (error != std::errc()) *ok = false;
+    p = stop;
+  };
+  next(&id.device, 10);
+  next(&id.inode, 10);
+  next(&id.size, 10);
+  next(&id.mode, 8);
+  next(&id.modified, 10);
+  next(&id.changed, 10);
+  if (p != end) *ok = false;
+  id.present = *ok;
+  return id;
+}
+
+// Every input once, in a fixed order: the scan's own list and the scan library.
+std::vector<std::string> Watched(const FontList& list) {
+  std::set<std::string> paths(list.inputs.begin(), list.inputs.end());
+  paths.insert(HostModulePath(kScanModule));
+  return {paths.begin(), paths.end()};
+}
+
+// The file is a sequence of fields, each written as its length, a colon, its bytes and a line end.
+void Put(std::string* out, std::string_view field) {
+  *out += std::to_string(field.size());
+  *out += ':';
+  out->append(field);
+  *out += '\n';
+}
+
+struct Reader {
+  std::string_view rest;
+  bool ok = true;
+  std::string_view Field() {
+    const size_t colon = rest.find(':');
+    if (!ok || colon == std::string_view::npos || colon == 0 || colon > 9) return Fail();
+    size_t n = 0;
+    for (char c : rest.substr(0, colon)) {
+      if (c < '0' || c > '9') return Fail();
+      n = n * 10 + size_t(c - '0');
+    }
+    if (rest.size() < colon + 1 + n + 1 || rest[colon + 1 + n] != '\n') return Fail();
+    const std::string_view field = rest.substr(colon + 1, n);
+    rest.remove_prefix(colon + 1 + n + 1);
+    return field;
+  }
+  int64_t Number() {
+    const std::string_view field = Field();
+    int64_t v = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), v);
+    if (field.empty() || error != std::errc() || end != field.data() + field.size()) ok = false;
+    return v;
+  }
+  std::string_view Fail() {
+    ok = false;
+    return {};
+  }
+};
+
+bool ReadWhole(const std::string& path, std::string* out) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out->append(buffer, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+std::string Serialise(const FontList& list, const std::vector<std::string>& watched) {
+  std::string out;
+  Put(&out, kMagic);
+  Put(&out, EnvironmentKey());
+  Put(&out, std::to_string(watched.size()));
+  for (const std::string& path : watched) {
+    Put(&out, path);
+    Put(&out, IdentityText(IdentityOf(path)));
+  }
+  Put(&out, std::to_string(list.inputs.size()));
+  for (const std::string& path : list.inputs) Put(&out, path);
+  Put(&out, list.default_font);
+  Put(&out, std::to_string(list.faces.size()));
+  for (const FontRecord& f : list.faces) {
+    for (const std::string* s : {&f.postscript_name, &f.full_name, &f.family[0], &f.family[1], &f.style[0],
+                                 &f.style[1], &f.file})
+      Put(&out, *s);
+    for (int32_t v : {f.face_index, f.weight, f.slant}) Put(&out, std::to_string(v));
+  }
+  return out;
+}
+
+// A count read from the file, bounded by what the rest of the file could hold.
+size_t Count(Reader& r) {
+  const int64_t n = r.Number();
+  if (n < 0 || size_t(n) > r.rest.size()) r.ok = false;
+  return r.ok ? size_t(n) : 0;
+}
+
+bool ParseFaces(Reader& r, FontList* out) {
+  const size_t faces = Count(r);
+  for (size_t i = 0; r.ok && i < faces; ++i) {
+    FontRecord f;
+    for (std::string* s : {&f.postscript_name, &f.full_name, &f.family[0], &f.family[1], &f.style[0], &f.style[1],
+                           &f.file})
+      *s = r.Field();
+    f.face_index = int32_t(r.Number());
+    f.weight = int32_t(r.Number());
+    f.slant = int32_t(r.Number());
+    out->faces.push_back(std::move(f));
+  }
+  return r.ok && r.rest.empty();
+}
+
+bool MakeFolders(const std::string& path) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string folder = path.substr(0, slash);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+int64_t Now() {
+  timespec t{};
+  clock_gettime(CLOCK_REALTIME, &t);
+  return Nanoseconds(t);
+}
+
+}  // namespace
+
+std::string FontCachePath() {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  if (cache && cache[0] == '/') return std::string(cache) + "/pagehost/font-list";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.cache/pagehost/font-list";
+  return {};
+}
+
+bool ReadFontCache(const std::string& path, FontList* out) {
+  std::string text;
+  if (path.empty() || !ReadWhole(path, &text)) return false;
+  Reader r{text};
+  if (r.Field() != kMagic || r.Field() != EnvironmentKey()) return false;
+  const size_t watched = Count(r);
+  for (size_t i = 0; r.ok && i < watched; ++i) {
+    const std::string file(r.Field());
+    bool ok = true;
+    const Identity recorded = ParseIdentity(r.Field(), &ok);
+    if (!ok || !(recorded == IdentityOf(file))) return false;
+  }
+  FontList list;
+  const size_t inputs = Count(r);
+  for (size_t i = 0; r.ok && i < inputs; ++i) list.inputs.emplace_back(r.Field());
+  list.default_font = r.Field();
+  if (!ParseFaces(r, &list)) return false;
+  *out = std::move(list);
+  return true;
+}
+
+bool WriteFontCache(const std::string& path, const FontList& list, int64_t scan_started_ns) {
+  if (path.empty() || !MakeFolders(path)) return false;
+  const std::vector<std::string> watched = Watched(list);
+  // File systems keep coarse times; a change close to the scan's start may not show in them.
+  const int64_t settled = scan_started_ns - 2000000000;
+  for (const std::string& file : watched) {
+    const Identity id = IdentityOf(file);
+    if (id.present && (id.modified >= settled || id.changed >= settled)) return false;
+  }
+  const std::string text = Serialise(list, watched);
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  bool ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+FontList LoadFontList() {
+  FontList list;
+  const std::string cache = FontCachePath();
+  if (ReadFontCache(cache, &list)) return list;
+  list = FontList{};
+  std::string error;
+  const int64_t started = Now();
+  const auto* api = static_cast<const FontScanApi*>(LoadHostModule(kScanModule, "PmFontScanApi", &error));
+  if (!api || !api->scan(&list, &error)) {
+    std::fprintf(stderr, "pagehost: no fonts: %s\n", error.c_str());
+    return FontList{};
+  }
+  WriteFontCache(cache, list, started);
+  return list;
+}
+
+}  // namespace pm

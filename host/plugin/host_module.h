@@ -1,0 +1,18 @@
+// Parts of the host that only some commands use (the fontconfig scan, the cairo and PDF renderers)
+// live in libraries of their own beside libpmhost.so and are loaded on first use, so that a
+// process that never needs them never maps them or their dependencies.
+#pragma once
+
+#include <string>
+
+namespace pm {
+
+// The full path of a library beside libpmhost.so.
+std::string HostModulePath(const char* file);
+
+// Loads the library (once per process; it stays loaded) and returns what its entry function
+// `entry` (extern "C", no arguments, returning a pointer) returns; nullptr with `error` set when
+// the library or the entry is missing.
+const void* LoadHostModule(const char* file, const char* entry, std::string* error);
+
+}  // namespace pm

@@ -1,0 +1,91 @@
+// Writing documents: SVG here, the other formats and every raster through libpmrender.so, loaded
+// on first use (render_module.h).
+#include <cstdio>
+
+#include "host/plugin/host_module.h"
+#include "host/render/render_module.h"
+#include "host/sdk/widgets.h"
+
+namespace pm {
+
+namespace {
+
+const RenderApi* Renderer(std::string* error) {
+  return static_cast<const RenderApi*>(LoadHostModule("libpmrender.so", "PmRenderApi", error));
+}
+
+// The renderer, or nullptr after saying on standard error why it is missing (a broken build).
+const RenderApi* RendererOrComplain() {
+  std::string error;
+  const RenderApi* api = Renderer(&error);
+  if (!api) std::fprintf(stderr, "pagehost: the renderer is not loaded: %s\n", error.c_str());
+  return api;
+}
+
+bool WriteSvg(const IDocument* document, const std::string& path, const RenderOptions& options, std::string* error) {
+  const std::string svg = SvgDocument(document, options);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    if (error) *error = path + ": cannot be written";
+    return false;
+  }
+  const bool ok = std::fwrite(svg.data(), 1, svg.size(), f) == svg.size();
+  if (std::fclose(f) != 0 || !ok) {
+    if (error) *error = path + ": cannot be written";
+    return false;
+  }
+  return true;
+}
+
+bool WriteThroughRenderer(DocumentWriter RenderApi::*writer, const IDocument* document, const std::string& path,
+                          const RenderOptions& options, std::string* error) {
+  std::string why;
+  const RenderApi* api = Renderer(&why);
+  if (!api) {
+    if (error) *error = path + ": the renderer is not loaded: " + why;
+    return false;
+  }
+  return (api->*writer)(document, path, options, error);
+}
+
+}  // namespace
+
+bool WriteDocument(const IDocument* document, const std::string& path, const RenderOptions& options,
+                   std::string* error) {
+  if (!document) {
+    if (error) *error = "no document";
+    return false;
+  }
+  switch (FormatForPath(path)) {
+    case OutputFormat::kPdf: return WriteThroughRenderer(&RenderApi::write_pdf, document, path, options, error);
+    case OutputFormat::kEps: return WriteThroughRenderer(&RenderApi::write_eps, document, path, options, error);
+    case OutputFormat::kPng: return WriteThroughRenderer(&RenderApi::write_png, document, path, options, error);
+    case OutputFormat::kSvg: return WriteSvg(document, path, options, error);
+    case OutputFormat::kUnknown: break;
+  }
+  if (error) *error = path + ": unknown output format (use .pdf, .svg, .eps or .png)";
+  return false;
+}
+
+GreyRaster RenderGrey(const IDocument* document, const RenderOptions& options, PMReal pixels_per_point) {
+  if (!document || !(pixels_per_point > 0)) return {};
+  const RenderApi* api = RendererOrComplain();
+  return api ? api->raster_grey(document, options, pixels_per_point) : GreyRaster{};
+}
+
+bool WriteWidgetImage(CControlView* view, const std::string& path, PMReal dpi, std::string* error) {
+  std::string why;
+  const RenderApi* api = Renderer(&why);
+  if (!api) {
+    if (error) *error = path + ": the renderer is not loaded: " + why;
+    return false;
+  }
+  return api->write_widget_image(view, path, dpi, error);
+}
+
+GreyRaster DrawWidget(CControlView* view, PMReal pixels_per_point, bool antialias) {
+  const RenderApi* api = RendererOrComplain();
+  return api ? api->raster_widget(view, pixels_per_point, antialias) : GreyRaster{};
+}
+
+}  // namespace pm
