@@ -28,6 +28,14 @@ inline qm::SymbologyParams DefaultParams(int type) {
   return settings->params[type];
 }
 
+// SizeSymbol with the fields of a parameter block.
+inline void SizeWith(int type, const qm::SymbologyParams& p, qm::BarSymbol& symbol) {
+  const double ratios[3] = {p.el_width_ratio1, p.el_width_ratio2, p.el_width_ratio3};
+  qm::SizeSymbol(type, symbol, p.el_size_ratio, p.el_trunc_height, p.fuse_ocr_text, p.fuse_check_digit,
+                 p.fuse_trunc_height, ratios, p.char_gap_ratio, p.segment_width, p.ocrtext_position,
+                 p.ocrtext_height, p.ocrtext_align, p.ocrtext_tracking, p.quiet_zones);
+}
+
 // A temporary documents folder, made the host's documents folder for as long as it lives, with
 // the generated QR table installed where the QR encoder looks for it.
 class DocumentsFolder {

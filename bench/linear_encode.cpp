@@ -15,7 +15,6 @@
 
 #include "bench/bench_support.h"
 #include "linear/encode/bar_symbol.h"
-#include "tests/support/sized_symbol.h"
 
 namespace {
 
@@ -63,11 +62,11 @@ constexpr LinearCase kCases[] = {
 };
 
 void Ours(benchmark::State& state, const LinearCase& c) {
-  const qmtest::Looks looks = qmtest::LooksOf(qmbench::DefaultParams(c.type));
+  const qm::SymbologyParams params = qmbench::DefaultParams(c.type);
   int bars = 0;
   for (auto _ : state) {
     auto* symbol = static_cast<qm::BarSymbol*>(std::calloc(1, sizeof(qm::BarSymbol)));
-    qmtest::SizeWith(c.type, looks, *symbol);
+    qmbench::SizeWith(c.type, params, *symbol);
     qm::EncodeSymbol(c.text, nullptr, c.type, 0, *symbol);
     bars = symbol->bar_count;
     benchmark::DoNotOptimize(symbol);
@@ -78,10 +77,10 @@ void Ours(benchmark::State& state, const LinearCase& c) {
 }
 
 void OursReused(benchmark::State& state, const LinearCase& c) {
-  const qmtest::Looks looks = qmtest::LooksOf(qmbench::DefaultParams(c.type));
+  const qm::SymbologyParams params = qmbench::DefaultParams(c.type);
   auto symbol = std::make_unique<qm::BarSymbol>();
   for (auto _ : state) {
-    qmtest::SizeWith(c.type, looks, *symbol);
+    qmbench::SizeWith(c.type, params, *symbol);
     qm::EncodeSymbol(c.text, nullptr, c.type, 0, *symbol);
     benchmark::DoNotOptimize(symbol->bar_count);
   }
