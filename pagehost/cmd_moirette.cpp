@@ -95,7 +95,7 @@ bool ParseInteger(const std::string& text, int* value) {
 using TextSetter = void (IMoiretteUtils::*)(const char*);
 using IntSetter = void (IMoiretteUtils::*)(int);
 
-enum class Kind { kText, kLevel, kMode, kInteger, kCorrection, kShowText, kCellSize, kAt, kScale };
+enum class Kind { kText, kLevel, kMode, kInteger, kCorrection, kShowText, kCellSize };
 
 struct OptionInfo {
   const char* name;
@@ -116,8 +116,6 @@ constexpr OptionInfo kOptions[] = {
     {"--correction", Kind::kCorrection},
     {"--show-text", Kind::kShowText},
     {"--cell-size", Kind::kCellSize},
-    {"--at", Kind::kAt},
-    {"--scale", Kind::kScale},
 };
 
 const OptionInfo* FindOption(const std::string& name) {
@@ -180,43 +178,31 @@ bool ReadOption(const OptionInfo& o, const std::string& v, Request* request, std
         return fail("a number with an optional unit pt, in or mm");
       return add([value, unit](IMoiretteUtils& u) { u.SetCellSize(value, unit); });
     }
-    case Kind::kAt:
-      if (const std::string expected = pagehost::ReadAt(v, &request->x, &request->y); !expected.empty())
-        return fail(expected);
-      request->at_given = true;
-      return true;
-    case Kind::kScale:
-      if (const std::string expected = pagehost::ReadScale(v, &request->scale); !expected.empty())
-        return fail(expected);
-      return true;
   }
   return fail("a value");
 }
 
-int RunMoirette(pagehost::Context& ctx, const std::vector<std::string>& args) {
-  if (!args.empty() && args[0] != "create" && args[0] != "check")
-    return pagehost::RunPlugInAction(ctx, "Moirette-LT", args);
-  Request request;
-  if (const int status = pagehost::ParseSymbolRequest("Moirette-LT", args, &request, FindOption, ReadOption);
-      status != pagehost::kExitOk)
-    return status;
+// create refuses what check rejects, before anything is drawn: check would say so.
+int RefuseWhatCheckRejects(IMoiretteUtils& utils, Request& request) {
+  if (!request.create) return pagehost::kExitOk;
+  for (const auto& set : request.setters) set(utils);
+  request.setters.clear();
+  double width = 0, height = 0;
+  const int code = utils.CheckAndMeasure(&width, &height);
+  if (code == kMoiretteBadLength)
+    return UsageError("Moirette-LT create: the data text is empty or longer than 8192 bytes (check: 1001)");
+  if (code == kMoiretteOutOfRange) return UsageError("Moirette-LT create: a value is out of range (check: 1003)");
+  return pagehost::kExitOk;
+}
 
-  std::unique_ptr<IPMUnknown> object = ctx.plugins ? ctx.plugins->CreateObject(kMoiretteUtilsImpl) : nullptr;
-  IMoiretteUtils* utils = QueryInterfaceAs<IMoiretteUtils>(object.get(), IID_IMOIRETTEUTILS);
-  if (utils == nullptr) return pagehost::Failure("the Moirette-LT plug-in is not loaded (see --plugins)");
-  if (request.create) {
-    // create refuses what check rejects, before anything is drawn: check would say so.
-    for (const auto& set : request.setters) set(*utils);
-    request.setters.clear();
-    double width = 0, height = 0;
-    const int code = utils->CheckAndMeasure(&width, &height);
-    if (code == kMoiretteBadLength)
-      return UsageError("Moirette-LT create: the data text is empty or longer than 8192 bytes (check: 1001)");
-    if (code == kMoiretteOutOfRange)
-      return UsageError("Moirette-LT create: a value is out of range (check: 1003)");
-  }
-  return pagehost::RunSymbolRequest(ctx, "Moirette-LT", request, utils,
-                                   "no symbol (nothing the mode can encode, more than the version or division holds, a damaged table file, or modules shrunk by half a cell or more; see check)");
+constexpr pagehost::SymbolCommand kCommand = {
+    "Moirette-LT", kMoiretteUtilsImpl, IID_IMOIRETTEUTILS,
+    "no symbol (nothing the mode can encode, more than the version or division holds, a damaged table file, or "
+    "modules shrunk by half a cell or more; see check)"};
+
+int RunMoirette(pagehost::Context& ctx, const std::vector<std::string>& args) {
+  return pagehost::RunSymbolCommand<IMoiretteUtils>(ctx, kCommand, args, FindOption, ReadOption,
+                                                    RefuseWhatCheckRejects);
 }
 
 pagehost::PagehostCommand kMoirette("Moirette-LT",

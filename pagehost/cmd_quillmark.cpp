@@ -96,7 +96,7 @@ using IntSetter = void (IQuillmarkUtils::*)(int);
 using SwitchSetter = void (IQuillmarkUtils::*)(bool);
 using FourSetter = void (IQuillmarkUtils::*)(double, double, double, double, int);
 
-enum class Kind { kText, kFont, kNumber, kLength, kInteger, kSwitch, kFour, kAdjust, kAt, kScale };
+enum class Kind { kText, kFont, kNumber, kLength, kInteger, kSwitch, kFour, kAdjust };
 
 struct OptionInfo {
   const char* name;
@@ -137,8 +137,6 @@ const std::vector<OptionInfo>& Options() {
       {"--draw-outline", Kind::kSwitch, nullptr, nullptr, nullptr, nullptr, &IQuillmarkUtils::SetDrawOutline},
       {"--text-outline", Kind::kSwitch, nullptr, nullptr, nullptr, nullptr, &IQuillmarkUtils::SetTextOutline},
       {"--segment-width", Kind::kInteger, nullptr, nullptr, nullptr, &IQuillmarkUtils::SetSegmentWidth},
-      {"--at", Kind::kAt},
-      {"--scale", Kind::kScale},
   };
   return options;
 }
@@ -219,45 +217,32 @@ bool ReadOption(const OptionInfo& o, const std::string& v, Request* request, std
       request->setters.push_back([value, flag](IQuillmarkUtils& u) { u.SetBarWidthAdjust(value, flag); });
       return true;
     }
-    case Kind::kAt:
-      if (const std::string expected = pagehost::ReadAt(v, &request->x, &request->y); !expected.empty())
-        return fail(expected);
-      request->at_given = true;
-      return true;
-    case Kind::kScale:
-      if (const std::string expected = pagehost::ReadScale(v, &request->scale); !expected.empty())
-        return fail(expected);
-      return true;
   }
   return fail("a value");
 }
 
-int RunQuillmark(pagehost::Context& ctx, const std::vector<std::string>& args) {
-  if (!args.empty() && args[0] != "create" && args[0] != "check")
-    return pagehost::RunPlugInAction(ctx, "Quillmark", args);
-  Request request;
-  if (const int status = pagehost::ParseSymbolRequest("Quillmark", args, &request, FindOption, ReadOption);
-      status != pagehost::kExitOk)
-    return status;
+constexpr pagehost::SymbolCommand kCommand = {"Quillmark", kQuillmarkUtilsImpl, IID_IQUILLMARKUTILS,
+                                               "no symbol (no data text, a type outside 0..25 or nothing to encode)"};
 
-  std::unique_ptr<IPMUnknown> object = ctx.plugins ? ctx.plugins->CreateObject(kQuillmarkUtilsImpl) : nullptr;
-  IQuillmarkUtils* utils = QueryInterfaceAs<IQuillmarkUtils>(object.get(), IID_IQUILLMARKUTILS);
-  if (utils == nullptr) return pagehost::Failure("the Quillmark plug-in is not loaded (see --plugins)");
-  if (request.create) {
-    // create refuses what check rejects, before anything is drawn: the encoders pad, cut or skip
-    // what does not fit the type, and such a symbol would scan as other data.
-    for (const auto& set : request.setters) set(*utils);
-    request.setters.clear();
-    double width = 0, height = 0;
-    const int code = utils->CheckAndMeasure(&width, &height);
-    if (code == kQuillmarkBadLength)
-      return UsageError("Quillmark create: the data text has a length the type does not take (check: 1001)");
-    if (code == kQuillmarkBadCharacter)
-      return UsageError("Quillmark create: the data text has a character the type does not take (check: 1002)");
-    if (code == kQuillmarkOutOfRange) return UsageError("Quillmark create: a value is out of range (check: 1003)");
-  }
-  return pagehost::RunSymbolRequest(ctx, "Quillmark", request, utils,
-                                   "no symbol (no data text, a type outside 0..25 or nothing to encode)");
+// create refuses what check rejects, before anything is drawn: the encoders pad, cut or skip what
+// does not fit the type, and such a symbol would scan as other data.
+int RefuseWhatCheckRejects(IQuillmarkUtils& utils, Request& request) {
+  if (!request.create) return pagehost::kExitOk;
+  for (const auto& set : request.setters) set(utils);
+  request.setters.clear();
+  double width = 0, height = 0;
+  const int code = utils.CheckAndMeasure(&width, &height);
+  if (code == kQuillmarkBadLength)
+    return UsageError("Quillmark create: the data text has a length the type does not take (check: 1001)");
+  if (code == kQuillmarkBadCharacter)
+    return UsageError("Quillmark create: the data text has a character the type does not take (check: 1002)");
+  if (code == kQuillmarkOutOfRange) return UsageError("Quillmark create: a value is out of range (check: 1003)");
+  return pagehost::kExitOk;
+}
+
+int RunQuillmark(pagehost::Context& ctx, const std::vector<std::string>& args) {
+  return pagehost::RunSymbolCommand<IQuillmarkUtils>(ctx, kCommand, args, FindOption, ReadOption,
+                                                     RefuseWhatCheckRejects);
 }
 
 pagehost::PagehostCommand kQuillmark("Quillmark",

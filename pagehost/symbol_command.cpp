@@ -52,6 +52,8 @@ std::string ReadAt(const std::string& value, double* x, double* y) {
   return "";
 }
 
+bool IsPlacementOption(const std::string& name) { return name == "--at" || name == "--scale"; }
+
 std::string ReadScale(const std::string& value, double* scale) {
   if (!ParseNumber(value, scale)) return "a number";
   if (*scale == 0) return "a scale other than 0 (check measures without drawing)";

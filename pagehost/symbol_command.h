@@ -1,14 +1,18 @@
 // What the plug-in commands (`pagehost Quillmark ...`, `pagehost Moirette-LT ...`) share: the
 // request they collect from their options, the code-page 932 form of a command-line text, the
-// option loop, and the run against the plug-in's utility object.
+// option loop with the placement options --at and --scale, and the run against the plug-in's
+// utility object.
 #pragma once
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "host/sdk/plugin.h"
 #include "pagehost/app.h"
+#include "pagehost/plugin_action.h"
 
 namespace pagehost {
 
@@ -33,20 +37,41 @@ bool ToCodePage932(const std::string& option, const std::string& utf8, size_t ma
 std::string ReadAt(const std::string& value, double* x, double* y);
 std::string ReadScale(const std::string& value, double* scale);
 
-// "create" or "check", then option-value pairs. `find(name)` gives an option or null,
-// `read(option, value, request, error)` applies it.
-template <class Request, class Find, class Read>
-int ParseSymbolRequest(const std::string& product, const std::vector<std::string>& args, Request* request,
-                       Find find, Read read) {
+bool IsPlacementOption(const std::string& name);
+
+// --at or --scale into the request; false with the message in `error`.
+template <class Utils>
+bool ReadPlacementOption(const std::string& name, const std::string& value, SymbolRequest<Utils>* request,
+                         std::string* error) {
+  const bool at = name == "--at";
+  const std::string expected = at ? ReadAt(value, &request->x, &request->y) : ReadScale(value, &request->scale);
+  if (!expected.empty()) {
+    *error = name + " '" + value + "': expected " + expected;
+    return false;
+  }
+  request->at_given = request->at_given || at;
+  return true;
+}
+
+// "create" or "check", then option-value pairs. `find(name)` gives a plug-in option or null,
+// `read(option, value, request, error)` applies it; --at and --scale are read here.
+template <class Utils, class Find, class Read>
+int ParseSymbolRequest(const std::string& product, const std::vector<std::string>& args,
+                       SymbolRequest<Utils>* request, Find find, Read read) {
   if (args.empty() || (args[0] != "create" && args[0] != "check"))
     return UsageError(product + " needs create or check, then its options");
   request->create = args[0] == "create";
   for (size_t i = 1; i < args.size(); ++i) {
-    const auto* o = find(args[i]);
-    if (o == nullptr) return UsageError(product + " " + args[0] + ": unknown option '" + args[i] + "'");
-    if (i + 1 >= args.size()) return UsageError(std::string(o->name) + " needs a value");
+    const std::string& name = args[i];
+    const auto* o = find(name);
+    const bool placement = IsPlacementOption(name);
+    if (o == nullptr && !placement) return UsageError(product + " " + args[0] + ": unknown option '" + name + "'");
+    if (i + 1 >= args.size()) return UsageError(name + " needs a value");
+    const std::string& value = args[++i];
     std::string error;
-    if (!read(*o, args[++i], request, &error)) return UsageError(error);
+    const bool read_well = placement ? ReadPlacementOption(name, value, request, &error)
+                                     : read(*o, value, request, &error);
+    if (!read_well) return UsageError(error);
   }
   return kExitOk;
 }
@@ -75,6 +100,33 @@ int RunSymbolRequest(Context& ctx, const std::string& product, SymbolRequest<Uti
   CmdUtils::EndCommandSequence(sequence);
   if (symbol.IsNull()) return Failure(product + " create: " + nothing_drawn);
   return kExitOk;
+}
+
+// One plug-in's command: its name, the utility object it registers and that object's interface,
+// and what create reports when the plug-in draws nothing.
+struct SymbolCommand {
+  const char* product;
+  ImplementationID utils_object;
+  PMIID utils_interface;
+  const char* nothing_drawn;
+};
+
+// The whole command: a menu action unless the first word is create or check; else the options
+// read into a request, run against a fresh utility object of the plug-in. `refuse(utils,
+// request)` may turn the request down before it runs (any status but kExitOk).
+template <class Utils, class Find, class Read, class Refuse>
+int RunSymbolCommand(Context& ctx, const SymbolCommand& command, const std::vector<std::string>& args, Find find,
+                     Read read, Refuse refuse) {
+  const std::string product = command.product;
+  if (!args.empty() && args[0] != "create" && args[0] != "check") return RunPlugInAction(ctx, product, args);
+  SymbolRequest<Utils> request;
+  if (const int status = ParseSymbolRequest(product, args, &request, find, read); status != kExitOk) return status;
+
+  std::unique_ptr<IPMUnknown> object = ctx.plugins ? ctx.plugins->CreateObject(command.utils_object) : nullptr;
+  Utils* utils = QueryInterfaceAs<Utils>(object.get(), command.utils_interface);
+  if (utils == nullptr) return Failure("the " + product + " plug-in is not loaded (see --plugins)");
+  if (const int status = refuse(*utils, request); status != kExitOk) return status;
+  return RunSymbolRequest(ctx, product, request, utils, command.nothing_drawn);
 }
 
 }  // namespace pagehost

@@ -20,6 +20,7 @@
 #include "fuzz/targets/symbol_checks.h"
 #include "linear/encode/bar_symbol.h"
 #include "linear/settings/quillmark_settings.h"
+#include "tests/support/sized_symbol.h"
 
 namespace qmfuzz {
 namespace {
@@ -126,13 +127,9 @@ void CheckReadBack(int type, const std::string& text) {
     default:
       return;
   }
-  const qm::SymbologyParams p = DefaultBlock(type);
-  const double ratios[3] = {p.el_width_ratio1, p.el_width_ratio2, p.el_width_ratio3};
-  auto symbol = std::make_unique<qm::BarSymbol>();
-  qm::SizeSymbol(type, *symbol, p.el_size_ratio, p.el_trunc_height, p.fuse_ocr_text, 1, p.fuse_trunc_height, ratios,
-                 p.char_gap_ratio, p.segment_width, p.ocrtext_position, p.ocrtext_height, p.ocrtext_align,
-                 p.ocrtext_tracking, p.quiet_zones);
-  qm::EncodeSymbol(text.c_str(), nullptr, type, 0, *symbol);
+  qmtest::Looks looks = qmtest::LooksOf(DefaultBlock(type));
+  looks.fuse_check_digit = 1;
+  const auto symbol = qmtest::SizedAndEncoded(type, looks, text.c_str());
   if (symbol->bar_count == 0) return;  // more symbols than the record holds
   Require(ReadLinear(*symbol, format) == expected, "a linear symbol reads as other data");
 }
@@ -166,12 +163,8 @@ int EncodeSymbolEntry(const uint8_t* data, size_t size) {
   const std::string data_text = in.Text(257, &has_option);
   const std::string option_text = in.Text(257);
 
-  auto symbol = std::make_unique<qm::BarSymbol>();
-  const double ratios[3] = {p.el_width_ratio1, p.el_width_ratio2, p.el_width_ratio3};
-  qm::SizeSymbol(type, *symbol, p.el_size_ratio, p.el_trunc_height, p.fuse_ocr_text, p.fuse_check_digit,
-                 p.fuse_trunc_height, ratios, p.char_gap_ratio, p.segment_width, p.ocrtext_position,
-                 p.ocrtext_height, p.ocrtext_align, p.ocrtext_tracking, p.quiet_zones);
-  qm::EncodeSymbol(data_text.c_str(), has_option ? option_text.c_str() : nullptr, type, barcode_toji, *symbol);
+  const auto symbol = qmtest::SizedAndEncoded(type, qmtest::LooksOf(p), data_text.c_str(),
+                                              has_option ? option_text.c_str() : nullptr, barcode_toji);
   CheckSymbol(*symbol);
   if (type < 0 || type >= qm::kSymbologyCount) Require(symbol->bar_count == 0, "a type outside 0..25 drew bars");
   CheckReadBack(type, data_text);

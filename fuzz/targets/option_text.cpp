@@ -7,6 +7,7 @@
 #include "linear/encode/bar_symbol.h"
 #include "linear/layout/option_text.h"
 #include "linear/settings/quillmark_settings.h"
+#include "tests/support/sized_symbol.h"
 
 namespace qmfuzz {
 namespace {
@@ -37,11 +38,9 @@ int OptionTextEntry(const uint8_t* data, size_t size) {
     return s;
   }();
   const qm::SymbologyParams& p = settings->params[type];
-  const double ratios[3] = {p.el_width_ratio1, p.el_width_ratio2, p.el_width_ratio3};
-  auto symbol = std::make_unique<qm::BarSymbol>();
-  qm::SizeSymbol(type, *symbol, p.el_size_ratio, p.el_trunc_height, p.fuse_ocr_text, p.fuse_check_digit,
-                 p.fuse_trunc_height, ratios, p.char_gap_ratio, p.segment_width, p.ocrtext_position,
-                 p.ocrtext_height, short(int(variant >> 1) % 4 - 1), p.ocrtext_tracking, p.quiet_zones);
+  qmtest::Looks looks = qmtest::LooksOf(p);
+  looks.ocrtext_align = int(variant >> 1) % 4 - 1;
+  const auto symbol = qmtest::Sized(type, looks);
   // A book or magazine text sits beside the symbol in fixed cells below 20 quiet-zone modules, as a
   // text block from 20 on (the type's own 29.31).
   if (type == qm::JanPublication && (variant & 1)) symbol->quiet_zone_modules = 10;

@@ -182,24 +182,36 @@ int CheckDataBarExpanded(const char* text) {
 bool Finite(double v) { return std::isfinite(v); }
 bool AllFinite(const double* values, int count) { return std::all_of(values, values + count, Finite); }
 
+bool UnsetOrFinite(const std::optional<double>& v) { return !v || Finite(*v); }
+bool UnsetOrFinite(const std::optional<UnitValue>& v) { return !v || Finite(v->value); }
+bool UnsetOrFinite(const std::optional<UnitBox>& v) { return !v || AllFinite(v->values, 4); }
+
 // The numbers the ranges above leave open: no infinity or NaN is out of range anywhere.
 bool SetNumbersAreFinite(const UtilsParams& in) {
-  const auto& set = in.set;
-  return (!set.white_margins || AllFinite(in.white_margins, 4)) && (!set.quiet_zones || AllFinite(in.quiet_zones, 4)) &&
-         (!set.bar_width_adjust || Finite(in.bar_width_adjust)) && (!set.char_gap_ratio || Finite(in.char_gap_ratio)) &&
-         (!set.text_position || Finite(in.text_position)) && (!set.text_height || Finite(in.text_height)) &&
-         (!set.text_gap || Finite(in.text_gap.value)) && (!set.text_size || Finite(in.text_size.value)) &&
-         (!set.tracking || Finite(in.tracking));
+  return UnsetOrFinite(in.white_margins) && UnsetOrFinite(in.quiet_zones) && UnsetOrFinite(in.bar_width_adjust) &&
+         UnsetOrFinite(in.char_gap_ratio) && UnsetOrFinite(in.text_position) && UnsetOrFinite(in.text_height) &&
+         UnsetOrFinite(in.text_gap) && UnsetOrFinite(in.text_size) && UnsetOrFinite(in.tracking);
 }
 
 bool SetParametersInRange(const UtilsParams& in) {
-  const auto& set = in.set;
-  if (set.bar_height && !InRange(in.bar_height.value, 0, kMaxBarHeight)) return false;
-  if (set.module_size && !AboveZeroAtMost(in.module_size.value, kMaxModuleSize)) return false;
-  for (int i = 0; i < 3; ++i)
-    if (set.width_ratio[i] && !AboveZeroAtMost(in.width_ratio[i], kMaxWidthRatio)) return false;
-  if (set.segment_width && (in.segment_width < 0 || in.segment_width > kMaxSegmentWidth)) return false;
+  if (in.bar_height && !InRange(in.bar_height->value, 0, kMaxBarHeight)) return false;
+  if (in.module_size && !AboveZeroAtMost(in.module_size->value, kMaxModuleSize)) return false;
+  for (const std::optional<double>& ratio : in.width_ratio)
+    if (ratio && !AboveZeroAtMost(*ratio, kMaxWidthRatio)) return false;
+  if (in.segment_width && (*in.segment_width < 0 || *in.segment_width > kMaxSegmentWidth)) return false;
   return SetNumbersAreFinite(in);
+}
+
+// The data text the symbol is made of: the caller's, else the type's block's.
+const char* DataTextInEffect(const UtilsParams& in, const QuillmarkSettings& settings) {
+  return in.data_text ? in.data_text->data() : settings.params[in.symbology_type].barcode_text;
+}
+
+// A set font name; an empty one keeps the font of the settings.
+bool NamesAFont(const std::optional<UtilsText>& name) { return name && (*name)[0] != 0; }
+
+void SetText(std::optional<UtilsText>& field, const char* text) {
+  CopyTextField(field.emplace().data(), kUtilsTextBytes, text);
 }
 
 class QuillmarkUtilsObject : public IPMUnknown {
@@ -217,10 +229,7 @@ class QuillmarkUtilsObject : public IPMUnknown {
 
 }  // namespace
 
-void ClearUtilsParams(UtilsParams& params) {
-  std::memset(&params, 0, sizeof params);
-  params.measured_outcome = SymbolOutcome::kNoBars;
-}
+void ClearUtilsParams(UtilsParams& params) { params = UtilsParams{}; }
 
 double NominalModule(int type) {
   if (IsJanUpcFamily(type)) return kModuleJanUpc;
@@ -243,50 +252,48 @@ bool ResolveUtilsParams(const UtilsParams& in, const QuillmarkSettings& settings
   r.bar_width_adjust_percent = settings.bar_width_adjust_percent;
 
   SymbologyParams& p = r.params;
-  const auto& set = in.set;
   const double M = NominalModule(type);
-  if (set.data_text) CopyTextField(p.barcode_text, in.data_text);
-  if (set.option_text) CopyTextField(p.option_text, in.option_text);
-  // An empty font name keeps the font of the settings.
-  if (set.font_a && in.font_a[0] != 0) CopyTextField(r.font_a, in.font_a);
-  if (set.font_b && in.font_b[0] != 0) CopyTextField(r.font_b, in.font_b);
-  if (set.binding_direction) r.barcode_toji = short(in.binding_direction);
-  if (set.show_text) p.fuse_ocr_text = in.show_text;
-  if (set.check_digit) p.fuse_check_digit = in.check_digit;
+  if (in.data_text) CopyTextField(p.barcode_text, in.data_text->data());
+  if (in.option_text) CopyTextField(p.option_text, in.option_text->data());
+  if (NamesAFont(in.font_a)) CopyTextField(r.font_a, in.font_a->data());
+  if (NamesAFont(in.font_b)) CopyTextField(r.font_b, in.font_b->data());
+  if (in.binding_direction) r.barcode_toji = short(*in.binding_direction);
+  if (in.show_text) p.fuse_ocr_text = *in.show_text ? 1 : 0;
+  if (in.check_digit) p.fuse_check_digit = *in.check_digit ? 1 : 0;
   // The size ratio first: the text gap and size below are relative to the module in effect.
-  if (set.module_size) p.el_size_ratio = ModuleSizeRatio(in.module_size.value, in.module_size.unit, M);
-  if (set.bar_height) {
-    p.el_trunc_height = BarHeightInMillimetres(in.bar_height.value, in.bar_height.unit, M);
+  if (in.module_size) p.el_size_ratio = ModuleSizeRatio(in.module_size->value, in.module_size->unit, M);
+  if (in.bar_height) {
+    p.el_trunc_height = BarHeightInMillimetres(in.bar_height->value, in.bar_height->unit, M);
     p.fuse_trunc_height = p.el_trunc_height != 0 ? 1 : 0;
   }
-  if (set.white_margins)
-    for (int i = 0; i < 4; ++i) p.white_margins[i] = LengthInPoints(in.white_margins[i], in.white_margins_unit, M);
-  if (set.bar_width_adjust) {
-    r.bar_width_adjust = in.bar_width_adjust;
-    r.bar_width_adjust_percent = in.bar_width_adjust_unit;
+  if (in.white_margins)
+    for (int i = 0; i < 4; ++i) p.white_margins[i] = LengthInPoints(in.white_margins->values[i], in.white_margins->unit, M);
+  if (in.bar_width_adjust) {
+    r.bar_width_adjust = in.bar_width_adjust->value;
+    r.bar_width_adjust_percent = short(in.bar_width_adjust->unit);
   }
-  if (set.width_ratio[0]) p.el_width_ratio1 = in.width_ratio[0];
-  if (set.width_ratio[1]) p.el_width_ratio2 = in.width_ratio[1];
-  if (set.width_ratio[2]) p.el_width_ratio3 = in.width_ratio[2];
-  if (set.char_gap_ratio) p.char_gap_ratio = in.char_gap_ratio;
-  if (set.text_position) p.ocrtext_position = in.text_position;
-  if (set.text_height) p.ocrtext_height = in.text_height;
+  p.el_width_ratio1 = in.width_ratio[0].value_or(p.el_width_ratio1);
+  p.el_width_ratio2 = in.width_ratio[1].value_or(p.el_width_ratio2);
+  p.el_width_ratio3 = in.width_ratio[2].value_or(p.el_width_ratio3);
+  p.char_gap_ratio = in.char_gap_ratio.value_or(p.char_gap_ratio);
+  p.ocrtext_position = in.text_position.value_or(p.ocrtext_position);
+  p.ocrtext_height = in.text_height.value_or(p.ocrtext_height);
   const double ratio = p.el_size_ratio;
-  if (set.text_gap)
-    p.ocrtext_position = LengthInPoints(in.text_gap.value, in.text_gap.unit, M) / M / ratio - NominalTextGap(type);
-  if (set.text_size)
-    p.ocrtext_height = LengthInPoints(in.text_size.value, in.text_size.unit, M) / M * kCharacterHeightPerFontSize /
+  if (in.text_gap)
+    p.ocrtext_position = LengthInPoints(in.text_gap->value, in.text_gap->unit, M) / M / ratio - NominalTextGap(type);
+  if (in.text_size)
+    p.ocrtext_height = LengthInPoints(in.text_size->value, in.text_size->unit, M) / M * kCharacterHeightPerFontSize /
                            ratio -
                        NominalTextHeight(type);
-  if (set.text_align) p.ocrtext_align = short(in.text_align);
-  if (set.tracking) p.ocrtext_tracking = float(in.tracking);
+  if (in.text_align) p.ocrtext_align = short(*in.text_align);
+  if (in.tracking) p.ocrtext_tracking = float(*in.tracking);
   // Tracking is a whole number of thousandths of an em.
   p.ocrtext_tracking = std::trunc(p.ocrtext_tracking);
-  if (set.quiet_zones)
-    for (int i = 0; i < 4; ++i) p.quiet_zones[i] = LengthInModules(in.quiet_zones[i], in.quiet_zones_unit, M);
-  if (set.draw_outline) p.fuse_draw_outline = in.draw_outline;
-  if (set.text_outline) p.fuse_text_outline = in.text_outline;
-  if (set.segment_width) p.segment_width = short(in.segment_width);
+  if (in.quiet_zones)
+    for (int i = 0; i < 4; ++i) p.quiet_zones[i] = LengthInModules(in.quiet_zones->values[i], in.quiet_zones->unit, M);
+  if (in.draw_outline) p.fuse_draw_outline = *in.draw_outline ? 1 : 0;
+  if (in.text_outline) p.fuse_text_outline = *in.text_outline ? 1 : 0;
+  if (in.segment_width) p.segment_width = short(*in.segment_width);
   return true;
 }
 
@@ -330,8 +337,7 @@ int CheckDataText(int type, const char* text) {
 
 int PrecheckUtilsParams(const UtilsParams& in, const QuillmarkSettings& settings) {
   if (!ValidType(in.symbology_type)) return kQuillmarkNoSymbol;
-  const char* text = in.set.data_text ? in.data_text : settings.params[in.symbology_type].barcode_text;
-  if (text[0] == 0 || (in.set.data_text && in.data_text_too_long)) return kQuillmarkBadLength;
+  if (DataTextInEffect(in, settings)[0] == 0 || in.data_text_too_long) return kQuillmarkBadLength;
   return SetParametersInRange(in) ? kQuillmarkValid : kQuillmarkOutOfRange;
 }
 
@@ -348,8 +354,7 @@ int CheckCodeOfMeasurement(SymbolOutcome outcome, int data_code) {
 
 int CheckUtilsParams(const UtilsParams& in, const QuillmarkSettings& settings) {
   if (const int code = PrecheckUtilsParams(in, settings); code != kQuillmarkValid) return code;
-  return CheckDataText(in.symbology_type,
-                       in.set.data_text ? in.data_text : settings.params[in.symbology_type].barcode_text);
+  return CheckDataText(in.symbology_type, DataTextInEffect(in, settings));
 }
 
 SymbolOutcome MeasureResolvedSymbol(const ResolvedSymbol& r, double* width, double* height) {
@@ -380,122 +385,60 @@ QuillmarkUtils::QuillmarkUtils(IPMUnknown* owner) : owner_(owner) { ClearUtilsPa
 
 IPMUnknown* QuillmarkUtils::QueryInterface(PMIID iid) { return owner_ ? owner_->QueryInterface(iid) : nullptr; }
 
-void QuillmarkUtils::SetOptionText(const char* text) {
-  CopyTextField(pending_.option_text, text);
-  pending_.set.option_text = true;
-}
+void QuillmarkUtils::SetOptionText(const char* text) { SetText(pending_.option_text, text); }
 
 void QuillmarkUtils::SetDataText(const char* text) {
-  CopyTextField(pending_.data_text, text);
-  pending_.data_text_too_long = text != nullptr && std::strlen(pending_.data_text) < std::strlen(text);
-  pending_.set.data_text = true;
+  SetText(pending_.data_text, text);
+  pending_.data_text_too_long = text != nullptr && std::strlen(pending_.data_text->data()) < std::strlen(text);
 }
 
-void QuillmarkUtils::SetFontA(const char* name) {
-  CopyTextField(pending_.font_a, name);
-  pending_.set.font_a = true;
-}
+void QuillmarkUtils::SetFontA(const char* name) { SetText(pending_.font_a, name); }
 
-void QuillmarkUtils::SetFontB(const char* name) {
-  CopyTextField(pending_.font_b, name);
-  pending_.set.font_b = true;
-}
+void QuillmarkUtils::SetFontB(const char* name) { SetText(pending_.font_b, name); }
 
 void QuillmarkUtils::SetSymbologyType(int type) { pending_.symbology_type = type; }
 
-void QuillmarkUtils::SetBindingDirection(int direction) {
-  pending_.binding_direction = direction;
-  pending_.set.binding_direction = true;
-}
+void QuillmarkUtils::SetBindingDirection(int direction) { pending_.binding_direction = direction; }
 
-void QuillmarkUtils::SetShowText(bool show) {
-  pending_.show_text = show ? 1 : 0;
-  pending_.set.show_text = true;
-}
+void QuillmarkUtils::SetShowText(bool show) { pending_.show_text = show; }
 
-void QuillmarkUtils::SetCheckDigit(bool compute) {
-  pending_.check_digit = compute ? 1 : 0;
-  pending_.set.check_digit = true;
-}
+void QuillmarkUtils::SetCheckDigit(bool compute) { pending_.check_digit = compute; }
 
-void QuillmarkUtils::SetBarHeight(double value, int unit) {
-  pending_.bar_height = {value, unit};
-  pending_.set.bar_height = true;
-}
+void QuillmarkUtils::SetBarHeight(double value, int unit) { pending_.bar_height = UnitValue{value, unit}; }
 
-void QuillmarkUtils::SetModuleSize(double value, int unit) {
-  pending_.module_size = {value, unit};
-  pending_.set.module_size = true;
-}
+void QuillmarkUtils::SetModuleSize(double value, int unit) { pending_.module_size = UnitValue{value, unit}; }
 
 void QuillmarkUtils::SetWhiteMargins(double left, double top, double right, double bottom, int unit) {
-  const double margins[4] = {top, left, right, bottom};
-  std::memcpy(pending_.white_margins, margins, sizeof margins);
-  pending_.white_margins_unit = unit;
-  pending_.set.white_margins = true;
+  pending_.white_margins = UnitBox{{top, left, right, bottom}, unit};
 }
 
 void QuillmarkUtils::SetBarWidthAdjust(double value, int unit_flag) {
-  pending_.bar_width_adjust = value;
-  pending_.bar_width_adjust_unit = short(unit_flag);
-  pending_.set.bar_width_adjust = true;
+  // The flag is kept as the settings record keeps it.
+  pending_.bar_width_adjust = UnitValue{value, short(unit_flag)};
 }
 
-void QuillmarkUtils::SetWidthRatio1(double ratio) {
-  pending_.width_ratio[0] = ratio;
-  pending_.set.width_ratio[0] = true;
-}
+void QuillmarkUtils::SetWidthRatio1(double ratio) { pending_.width_ratio[0] = ratio; }
 
-void QuillmarkUtils::SetWidthRatio2(double ratio) {
-  pending_.width_ratio[1] = ratio;
-  pending_.set.width_ratio[1] = true;
-}
+void QuillmarkUtils::SetWidthRatio2(double ratio) { pending_.width_ratio[1] = ratio; }
 
-void QuillmarkUtils::SetWidthRatio3(double ratio) {
-  pending_.width_ratio[2] = ratio;
-  pending_.set.width_ratio[2] = true;
-}
+void QuillmarkUtils::SetWidthRatio3(double ratio) { pending_.width_ratio[2] = ratio; }
 
-void QuillmarkUtils::SetCharGapRatio(double ratio) {
-  pending_.char_gap_ratio = ratio;
-  pending_.set.char_gap_ratio = true;
-}
+void QuillmarkUtils::SetCharGapRatio(double ratio) { pending_.char_gap_ratio = ratio; }
 
-void QuillmarkUtils::SetTextPosition(double modules) {
-  pending_.text_position = modules;
-  pending_.set.text_position = true;
-}
+void QuillmarkUtils::SetTextPosition(double modules) { pending_.text_position = modules; }
 
-void QuillmarkUtils::SetTextHeight(double modules) {
-  pending_.text_height = modules;
-  pending_.set.text_height = true;
-}
+void QuillmarkUtils::SetTextHeight(double modules) { pending_.text_height = modules; }
 
-void QuillmarkUtils::SetTextGap(double value, int unit) {
-  pending_.text_gap = {value, unit};
-  pending_.set.text_gap = true;
-}
+void QuillmarkUtils::SetTextGap(double value, int unit) { pending_.text_gap = UnitValue{value, unit}; }
 
-void QuillmarkUtils::SetTextSize(double value, int unit) {
-  pending_.text_size = {value, unit};
-  pending_.set.text_size = true;
-}
+void QuillmarkUtils::SetTextSize(double value, int unit) { pending_.text_size = UnitValue{value, unit}; }
 
-void QuillmarkUtils::SetTextAlign(int align) {
-  pending_.text_align = align;
-  pending_.set.text_align = true;
-}
+void QuillmarkUtils::SetTextAlign(int align) { pending_.text_align = align; }
 
-void QuillmarkUtils::SetTextTracking(double tracking) {
-  pending_.tracking = tracking;
-  pending_.set.tracking = true;
-}
+void QuillmarkUtils::SetTextTracking(double tracking) { pending_.tracking = tracking; }
 
 void QuillmarkUtils::SetQuietZones(double left, double top, double right, double bottom, int unit) {
-  const double zones[4] = {top, left, right, bottom};
-  std::memcpy(pending_.quiet_zones, zones, sizeof zones);
-  pending_.quiet_zones_unit = unit;
-  pending_.set.quiet_zones = true;
+  pending_.quiet_zones = UnitBox{{top, left, right, bottom}, unit};
 }
 
 int QuillmarkUtils::FindFontName(const char* family, const char* style, char* buffer, size_t buffer_size) {
@@ -519,20 +462,11 @@ int QuillmarkUtils::FindFontName(const char* family, const char* style, char* bu
   return 0;
 }
 
-void QuillmarkUtils::SetDrawOutline(bool filled) {
-  pending_.draw_outline = filled ? 1 : 0;
-  pending_.set.draw_outline = true;
-}
+void QuillmarkUtils::SetDrawOutline(bool filled) { pending_.draw_outline = filled; }
 
-void QuillmarkUtils::SetTextOutline(bool outlines) {
-  pending_.text_outline = outlines ? 1 : 0;
-  pending_.set.text_outline = true;
-}
+void QuillmarkUtils::SetTextOutline(bool outlines) { pending_.text_outline = outlines; }
 
-void QuillmarkUtils::SetSegmentWidth(int segments) {
-  pending_.segment_width = segments;
-  pending_.set.segment_width = true;
-}
+void QuillmarkUtils::SetSegmentWidth(int segments) { pending_.segment_width = segments; }
 
 int QuillmarkUtils::CheckAndMeasure(double* width, double* height) {
   if (width != nullptr) *width = 0;
@@ -543,8 +477,7 @@ int QuillmarkUtils::CheckAndMeasure(double* width, double* height) {
 
   const QuillmarkSettings& current = *settings.get();
   if (const int code = PrecheckUtilsParams(pending_, current); code != kQuillmarkValid) return code;
-  const int type = pending_.symbology_type;
-  const int code = CheckDataText(type, pending_.set.data_text ? pending_.data_text : current.params[type].barcode_text);
+  const int code = CheckDataText(pending_.symbology_type, DataTextInEffect(pending_, current));
 
   UIDRef none;
   CreateSymbol(&none, UIDRef::gNull, 0, 0, 0);
@@ -577,7 +510,7 @@ void QuillmarkUtils::CreateSymbol(UIDRef* result, const UIDRef& parent, double x
   }
   if (r->params.barcode_text[0] == 0) return;
   // The caller's text did not fit: the symbol of the cut text would carry other data.
-  if (pending_.set.data_text && pending_.data_text_too_long) return;
+  if (pending_.data_text_too_long) return;
   // What check calls out of range is not drawn either.
   if (!SetParametersInRange(pending_)) {
     if (measure_only) pending_.measured_outcome = SymbolOutcome::kUnusableParameter;

@@ -1,10 +1,11 @@
-// QuillmarkUtils, the implementation of IQuillmarkUtils: a set of pending parameters, each with a
-// flag that says whether the caller has set it, resolved against the current settings record at
-// every call. The parameter work is plain functions over the pending record so that it can be
+// QuillmarkUtils, the implementation of IQuillmarkUtils: a set of pending parameters, each empty
+// until the caller sets it, resolved against the current settings record at every call. The parameter work is plain functions over the pending record so that it can be
 // checked without the object.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 
 #include "linear/layout/IQuillmarkUtils.h"
 #include "linear/layout/draw_symbol.h"
@@ -20,44 +21,41 @@ struct UnitValue {
   int unit;
 };
 
-struct UtilsParams {
-  int symbology_type;  // always used; int so that no out-of-range value wraps into 0..25
-  char data_text[kUtilsTextBytes];
-  char option_text[kUtilsTextBytes];
-  char font_a[kUtilsTextBytes];
-  char font_b[kUtilsTextBytes];
-  // A data text longer than its field: drawing the cut text would give a symbol of other data.
-  bool data_text_too_long;
-  int binding_direction;
-  unsigned char show_text, check_digit;
-  UnitValue bar_height;
-  UnitValue module_size;
-  double white_margins[4];  // top, left, right, bottom
-  int white_margins_unit;
-  double bar_width_adjust;
-  short bar_width_adjust_unit;
-  double width_ratio[3];
-  double char_gap_ratio;
-  double text_position, text_height;  // modules
-  UnitValue text_gap, text_size;
-  int text_align;
-  double tracking;
-  double quiet_zones[4];  // top, left, right, bottom
-  int quiet_zones_unit;
-  unsigned char draw_outline, text_outline;
-  int segment_width;  // int, so that the range check sees what the caller passed
-
-  struct Flags {
-    bool data_text, option_text, font_a, font_b, binding_direction, show_text, check_digit, bar_height,
-        module_size, white_margins, bar_width_adjust, width_ratio[3], char_gap_ratio, text_position, text_height,
-        text_gap, text_size, text_align, tracking, quiet_zones, draw_outline, text_outline, segment_width;
-  } set;
-
-  double measured_width, measured_height;
-  SymbolOutcome measured_outcome;  // what the last measurement found; kNoBars until then
+// Four lengths in one unit: top, left, right, bottom.
+struct UnitBox {
+  double values[4];
+  int unit;
 };
 
-// Every flag cleared, type 0, measured size 0.
+using UtilsText = std::array<char, kUtilsTextBytes>;
+
+// What the caller has set; an empty parameter comes from the settings record.
+struct UtilsParams {
+  int symbology_type = 0;  // always used; int so that no out-of-range value wraps into 0..25
+  std::optional<UtilsText> data_text, option_text, font_a, font_b;
+  // A data text longer than its field: drawing the cut text would give a symbol of other data.
+  bool data_text_too_long = false;
+  std::optional<int> binding_direction;
+  std::optional<bool> show_text, check_digit;
+  std::optional<UnitValue> bar_height;
+  std::optional<UnitValue> module_size;
+  std::optional<UnitBox> white_margins;
+  std::optional<UnitValue> bar_width_adjust;  // unit 1: per cent of the module, else millimetres
+  std::optional<double> width_ratio[3];
+  std::optional<double> char_gap_ratio;
+  std::optional<double> text_position, text_height;  // modules
+  std::optional<UnitValue> text_gap, text_size;
+  std::optional<int> text_align;
+  std::optional<double> tracking;
+  std::optional<UnitBox> quiet_zones;
+  std::optional<bool> draw_outline, text_outline;
+  std::optional<int> segment_width;  // int, so that the range check sees what the caller passed
+
+  double measured_width = 0, measured_height = 0;
+  SymbolOutcome measured_outcome = SymbolOutcome::kNoBars;  // what the last measurement found
+};
+
+// Nothing set, type 0, measured size 0.
 void ClearUtilsParams(UtilsParams& params);
 
 // The type's nominal module in points (its module width at size ratio 1).

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "common/text_field.h"
+#include "common/units.h"
 #include "qr/encode/qr_matrix.h"
 #include "qr/layout/qr_layout.h"
 #include "qr/settings/moirette_settings.h"
@@ -16,8 +17,6 @@ namespace qm {
 
 namespace {
 
-// The cell-size box converts with the exact factor of 72 / 25.4, unlike the layout's 2.83463.
-constexpr double kBoxPointsPerMm = 2.834645669291339;
 constexpr double kPercentRange = 20;
 constexpr double kMmRangePerCell = 0.2;
 constexpr double kSliderFullScale = 100;
@@ -213,8 +212,8 @@ bool StoreQrOptionText(MoiretteSettings& s, const char* shown) {
 
 // ---- Cell size ----
 
-double QrCellBoxPoints(double cell_mm) { return cell_mm * kBoxPointsPerMm; }
-double QrCellFromBoxPoints(double points) { return points / kBoxPointsPerMm; }
+double QrCellBoxPoints(double cell_mm) { return cell_mm * kQrCellBoxPointsPerMm; }
+double QrCellFromBoxPoints(double points) { return points / kQrCellBoxPointsPerMm; }
 
 // ---- Correction ----
 

@@ -16,10 +16,8 @@ namespace qm {
 
 namespace {
 
+// The font when neither the caller nor the settings name one.
 constexpr char kDefaultFont[] = "MS-Gothic";
-constexpr char kDefaultDataText[] = "*SAMPLE TEXT*";
-constexpr int kDefaultLevel = 1;  // M
-constexpr double kDefaultCellSize = 0.5;
 
 // Ranges accepted by CheckAndMeasure.
 constexpr int kMaxLevel = 3;
@@ -33,6 +31,12 @@ struct QrSetDeleter {
 };
 
 bool InRange(int v, int low, int high) { return v >= low && v <= high; }
+bool UnsetOrInRange(const std::optional<int>& v, int low, int high) { return !v || InRange(*v, low, high); }
+
+template <size_t N>
+void SetText(std::optional<std::array<char, N>>& field, const char* text) {
+  CopyTextField(field.emplace().data(), N, text);
+}
 
 double CellMillimetres(double value, int unit) {
   switch (unit) {
@@ -57,56 +61,44 @@ class MoiretteUtilsObject : public IPMUnknown {
 
 }  // namespace
 
-void ClearMoiretteUtilsParams(MoiretteUtilsParams& p) {
-  std::memset(&p, 0, sizeof p);
-  CopyTextField(p.font_name, kDefaultFont);
-  CopyTextField(p.data_text, kDefaultDataText);
-  p.level = kDefaultLevel;
-  p.cell_size = kDefaultCellSize;
-  p.cell_unit = kMoiretteMillimetres;
-  p.correction_unit = kMoiretteCorrectionMillimetres;
-}
+void ClearMoiretteUtilsParams(MoiretteUtilsParams& p) { p = MoiretteUtilsParams{}; }
 
 MoiretteResolved ResolveMoiretteUtilsParams(const MoiretteUtilsParams& in, const MoiretteSettings& s) {
-  const auto& set = in.set;
   MoiretteResolved r;
-  r.data_text = set.data_text ? in.data_text : s.barcode_text;
-  r.option_text = set.option_text ? in.option_text : s.barcode_option_text;
+  r.data_text = in.data_text ? in.data_text->data() : s.barcode_text;
+  r.option_text = in.option_text ? in.option_text->data() : s.barcode_option_text;
   // An empty name keeps the settings' font; without one there either, the interface's own.
-  if (set.font_name && in.font_name[0] != 0)
-    r.font_name = in.font_name;
+  if (in.font_name && (*in.font_name)[0] != 0)
+    r.font_name = in.font_name->data();
   else if (s.barcode_font[0] != 0)
     r.font_name = s.barcode_font;
   else
-    r.font_name = in.font_name[0] != 0 ? in.font_name : kDefaultFont;
-  r.level = QrLevelLetter(set.level ? in.level : s.qr_ecclevel);
-  r.mode = QrModeLetter(set.mode ? in.mode : s.qr_encodemode);
-  r.version = set.version ? in.version : s.qr_version;
-  r.division = set.division ? in.division : s.qr_division;
+    r.font_name = kDefaultFont;
+  r.level = QrLevelLetter(in.level.value_or(s.qr_ecclevel));
+  r.mode = QrModeLetter(in.mode.value_or(s.qr_encodemode));
+  r.version = in.version.value_or(s.qr_version);
+  r.division = in.division.value_or(s.qr_division);
   r.mask = s.qr_mask;
-  r.cell_mm = set.cell_size ? CellMillimetres(in.cell_size, in.cell_unit) : s.qr_cellsize;
-  const double correction = set.correction ? in.correction : s.qr_correct;
-  const int correction_unit = set.correction ? in.correction_unit : s.qr_correct_unit;
-  r.correction_mm = correction_unit == kMoiretteCorrectionPercent ? correction * r.cell_mm / 100 : correction;
-  r.show_text = set.show_text ? in.show_text != 0 : s.qr_showhrtext != 0;
+  r.cell_mm = in.cell_size ? CellMillimetres(in.cell_size->value, in.cell_size->unit) : s.qr_cellsize;
+  const MoiretteLength correction = in.correction.value_or(MoiretteLength{s.qr_correct, s.qr_correct_unit});
+  r.correction_mm =
+      correction.unit == kMoiretteCorrectionPercent ? correction.value * r.cell_mm / 100 : correction.value;
+  r.show_text = in.show_text.value_or(s.qr_showhrtext != 0);
   return r;
 }
 
 int CheckMoiretteUtilsParams(const MoiretteUtilsParams& in, const MoiretteSettings& s) {
-  const auto& set = in.set;
-  const char* text = set.data_text ? in.data_text : s.barcode_text;
+  const char* text = in.data_text ? in.data_text->data() : s.barcode_text;
   const size_t length = std::strlen(text);
-  if (length == 0 || length > size_t(kMaxDataBytes) || (set.data_text && in.data_text_too_long))
-    return kMoiretteBadLength;
-  if (set.level && !InRange(in.level, 0, kMaxLevel)) return kMoiretteOutOfRange;
-  if (set.version && !InRange(in.version, 0, kQrMaxVersion)) return kMoiretteOutOfRange;
-  if (set.mode && !InRange(in.mode, 0, kMaxMode)) return kMoiretteOutOfRange;
-  if (set.division && !InRange(in.division, 0, kQrMaxSetSymbols)) return kMoiretteOutOfRange;
-  if (set.cell_size && !(in.cell_size > 0 && in.cell_size <= kMaxCellSize)) return kMoiretteOutOfRange;
+  if (length == 0 || length > size_t(kMaxDataBytes) || in.data_text_too_long) return kMoiretteBadLength;
+  if (!UnsetOrInRange(in.level, 0, kMaxLevel) || !UnsetOrInRange(in.version, 0, kQrMaxVersion) ||
+      !UnsetOrInRange(in.mode, 0, kMaxMode) || !UnsetOrInRange(in.division, 0, kQrMaxSetSymbols))
+    return kMoiretteOutOfRange;
+  if (in.cell_size && !(in.cell_size->value > 0 && in.cell_size->value <= kMaxCellSize)) return kMoiretteOutOfRange;
   // The sizes in effect, wherever they come from: a preferences file may hold any number.
   const MoiretteResolved r = ResolveMoiretteUtilsParams(in, s);
   if (!MoiretteSizesUsable(r)) return kMoiretteOutOfRange;
-  if (!set.cell_size && r.cell_mm > kMaxCellSize) return kMoiretteOutOfRange;
+  if (!in.cell_size && r.cell_mm > kMaxCellSize) return kMoiretteOutOfRange;
   // Modules grown by more than the largest cell would reach beyond the page geometry long before
   // they could be drawn; the drawing would fail where the measure succeeds.
   if (std::fabs(r.correction_mm) > kMaxCorrectionMm) return kMoiretteOutOfRange;
@@ -156,58 +148,28 @@ MoiretteUtils::MoiretteUtils(IPMUnknown* owner) : owner_(owner) { ClearMoiretteU
 
 IPMUnknown* MoiretteUtils::QueryInterface(PMIID iid) { return owner_ ? owner_->QueryInterface(iid) : nullptr; }
 
-void MoiretteUtils::SetOptionText(const char* text) {
-  CopyTextField(pending_.option_text, text);
-  pending_.set.option_text = true;
-}
+void MoiretteUtils::SetOptionText(const char* text) { SetText(pending_.option_text, text); }
 
 void MoiretteUtils::SetDataText(const char* text) {
-  CopyTextField(pending_.data_text, text);
-  pending_.data_text_too_long = text != nullptr && std::strlen(pending_.data_text) < std::strlen(text);
-  pending_.set.data_text = true;
+  SetText(pending_.data_text, text);
+  pending_.data_text_too_long = text != nullptr && std::strlen(pending_.data_text->data()) < std::strlen(text);
 }
 
-void MoiretteUtils::SetFontName(const char* name) {
-  CopyTextField(pending_.font_name, name);
-  pending_.set.font_name = true;
-}
+void MoiretteUtils::SetFontName(const char* name) { SetText(pending_.font_name, name); }
 
-void MoiretteUtils::SetLevel(int level) {
-  pending_.level = level;
-  pending_.set.level = true;
-}
+void MoiretteUtils::SetLevel(int level) { pending_.level = level; }
 
-void MoiretteUtils::SetVersion(int version) {
-  pending_.version = version;
-  pending_.set.version = true;
-}
+void MoiretteUtils::SetVersion(int version) { pending_.version = version; }
 
-void MoiretteUtils::SetMode(int mode) {
-  pending_.mode = mode;
-  pending_.set.mode = true;
-}
+void MoiretteUtils::SetMode(int mode) { pending_.mode = mode; }
 
-void MoiretteUtils::SetDivision(int division) {
-  pending_.division = division;
-  pending_.set.division = true;
-}
+void MoiretteUtils::SetDivision(int division) { pending_.division = division; }
 
-void MoiretteUtils::SetCorrection(double value, int unit) {
-  pending_.correction = value;
-  pending_.correction_unit = unit;
-  pending_.set.correction = true;
-}
+void MoiretteUtils::SetCorrection(double value, int unit) { pending_.correction = MoiretteLength{value, unit}; }
 
-void MoiretteUtils::SetShowText(bool show) {
-  pending_.show_text = show ? 1 : 0;
-  pending_.set.show_text = true;
-}
+void MoiretteUtils::SetShowText(bool show) { pending_.show_text = show; }
 
-void MoiretteUtils::SetCellSize(double value, int unit) {
-  pending_.cell_size = value;
-  pending_.cell_unit = unit;
-  pending_.set.cell_size = true;
-}
+void MoiretteUtils::SetCellSize(double value, int unit) { pending_.cell_size = MoiretteLength{value, unit}; }
 
 int MoiretteUtils::FindFontName(const char* family, const char* style, char* buffer, size_t buffer_size) {
   if (buffer != nullptr && buffer_size > 0) buffer[0] = 0;
@@ -251,7 +213,7 @@ void MoiretteUtils::CreateSymbol(UIDRef* result, const UIDRef& parent, double x,
   // A measurement that finds no symbol must not leave the size of an earlier one.
   if (measure_only) pending_.measured_width = pending_.measured_height = 0;
   // The caller's text did not fit: the symbol of the cut text would carry other data.
-  if (pending_.set.data_text && pending_.data_text_too_long) return;
+  if (pending_.data_text_too_long) return;
 
   if (measure_only) {
     double w = 0, h = 0;

@@ -1,10 +1,12 @@
-// MoiretteUtils, the implementation of IMoiretteUtils: the values a caller has set, each with a
-// flag that says whether it was set, resolved against the current settings record at every call.
+// MoiretteUtils, the implementation of IMoiretteUtils: the values a caller has set, each empty
+// until it is set, resolved against the current settings record at every call.
 // The value work is plain functions over the pending record so that it can be checked without
 // the object.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 
 #include "qr/ui/IMoiretteUtils.h"
 
@@ -15,32 +17,32 @@ struct MoiretteSettings;
 constexpr int kMoiretteUtilsTextBytes = 256;      // 255 bytes of text and the terminating NUL
 constexpr int kMoiretteUtilsDataBytes = 8192 + 1;  // the encoder takes 8192 bytes of data text
 
-struct MoiretteUtilsParams {
-  char font_name[kMoiretteUtilsTextBytes];
-  char data_text[kMoiretteUtilsDataBytes];
-  // A data text longer than its field: the symbol of the cut text would carry other data.
-  bool data_text_too_long;
-  char option_text[kMoiretteUtilsTextBytes];
-  int level;     // index into "LMQH"
-  int version;   // 0 automatic
-  int mode;      // index into "*NABKM"
-  int division;  // 0 automatic
-  double correction;
-  int correction_unit;  // MoiretteCorrectionUnit
-  unsigned char show_text;
-  double cell_size;
-  int cell_unit;  // MoiretteCellUnit
-  unsigned char reserved;
-
-  struct Flags {
-    bool font_name, data_text, option_text, level, version, mode, division, correction, show_text, cell_size;
-  } set;
-
-  double measured_width, measured_height;
+// A size with the unit it was given in.
+struct MoiretteLength {
+  double value;
+  int unit;
 };
 
-// Every flag cleared, the values at their defaults ("MS-Gothic", "*SAMPLE TEXT*", level M, cells
-// of 0.5 mm...), measured size 0.
+// What the caller has set; an empty value comes from the settings record.
+struct MoiretteUtilsParams {
+  std::optional<std::array<char, kMoiretteUtilsTextBytes>> font_name;
+  std::optional<std::array<char, kMoiretteUtilsDataBytes>> data_text;
+  // A data text longer than its field: the symbol of the cut text would carry other data.
+  bool data_text_too_long = false;
+  std::optional<std::array<char, kMoiretteUtilsTextBytes>> option_text;
+  std::optional<int> level;     // index into "LMQH"
+  std::optional<int> version;   // 0 automatic
+  std::optional<int> mode;      // index into "*NABKM"
+  std::optional<int> division;  // 0 automatic
+  std::optional<MoiretteLength> correction;  // unit: MoiretteCorrectionUnit
+  std::optional<bool> show_text;
+  std::optional<MoiretteLength> cell_size;  // unit: MoiretteCellUnit
+  unsigned char reserved = 0;
+
+  double measured_width = 0, measured_height = 0;
+};
+
+// Nothing set, measured size 0.
 void ClearMoiretteUtilsParams(MoiretteUtilsParams& params);
 
 // The values of one set: the settings with every set value applied, lengths in millimetres.

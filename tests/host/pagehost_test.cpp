@@ -1,38 +1,26 @@
 // pagehost as a program: options, outputs, and refusal of bad arguments.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "tests/support/pagehost_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
+using Result = qmtest::PagehostResult;
+using qmtest::Slurp;
 
+// pagehost with the test plug-in only.
 struct Pagehost : ::testing::Test {
   fs::path dir = fs::temp_directory_path() / ("qm_pagehost_" + std::to_string(::getpid()));
   Pagehost() { fs::create_directories(dir); }
   ~Pagehost() override { fs::remove_all(dir); }
 
-  static std::string Slurp(const fs::path& p) {
-    std::ifstream in(p);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  Result Invoke(const std::string& args) {
-    const std::string cmd = std::string(QM_TEST_BINARY_DIR) + "/bin/pagehost --plugins " + QM_TEST_PLUGIN_DIR +
-                            " --documents " + (dir / "documents").string() + " " +
-                            args + " >" + (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
-    Result r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(dir / "out.txt");
-    r.err = Slurp(dir / "err.txt");
-    return r;
+  Result Invoke(const std::string& args) const {
+    return qmtest::RunPagehost({dir, dir / "documents", QM_TEST_PLUGIN_DIR}, args);
   }
   std::string P(const char* name) const { return (dir / name).string(); }
 };

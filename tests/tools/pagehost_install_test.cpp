@@ -12,16 +12,14 @@
 
 #include "host/os/shell_folder.h"
 #include "qr/encode/qr_table.h"
+#include "tests/support/pagehost_run.h"
 #include "tests/support/qr_table_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using qmtest::Slurp;
 
 class PagehostInstall : public ::testing::Test {
  protected:
@@ -35,22 +33,19 @@ class PagehostInstall : public ::testing::Test {
     std::error_code ignored;
     fs::remove_all(documents_, ignored);
   }
-  int Pagehost(const std::string& args) {
-    std::string command = std::string("'") + QM_TEST_BINARY_DIR "/bin/pagehost' --plugins '" +
-                          documents_.string() + "' --documents '" + documents_.string() + "' " + args +
-                          " >/dev/null 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // pagehost with no plug-ins (the documents folder holds none).
+  int Pagehost(const std::string& args) const {
+    return qmtest::RunPagehost({documents_, documents_, documents_.string()}, args).status;
   }
   fs::path documents_;
   fs::path installed_;
 };
 
 TEST_F(PagehostInstall, CopiesTheTableIntoThePreferencesFolder) {
-  const std::string generated = ReadAll(qmtest::GeneratedQrTablePath());
+  const std::string generated = Slurp(qmtest::GeneratedQrTablePath());
   ASSERT_FALSE(generated.empty());
   ASSERT_EQ(Pagehost("install"), 0);
-  EXPECT_EQ(ReadAll(installed_), generated);
+  EXPECT_EQ(Slurp(installed_), generated);
 
   const std::string previous = pm::GetDocumentsFolder();
   pm::SetDocumentsFolder(documents_.string());
@@ -65,9 +60,9 @@ TEST_F(PagehostInstall, IfMissingKeepsAnInstalledFileAndPlainInstallReplacesIt) 
   ASSERT_EQ(Pagehost("install"), 0);
   { std::ofstream(installed_, std::ios::binary | std::ios::trunc) << "older table"; }
   EXPECT_EQ(Pagehost("install --if-missing"), 0);
-  EXPECT_EQ(ReadAll(installed_), "older table");
+  EXPECT_EQ(Slurp(installed_), "older table");
   EXPECT_EQ(Pagehost("install"), 0);
-  EXPECT_EQ(ReadAll(installed_), ReadAll(qmtest::GeneratedQrTablePath()));
+  EXPECT_EQ(Slurp(installed_), Slurp(qmtest::GeneratedQrTablePath()));
   // Nothing but the table is left in its folder (no temporary file).
   EXPECT_EQ(std::distance(fs::directory_iterator(installed_.parent_path()), fs::directory_iterator()), 1);
 }
@@ -75,10 +70,10 @@ TEST_F(PagehostInstall, IfMissingKeepsAnInstalledFileAndPlainInstallReplacesIt) 
 TEST_F(PagehostInstall, AnyOtherCommandInstallsAMissingTableFirst) {
   // "fonts bad" is refused by the command itself, after the host has installed the table.
   EXPECT_EQ(Pagehost("fonts bad"), 2);
-  EXPECT_EQ(ReadAll(installed_), ReadAll(qmtest::GeneratedQrTablePath()));
+  EXPECT_EQ(Slurp(installed_), Slurp(qmtest::GeneratedQrTablePath()));
   { std::ofstream(installed_, std::ios::binary | std::ios::trunc) << "older table"; }
   EXPECT_EQ(Pagehost("fonts bad"), 2);
-  EXPECT_EQ(ReadAll(installed_), "older table");
+  EXPECT_EQ(Slurp(installed_), "older table");
 }
 
 TEST_F(PagehostInstall, BadArgumentsWriteNothing) {

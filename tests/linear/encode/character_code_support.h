@@ -14,38 +14,32 @@
 #include "linear/encode/bar_symbol.h"
 #include "tests/support/bar_raster.h"
 #include "tests/support/decode.h"
+#include "tests/support/sized_symbol.h"
 
 namespace charcode_test {
 
-struct Params {
-  double ratio1 = 2.5, ratio2 = 0, gap = 1.0;  // el_width_ratio1, el_width_ratio2, char_gap_ratio
-  int check = 1, ocr = 1;                      // fuse_check_digit, fuse_ocr_text
-  double size = 1.0;                           // el_size_ratio
-  double quiet_zones[4] = {0, 0, 0, 0};
-};
+using Params = qmtest::Looks;
 
 // The settings defaults of a type's ratio fields.
 inline Params DefaultParams(int type) {
   Params p;
+  p.width_ratios[0] = 2.5;
+  p.char_gap_ratio = 1.0;
   switch (type) {
-    case qm::Itf: case qm::ItfLogistics: p.gap = 0; break;
-    case qm::Nw7: case qm::Code39: p.gap = 3.0; break;
-    case qm::Code11: p.ratio1 = 2.24; p.ratio2 = 3.5; break;
-    case qm::Code93: p.ratio1 = 0; p.gap = 0; break;
+    case qm::Itf: case qm::ItfLogistics: p.char_gap_ratio = 0; break;
+    case qm::Nw7: case qm::Code39: p.char_gap_ratio = 3.0; break;
+    case qm::Code11: p.width_ratios[0] = 2.24; p.width_ratios[1] = 3.5; break;
+    case qm::Code93: p.width_ratios[0] = 0; p.char_gap_ratio = 0; break;
     default: break;
   }
   return p;
 }
 
-inline Params WithCheck(Params p, int check) { p.check = check; return p; }
+inline Params WithCheck(Params p, int check) { p.fuse_check_digit = check; return p; }
 
 // Allocated, sized and encoded as every caller does it.
 inline std::unique_ptr<qm::BarSymbol> Encode(int type, const char* text, const Params& p) {
-  auto symbol = std::make_unique<qm::BarSymbol>();
-  const double ratios[3] = {p.ratio1, p.ratio2, 0};
-  qm::SizeSymbol(type, *symbol, p.size, 5.0, p.ocr, p.check, 0, ratios, p.gap, 0, 0, 0, -1, 0, p.quiet_zones);
-  qm::EncodeSymbol(text, nullptr, type, 0, *symbol);
-  return symbol;
+  return qmtest::SizedAndEncoded(type, p, text);
 }
 
 inline std::unique_ptr<qm::BarSymbol> Encode(int type, const char* text) {

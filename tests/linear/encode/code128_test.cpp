@@ -12,17 +12,18 @@
 #include "linear/encode/code128.h"
 #include "tests/support/bar_raster.h"
 #include "tests/support/decode.h"
+#include "tests/support/sized_symbol.h"
 
 namespace {
 
 // A zero-filled record sized with the default parameters of types 17 and 18.
 std::unique_ptr<qm::BarSymbol> SizedCode128(int type, int fuse_ocr_text = 1) {
-  auto symbol = std::make_unique<qm::BarSymbol>();
-  const double ratios[3] = {2.0, 3.0, 4.0};
-  const double quiet_zones[4] = {0, 0, 0, 0};
-  qm::SizeSymbol(type, *symbol, 1.0, 5.0, fuse_ocr_text, 1, 0, ratios, 0.0, 0, 0.0, 0.0, -1, 0.0,
-                 quiet_zones);
-  return symbol;
+  qmtest::Looks looks;
+  looks.fuse_ocr_text = fuse_ocr_text;
+  looks.width_ratios[0] = 2.0;
+  looks.width_ratios[1] = 3.0;
+  looks.width_ratios[2] = 4.0;
+  return qmtest::Sized(type, looks);
 }
 
 // Symbol values of a data text, start to check symbol.

@@ -14,18 +14,20 @@
 #include "linear/encode/bar_symbol.h"
 #include "tests/support/bar_raster.h"
 #include "tests/support/decode.h"
+#include "tests/support/sized_symbol.h"
 
 namespace {
 
 // A zero-filled record sized with the defaults of a DataBar type.
 std::unique_ptr<qm::BarSymbol> SizedDataBar(int type, int segment_width = 0, double size_ratio = 1.0,
                                              int fuse_ocr_text = 1) {
-  auto symbol = std::make_unique<qm::BarSymbol>();
-  const double ratios[3] = {0, 0, 0};
-  const double quiet_zones[4] = {0, 0, 0, 0};
-  qm::SizeSymbol(type, *symbol, size_ratio, 0.0, fuse_ocr_text, 0, 0, ratios, 0.0, segment_width, 0.0,
-                 0.0, -1, 0.0, quiet_zones);
-  return symbol;
+  qmtest::Looks looks;
+  looks.el_size_ratio = size_ratio;
+  looks.el_trunc_height = 0.0;
+  looks.fuse_ocr_text = fuse_ocr_text;
+  looks.fuse_check_digit = 0;
+  looks.segment_width = segment_width;
+  return qmtest::Sized(type, looks);
 }
 
 std::unique_ptr<qm::BarSymbol> Encoded(const char* text, int type, int segment_width = 0) {

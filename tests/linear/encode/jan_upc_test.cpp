@@ -11,26 +11,16 @@
 #include "linear/encode/bar_symbol.h"
 #include "tests/support/bar_raster.h"
 #include "tests/support/decode.h"
+#include "tests/support/sized_symbol.h"
 
 namespace {
 
 constexpr double kMm = 2.83463;
 
-struct Options {
-  int fuse_check_digit = 1;
-  int fuse_ocr_text = 1;
-  double ocrtext_position = 0;
-  double ocrtext_height = 0;
-};
+using Options = qmtest::Looks;
 
 std::unique_ptr<qm::BarSymbol> Encode(int type, const std::string& text, const Options& o = Options()) {
-  auto s = std::make_unique<qm::BarSymbol>();
-  const double ratios[3] = {0, 0, 0};
-  const double quiet_zones[4] = {0, 0, 0, 0};
-  qm::SizeSymbol(type, *s, 1.0, 5.0, o.fuse_ocr_text, o.fuse_check_digit, 0, ratios, 0, 0,
-                 o.ocrtext_position, o.ocrtext_height, -1, 0, quiet_zones);
-  qm::EncodeSymbol(text.c_str(), nullptr, type, 0, *s);
-  return s;
+  return qmtest::SizedAndEncoded(type, o, text.c_str());
 }
 
 std::string GlyphText(const qm::BarSymbol& s) {

@@ -12,17 +12,15 @@
 
 #include "linear/encode/bar_symbol.h"
 #include "linear/encode/japan_post.h"
+#include "tests/support/sized_symbol.h"
 
 namespace {
 
 // A zero-filled record sized with the default parameters of type 19.
 std::unique_ptr<qm::BarSymbol> SizedJapanPost() {
-  auto symbol = std::make_unique<qm::BarSymbol>();
-  const double ratios[3] = {0, 0, 0};
-  const double quiet_zones[4] = {0, 0, 0, 0};
-  qm::SizeSymbol(qm::JapanPostCustomer, *symbol, 1.0, 5.0, 1, 1, 0, ratios, 1.0, 0, 0.0, 0.0, -1,
-                 0.0, quiet_zones);
-  return symbol;
+  qmtest::Looks looks;
+  looks.char_gap_ratio = 1.0;
+  return qmtest::Sized(qm::JapanPostCustomer, looks);
 }
 
 // The body as text: digits and '-' as themselves, control codes CC1..CC8 as 'a'..'h'.

@@ -64,7 +64,7 @@ TEST(Nw7, ElementsAndGap) {
   // '1' is bars 0010, spaces 001: narrow except the third bar and the last space; start/stop a is
   // bars 0100, spaces 011. Characters are three modules apart by default.
   charcode_test::Params p = WithCheck(DefaultParams(qm::Nw7), 0);
-  p.gap = 1.0;
+  p.char_gap_ratio = 1.0;
   auto s = Encode(qm::Nw7, "1", p);
   EXPECT_EQ(charcode_test::ElementString(*s), "0011010" "0" "0000110" "0" "0011010");
   auto spaced = Encode(qm::Nw7, "1", WithCheck(DefaultParams(qm::Nw7), 0));
@@ -94,7 +94,7 @@ TEST(Code39, DataAndCheckCharacterReadBack) {
 
 TEST(Code39, ElementsOfStartAndCharacters) {
   charcode_test::Params p = WithCheck(DefaultParams(qm::Code39), 0);
-  p.gap = 1.0;
+  p.char_gap_ratio = 1.0;
   auto s = Encode(qm::Code39, "A", p);
   EXPECT_EQ(charcode_test::ElementString(*s), "010010100" "0" "100001001" "0" "010010100");
 }

@@ -20,6 +20,7 @@
 #include "tests/linear/encode/character_code_support.h"
 #include "tests/support/bar_raster.h"
 #include "tests/support/decode.h"
+#include "tests/support/sized_symbol.h"
 
 namespace {
 
@@ -42,11 +43,18 @@ struct Look {
 };
 
 std::unique_ptr<qm::BarSymbol> Encode(int type, const std::string& text, const Look& l) {
-  auto s = std::make_unique<qm::BarSymbol>();
-  qm::SizeSymbol(type, *s, l.size, l.trunc_mm, l.ocr, l.check, l.trunc, l.ratios, l.gap, 0, l.ocr_position,
-                 l.ocr_height, -1, 0, l.quiet_zones);
-  qm::EncodeSymbol(text.c_str(), nullptr, type, 0, *s);
-  return s;
+  qmtest::Looks looks;
+  looks.el_size_ratio = l.size;
+  looks.el_trunc_height = l.trunc_mm;
+  looks.fuse_ocr_text = l.ocr;
+  looks.fuse_check_digit = l.check;
+  looks.fuse_trunc_height = l.trunc;
+  std::copy(l.ratios, l.ratios + 3, looks.width_ratios);
+  looks.char_gap_ratio = l.gap;
+  looks.ocrtext_position = l.ocr_position;
+  looks.ocrtext_height = l.ocr_height;
+  std::copy(l.quiet_zones, l.quiet_zones + 4, looks.quiet_zones);
+  return qmtest::SizedAndEncoded(type, looks, text.c_str());
 }
 
 template <class T>

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "linear/encode/bar_symbol.h"
+#include "tests/support/sized_symbol.h"
 
 namespace {
 
@@ -40,17 +41,7 @@ std::string RandomText(std::mt19937& rng) {
   return text;
 }
 
-struct Params {
-  double el_size_ratio, el_trunc_height;
-  int fuse_ocr_text, fuse_check_digit, fuse_trunc_height;
-  double width_ratios[3];
-  double char_gap_ratio;
-  int segment_width;
-  double ocrtext_position, ocrtext_height;
-  int ocrtext_align;
-  double ocrtext_tracking;
-  double quiet_zones[4];
-};
+using Params = qmtest::Looks;
 
 // Parameter blocks as the dialog and the preferences file can leave them: defaults, zeros (an
 // empty number box) and values well outside the usual ranges.
@@ -85,10 +76,7 @@ TEST(LinearRobustness, EveryTypeEncodesArbitraryInputWithinCapacity) {
       const std::string option = n % 3 == 0 ? RandomText(rng) : std::string();
       const Params p = RandomParams(rng);
       *symbol = qm::BarSymbol{};
-      qm::SizeSymbol(type, *symbol, p.el_size_ratio, p.el_trunc_height, p.fuse_ocr_text, p.fuse_check_digit,
-                     p.fuse_trunc_height, p.width_ratios, p.char_gap_ratio, p.segment_width,
-                     p.ocrtext_position, p.ocrtext_height, p.ocrtext_align, p.ocrtext_tracking,
-                     p.quiet_zones);
+      qmtest::SizeWith(type, p, *symbol);
       qm::EncodeSymbol(text.c_str(), option.empty() ? nullptr : option.c_str(), type, n % 2, *symbol);
       ASSERT_GE(symbol->bar_count, 0) << "type " << type << " case " << n;
       ASSERT_LE(symbol->bar_count, qm::kMaxBars) << "type " << type << " case " << n;
@@ -102,11 +90,14 @@ TEST(LinearRobustness, EveryTypeEncodesArbitraryInputWithinCapacity) {
 
 TEST(LinearRobustness, NullAndEmptyTextsEncodeWithoutFault) {
   auto symbol = std::make_unique<qm::BarSymbol>();
-  const double ratios[3] = {2.5, 3, 4};
-  const double zones[4] = {0, 0, 0, 0};
+  qmtest::Looks looks;
+  looks.width_ratios[0] = 2.5;
+  looks.width_ratios[1] = 3;
+  looks.width_ratios[2] = 4;
+  looks.char_gap_ratio = 1.0;
   for (int type = -1; type <= qm::kSymbologyCount; ++type) {
     for (const char* text : {static_cast<const char*>(nullptr), ""}) {
-      qm::SizeSymbol(type, *symbol, 1.0, 5.0, 1, 1, 0, ratios, 1.0, 0, 0, 0, -1, 0, zones);
+      qmtest::SizeWith(type, looks, *symbol);
       qm::EncodeSymbol(text, text, type, 0, *symbol);
       EXPECT_LE(symbol->bar_count, qm::kMaxBars) << type;
       EXPECT_LE(symbol->glyph_count, qm::kMaxGlyphs) << type;

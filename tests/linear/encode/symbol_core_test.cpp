@@ -7,26 +7,18 @@
 
 #include "linear/encode/bar_symbol.h"
 #include "linear/encode/symbol_helpers.h"
+#include "tests/support/sized_symbol.h"
 
 namespace {
 
 constexpr double kMm = 2.83463;
 
-struct Sizing {
-  double el_size_ratio = 1.0;
-  double el_trunc_height = 5.0;
-  int fuse_trunc_height = 0;
-  double width_ratios[3] = {2.5, 0, 0};
-  double char_gap_ratio = 0;
-  double quiet_zones[4] = {0, 0, 0, 0};
+// A plain call with a wide element of 2.5 narrow ones.
+struct Sizing : qmtest::Looks {
+  Sizing() { width_ratios[0] = 2.5; }
 };
 
-std::unique_ptr<qm::BarSymbol> Sized(int type, const Sizing& p = Sizing()) {
-  auto s = std::make_unique<qm::BarSymbol>();
-  qm::SizeSymbol(type, *s, p.el_size_ratio, p.el_trunc_height, 1, 1, p.fuse_trunc_height, p.width_ratios,
-                 p.char_gap_ratio, 0, 0, 0, -1, 0, p.quiet_zones);
-  return s;
-}
+std::unique_ptr<qm::BarSymbol> Sized(int type, const Sizing& p = Sizing()) { return qmtest::Sized(type, p); }
 
 TEST(SizeSymbol, ModuleWidthBarHeightAndQuietZonePerType) {
   struct Row {

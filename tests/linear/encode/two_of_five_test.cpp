@@ -85,7 +85,7 @@ TEST(TwoOfFive, ElementsFollowTheCodeTables) {
     for (const ElementsCase& c : cases) {
       SCOPED_TRACE(std::string(c.text) + " type " + std::to_string(c.type) + " gap " + std::to_string(gap_ratio));
       charcode_test::Params p = WithCheck(DefaultParams(c.type), 0);
-      if (c.type != qm::Itf) p.gap = gap_ratio;
+      if (c.type != qm::Itf) p.char_gap_ratio = gap_ratio;
       auto s = Encode(c.type, c.text, p);
       EXPECT_EQ(charcode_test::ElementString(*s), Strip(c.elements));
     }
@@ -156,7 +156,7 @@ TEST(TwoOfFive, GlyphsSitUnderTheirCharacters) {
   EXPECT_NEAR(itf->glyphs[1].width, pair / 2, 1e-3);
 
   charcode_test::Params no_text = DefaultParams(qm::Itf);
-  no_text.ocr = 0;
+  no_text.fuse_ocr_text = 0;
   EXPECT_EQ(Encode(qm::Itf, "12", no_text)->glyph_count, 0);
 }
 

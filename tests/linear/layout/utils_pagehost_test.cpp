@@ -3,7 +3,6 @@
 // writes; the PDF keeps the human-readable line as text.
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,47 +19,15 @@
 #include "tests/linear/layout/utils_agreement_cases.h"
 #include "tests/support/decode.h"
 #include "tests/support/grey_image.h"
+#include "tests/support/pagehost_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
+using Result = qmtest::PagehostResult;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-class QuillmarkCommand : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qm_utils_cmd_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::create_directories(dir_ / "Documents");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // pagehost with its own documents folder and the built plug-ins; `args` already quoted.
-  Result Run(const std::string& args) {
-    const std::string cmd = std::string(QM_TEST_BINARY_DIR) + "/bin/pagehost --plugins " + QM_PLUGIN_DIR +
-                            " --documents " + (dir_ / "Documents").string() + " " + args + " >" +
-                            (dir_ / "out.txt").string() + " 2>" + (dir_ / "err.txt").string();
-    Result r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(dir_ / "out.txt");
-    r.err = Slurp(dir_ / "err.txt");
-    return r;
-  }
-  std::string P(const char* name) const { return (dir_ / name).string(); }
-
-  fs::path dir_;
-};
+class QuillmarkCommand : public qmtest::PagehostTest {};
 
 // The PNG's green channel as a grey raster (the page is black on white).
 qmtest::GreyImage ReadPng(const std::string& path) {

@@ -1,7 +1,6 @@
 // pagehost --verify and pagehost verify end to end: the built pagehost places symbols through the
 // plug-ins and reads them back with its verification library; verify lists the symbols of a PDF.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,46 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/pagehost_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
+using Result = qmtest::PagehostResult;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-class VerifyCommand : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qm_verify_cmd_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::create_directories(dir_ / "Documents");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // pagehost with its own documents folder and the built plug-ins; `args` already quoted.
-  Result Run(const std::string& args) {
-    const std::string cmd = std::string(QM_TEST_BINARY_DIR) + "/bin/pagehost --plugins " + QM_PLUGIN_DIR +
-                            " --documents " + (dir_ / "Documents").string() + " " + args + " >" +
-                            (dir_ / "out.txt").string() + " 2>" + (dir_ / "err.txt").string();
-    Result r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(dir_ / "out.txt");
-    r.err = Slurp(dir_ / "err.txt");
-    return r;
-  }
-  std::string P(const char* name) const { return (dir_ / name).string(); }
-
-  fs::path dir_;
-};
+class VerifyCommand : public qmtest::PagehostTest {};
 
 // One symbol of each of the 26 types, placed and read back by --verify: every type the readers know
 // is verified, the rest are reported as not verifiable (never as verified).
@@ -156,8 +124,8 @@ TEST_F(VerifyCommand, VerifiedBatchWritesTheSameDocument) {
   fs::remove_all(dir_ / "Documents");
   fs::create_directories(dir_ / "Documents");
   ASSERT_EQ(Run("--verify --out " + P("verified.svg") + " --out " + P("verified.pdf") + batch).status, 0);
-  EXPECT_EQ(Slurp(P("verified.svg")), Slurp(P("plain.svg")));
-  EXPECT_EQ(Slurp(P("verified.pdf")).size(), Slurp(P("plain.pdf")).size());
+  EXPECT_EQ(qmtest::Slurp(P("verified.svg")), qmtest::Slurp(P("plain.svg")));
+  EXPECT_EQ(qmtest::Slurp(P("verified.pdf")).size(), qmtest::Slurp(P("plain.pdf")).size());
 }
 
 TEST_F(VerifyCommand, PlainCreateLoadsNoReaderAndNoRasteriser) {

@@ -1,7 +1,6 @@
 // pagehost Quillmark ACTION end to end: the built pagehost loads the plug-in and drives its
 // dialogs with a script; refused scripts change no file.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cairo.h>
@@ -13,20 +12,14 @@
 #include <set>
 
 #include "tests/support/decode.h"
+#include "tests/support/pagehost_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using Result = qmtest::PagehostResult;
+using qmtest::Slurp;
 
 // A PNG that pagehost wrote, as a grey raster.
 qmtest::GreyImage ReadPng(const fs::path& p) {
@@ -48,33 +41,18 @@ qmtest::GreyImage ReadPng(const fs::path& p) {
   return image;
 }
 
-class PagehostActions : public ::testing::Test {
+class PagehostActions : public qmtest::PagehostTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/qm_actions_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    PagehostTest::SetUp();
     prefs_ = dir_ / "Documents" / "Adobe" / "Indesign" / "Prefs";
     fs::create_directories(prefs_);
     std::ofstream(prefs_ / "Quillmark.ini", std::ios::binary) << "barcode_type=4\r\n";
     std::ofstream(prefs_ / "Moirette-LT.ini", std::ios::binary) << "qr_ecclevel=2\r\n";
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  Result Run(const std::string& args, const std::string& env = "LANG=C") {
-    const std::string cmd = env + " " + std::string(QM_TEST_BINARY_DIR) + "/bin/pagehost --plugins " + QM_PLUGIN_DIR +
-                            " --documents " + (dir_ / "Documents").string() + " " + args + " >" +
-                            (dir_ / "out.txt").string() + " 2>" + (dir_ / "err.txt").string();
-    Result r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(dir_ / "out.txt");
-    r.err = Slurp(dir_ / "err.txt");
-    return r;
-  }
-  std::string P(const char* name) const { return (dir_ / name).string(); }
+  Result Run(const std::string& args, const std::string& env = "LANG=C") const { return PagehostTest::Run(args, env); }
 
-  fs::path dir_;
   fs::path prefs_;  // under dir_, set once dir_ is known
 };
 

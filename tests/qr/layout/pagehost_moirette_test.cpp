@@ -3,7 +3,6 @@
 // the human-readable lines as text.
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,28 +16,15 @@
 #include "host/os/code_page.h"
 #include "tests/support/decode.h"
 #include "tests/support/grey_image.h"
+#include "tests/support/pagehost_run.h"
 #include "tests/support/qr_table_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Single quotes for the shell.
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using Result = qmtest::PagehostResult;
+using qmtest::Slurp;
 
 std::string Cp932(const std::string& utf8) { return pm::EncodeCodePage932(pm::DecodeUtf8(utf8)); }
 
@@ -61,26 +47,14 @@ qmtest::GreyImage ReadPng(const fs::path& path) {
   return image;
 }
 
-class PagehostMoirette : public ::testing::Test {
+// The documents folder starts empty: pagehost installs the QR table file into it.
+class PagehostMoirette : public qmtest::PagehostTest {
  protected:
-  fs::path dir = fs::temp_directory_path() / ("qm_moirette_" + std::to_string(::getpid()));
-  // An empty documents folder: pagehost installs the QR table file into it.
-  PagehostMoirette() { fs::create_directories(dir / "documents"); }
-  ~PagehostMoirette() override { fs::remove_all(dir); }
-
-  Result Invoke(const std::vector<std::string>& args) {
-    std::string cmd = "LSAN_OPTIONS=suppressions=" + std::string(QM_TEST_SOURCE_DIR) + "/tests/lsan.supp " +
-                      std::string(QM_TEST_BINARY_DIR) + "/bin/pagehost --documents " + Quote((dir / "documents").string());
-    for (const std::string& a : args) cmd += " " + Quote(a);
-    cmd += " >" + (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
-    Result r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(dir / "out.txt");
-    r.err = Slurp(dir / "err.txt");
-    return r;
+  Result Invoke(const std::vector<std::string>& args) const {
+    std::string quoted;
+    for (const std::string& a : args) quoted += " " + qmtest::ShellQuote(a);
+    return Run(quoted, "LSAN_OPTIONS=suppressions=" + std::string(QM_TEST_SOURCE_DIR) + "/tests/lsan.supp");
   }
-  std::string P(const char* name) const { return (dir / name).string(); }
 };
 
 TEST_F(PagehostMoirette, CreatedSetsReadBackToTheSameBytes) {
@@ -131,7 +105,7 @@ TEST_F(PagehostMoirette, PdfHoldsTheOptionAndHumanReadableLinesAsText) {
   const Result r = Invoke({"--out", P("x.pdf"), "Moirette-LT", "create", "--data", "https://example.com/ja\\n日本語",
                            "--option", "Moirette-LT\\nサンプル", "--show-text", "1", "--font", "MS-Gothic"});
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string cmd = "pdftotext " + Quote(P("x.pdf")) + " " + Quote(P("x.txt"));
+  const std::string cmd = "pdftotext " + qmtest::ShellQuote(P("x.pdf")) + " " + qmtest::ShellQuote(P("x.txt"));
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   const std::string text = Slurp(P("x.txt"));
   for (const char* line : {"Moirette-LT", "サンプル", "https://example.com/ja", "日本語"})
@@ -183,7 +157,7 @@ TEST_F(PagehostMoirette, CheckAndCreateAgree) {
       {{}, "qr_division = 17", 0},  // a settings value the check leaves to the encoder (16 at most)
       {{"--cell-size", "0.5"}, "qr_cellsize = nan", 0},
   };
-  const fs::path prefs = dir / "documents" / "Adobe" / "Indesign" / "Prefs";
+  const fs::path prefs = dir_ / "Documents" / "Adobe" / "Indesign" / "Prefs";
   fs::create_directories(prefs);
   for (const Case& c : cases) {
     std::string trace = c.prefs;
@@ -250,7 +224,7 @@ TEST_F(PagehostMoirette, BadArgumentsGiveOneLineExitStatusTwoAndWriteNothing) {
 
 TEST_F(PagehostMoirette, DamagedTableFileGivesNoSymbol) {
   using qmtest::QrTableDamage;
-  const fs::path folder = dir / "documents" / "Adobe" / "Indesign" / "Prefs" / "Moirette-LT";
+  const fs::path folder = dir_ / "Documents" / "Adobe" / "Indesign" / "Prefs" / "Moirette-LT";
   fs::create_directories(folder);
   for (const char* prefix : {"QRA_S", "QRB_S", "QRC_S"}) {
     for (QrTableDamage damage : {QrTableDamage::kMissing, QrTableDamage::kRenamed, QrTableDamage::kShort}) {

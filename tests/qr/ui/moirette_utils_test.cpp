@@ -1,4 +1,4 @@
-// IMoiretteUtils: set values and their flags, the check codes, measurement in points, create
+// IMoiretteUtils: set values, the check codes, measurement in points, create
 // with scale, settings taken for unset values, font lookup.
 #include <gtest/gtest.h>
 
@@ -38,16 +38,10 @@ TEST_F(MoiretteUtilsTest, ObjectHandsOutTheInterfaceAndItsOwner) {
   EXPECT_EQ(object_->QueryInterface(0x12345), nullptr);
 }
 
-TEST_F(MoiretteUtilsTest, DefaultsUntilSetAndEverySetterRaisesItsFlag) {
+TEST_F(MoiretteUtilsTest, NothingIsSetUntilItsSetterRuns) {
   const qm::MoiretteUtilsParams& p = Pending();
-  EXPECT_STREQ(p.font_name, "MS-Gothic");
-  EXPECT_STREQ(p.data_text, "*SAMPLE TEXT*");
-  EXPECT_STREQ(p.option_text, "");
-  EXPECT_EQ(p.level, 1);
-  EXPECT_EQ(p.cell_size, 0.5);
-  EXPECT_EQ(p.cell_unit, kMoiretteMillimetres);
-  EXPECT_EQ(p.correction, 0.0);
-  EXPECT_EQ(p.correction_unit, kMoiretteCorrectionMillimetres);
+  EXPECT_FALSE(p.font_name || p.data_text || p.option_text || p.level || p.version || p.mode || p.division ||
+               p.correction || p.show_text || p.cell_size);
 
   struct Case {
     const char* name;
@@ -55,22 +49,20 @@ TEST_F(MoiretteUtilsTest, DefaultsUntilSetAndEverySetterRaisesItsFlag) {
     std::function<bool(const qm::MoiretteUtilsParams&)> flag_and_value;
   } cases[] = {
       {"option", [](IMoiretteUtils& u) { u.SetOptionText("OPT"); },
-       [](auto& p) { return p.set.option_text && std::strcmp(p.option_text, "OPT") == 0; }},
+       [](auto& p) { return p.option_text && std::strcmp(p.option_text->data(), "OPT") == 0; }},
       {"data", [](IMoiretteUtils& u) { u.SetDataText("DATA"); },
-       [](auto& p) { return p.set.data_text && std::strcmp(p.data_text, "DATA") == 0; }},
+       [](auto& p) { return p.data_text && std::strcmp(p.data_text->data(), "DATA") == 0; }},
       {"font", [](IMoiretteUtils& u) { u.SetFontName("OCRB"); },
-       [](auto& p) { return p.set.font_name && std::strcmp(p.font_name, "OCRB") == 0; }},
-      {"level", [](IMoiretteUtils& u) { u.SetLevel(3); }, [](auto& p) { return p.set.level && p.level == 3; }},
-      {"version", [](IMoiretteUtils& u) { u.SetVersion(7); }, [](auto& p) { return p.set.version && p.version == 7; }},
-      {"mode", [](IMoiretteUtils& u) { u.SetMode(4); }, [](auto& p) { return p.set.mode && p.mode == 4; }},
-      {"division", [](IMoiretteUtils& u) { u.SetDivision(2); },
-       [](auto& p) { return p.set.division && p.division == 2; }},
+       [](auto& p) { return p.font_name && std::strcmp(p.font_name->data(), "OCRB") == 0; }},
+      {"level", [](IMoiretteUtils& u) { u.SetLevel(3); }, [](auto& p) { return p.level == 3; }},
+      {"version", [](IMoiretteUtils& u) { u.SetVersion(7); }, [](auto& p) { return p.version == 7; }},
+      {"mode", [](IMoiretteUtils& u) { u.SetMode(4); }, [](auto& p) { return p.mode == 4; }},
+      {"division", [](IMoiretteUtils& u) { u.SetDivision(2); }, [](auto& p) { return p.division == 2; }},
       {"correction", [](IMoiretteUtils& u) { u.SetCorrection(10, kMoiretteCorrectionPercent); },
-       [](auto& p) { return p.set.correction && p.correction == 10 && p.correction_unit == 1; }},
-      {"show text", [](IMoiretteUtils& u) { u.SetShowText(true); },
-       [](auto& p) { return p.set.show_text && p.show_text == 1; }},
+       [](auto& p) { return p.correction && p.correction->value == 10 && p.correction->unit == 1; }},
+      {"show text", [](IMoiretteUtils& u) { u.SetShowText(true); }, [](auto& p) { return p.show_text == true; }},
       {"cell", [](IMoiretteUtils& u) { u.SetCellSize(2, kMoirettePoints); },
-       [](auto& p) { return p.set.cell_size && p.cell_size == 2 && p.cell_unit == kMoirettePoints; }},
+       [](auto& p) { return p.cell_size && p.cell_size->value == 2 && p.cell_size->unit == kMoirettePoints; }},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(c.flag_and_value(Pending())) << c.name;
@@ -206,6 +198,17 @@ TEST_F(MoiretteUtilsTest, UnsetValuesComeFromTheSettingsAndSetOnesOverrideThem) 
   utils_->CreateSymbol(&made, UIDRef::gNull, 200, 500, 1);
   ASSERT_FALSE(made.IsNull());
   EXPECT_EQ(qmtest::DecodeZxing(qmtest::RenderItem(doc_, made, 4, 4), "QRCode").ec_level, "L");
+}
+
+TEST_F(MoiretteUtilsTest, FontComesFromTheCallerThenTheSettingsThenIsMsGothic) {
+  qm::CopyTextField(qm::gMoiretteSettings->barcode_font, "");
+  EXPECT_STREQ(qm::ResolveMoiretteUtilsParams(Pending(), *qm::gMoiretteSettings).font_name, "MS-Gothic");
+  utils_->SetFontName("");  // an empty name keeps what the settings give
+  EXPECT_STREQ(qm::ResolveMoiretteUtilsParams(Pending(), *qm::gMoiretteSettings).font_name, "MS-Gothic");
+  qm::CopyTextField(qm::gMoiretteSettings->barcode_font, "OCRB");
+  EXPECT_STREQ(qm::ResolveMoiretteUtilsParams(Pending(), *qm::gMoiretteSettings).font_name, "OCRB");
+  utils_->SetFontName("IPAGothic");
+  EXPECT_STREQ(qm::ResolveMoiretteUtilsParams(Pending(), *qm::gMoiretteSettings).font_name, "IPAGothic");
 }
 
 TEST_F(MoiretteUtilsTest, PerCentCorrectionGrowsModulesByThatShareOfTheCell) {
