@@ -26,11 +26,26 @@ Reading FromSymbol(const Grey& image, const zbar::zbar_symbol_t* s) {
   Reading reading;
   reading.format = zbar::zbar_get_symbol_name(type);
   reading.text.assign(zbar::zbar_symbol_get_data(s), zbar::zbar_symbol_get_data_length(s));
-  reading.gs1 = (zbar::zbar_symbol_get_modifiers(s) & (1u << zbar::ZBAR_MOD_GS1)) != 0 ||
-                type == zbar::ZBAR_DATABAR || type == zbar::ZBAR_DATABAR_EXP;
   const PixelBox located = LocationBox(s);
   reading.box = IsMatrix(type) ? located : BarsAcross(image, located);
   CentreOnBox(&reading);
+  return reading;
+}
+
+// An EAN or UPC symbol with its add-on comes as a composite without a place of its own: the main
+// symbol's format and place, the add-on after a space (as zxing-cpp gives it).
+Reading FromComposite(const Grey& image, const zbar::zbar_symbol_t* s) {
+  Reading reading;
+  const zbar::zbar_symbol_set_t* parts = zbar::zbar_symbol_get_components(s);
+  for (const zbar::zbar_symbol_t* p = parts ? zbar::zbar_symbol_set_first_symbol(parts) : nullptr; p;
+       p = zbar::zbar_symbol_next(p)) {
+    const Reading part = FromSymbol(image, p);
+    if (reading.format.empty()) {
+      reading = part;
+    } else {
+      reading.text += " " + part.text;
+    }
+  }
   return reading;
 }
 
@@ -49,7 +64,8 @@ std::vector<Reading> ReadZbar(const Grey& image) {
   zbar::zbar_image_set_data(zimage, image.pixels.data(), image.pixels.size(), nullptr);
   if (zbar::zbar_scan_image(scanner, zimage) > 0)
     for (const zbar::zbar_symbol_t* s = zbar::zbar_image_first_symbol(zimage); s; s = zbar::zbar_symbol_next(s))
-      out.push_back(FromSymbol(image, s));
+      out.push_back(zbar::zbar_symbol_get_type(s) == zbar::ZBAR_COMPOSITE ? FromComposite(image, s)
+                                                                         : FromSymbol(image, s));
   zbar::zbar_image_destroy(zimage);
   zbar::zbar_image_scanner_destroy(scanner);
   return out;

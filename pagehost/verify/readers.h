@@ -18,7 +18,6 @@ struct Reading {
   double x = 0, y = 0;  // centre, in pixels
   PixelBox box;         // what the symbol covers: a linear symbol's bars, a matrix symbol's corners
   int sequence_index = -1;  // structured append (QR), -1 when none
-  bool gs1 = false;         // zbar: the text is GS1 element strings without parentheses
 };
 
 struct Grey {
@@ -39,8 +38,7 @@ void PaintWhite(Grey* image, PixelBox box);
 bool Overlap(const PixelBox& a, const PixelBox& b);
 // The reading's centre is the middle of its box.
 void CentreOnBox(Reading* reading);
-// A zbar reading with zxing-cpp's format name and data form (GS1 data with its identifiers in
-// parentheses).
+// A zbar reading with zxing-cpp's format name and data form.
 void InZxingTerms(Reading* reading);
 
 }  // namespace pagehost

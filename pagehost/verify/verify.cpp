@@ -79,7 +79,7 @@ std::vector<Reading> ReadEverything(const Grey& image) {
   std::vector<Reading> all = ReadZxing(image, "");
   for (Reading& z : ReadZbar(image)) {
     const bool seen = std::any_of(all.begin(), all.end(), [&](const Reading& r) { return Overlap(r.box, z.box); });
-    if (seen) continue;
+    if (seen || z.box.right < z.box.left) continue;  // the same symbol, or one without a place
     InZxingTerms(&z);
     all.push_back(std::move(z));
   }

@@ -68,10 +68,11 @@ void InZxingTerms(Reading* reading) {
       reading->format = n.zxing;
       break;
     }
-  // zxing-cpp gives a DataBar Omnidirectional symbol's GTIN alone, its other GS1 symbols printed.
+  // zxing-cpp gives a DataBar Omnidirectional symbol's GTIN alone, a DataBar Expanded symbol's
+  // element strings as printed, a GS1-128 symbol's as encoded (as zbar does).
   if (reading->format == "DataBar" && reading->text.size() == 16 && reading->text.compare(0, 2, "01") == 0)
     reading->text.erase(0, 2);
-  else if (reading->gs1)
+  else if (reading->format == "DataBarExpanded")
     reading->text = Gs1Printed(reading->text);
 }
 
