@@ -7,10 +7,16 @@
 
 namespace pagehost {
 
+// A rectangle of pixels, edges included.
+struct PixelBox {
+  int left = 0, top = 0, right = -1, bottom = -1;
+};
+
 struct Reading {
   std::string format;  // zxing's format name, or zbar's symbology name
   std::string text;
   double x = 0, y = 0;  // centre, in pixels
+  PixelBox box;         // what the symbol covers: a linear symbol's bars, a matrix symbol's corners
   int sequence_index = -1;  // structured append (QR), -1 when none
 };
 
@@ -24,5 +30,15 @@ struct Grey {
 std::vector<Reading> ReadZxing(const Grey& image, const std::string& formats);
 // Every symbol zbar finds, every symbology enabled.
 std::vector<Reading> ReadZbar(const Grey& image);
+
+// A reader gives the lines it read a linear symbol along; the symbol is the bars those lines
+// cross, followed up and down as far as each stays dark. `scanned` where no bar is dark.
+PixelBox BarsAcross(const Grey& image, PixelBox scanned);
+void PaintWhite(Grey* image, PixelBox box);
+bool Overlap(const PixelBox& a, const PixelBox& b);
+// The reading's centre is the middle of its box.
+void CentreOnBox(Reading* reading);
+// A zbar reading with zxing-cpp's format name and data form.
+void InZxingTerms(Reading* reading);
 
 }  // namespace pagehost

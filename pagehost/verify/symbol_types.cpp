@@ -224,9 +224,4 @@ bool Matches(const PlacedSymbol& symbol, const std::string& read) {
   return true;
 }
 
-bool SameData(const std::string& a, const std::string& b) {
-  return a == b || (a.size() == b.size() + 1 && a[0] == '0' && a.compare(1, b.size(), b) == 0) ||
-         (b.size() == a.size() + 1 && b[0] == '0' && b.compare(1, a.size(), a) == 0);
-}
-
 }  // namespace pagehost

@@ -25,7 +25,5 @@ std::string ReadText(const PlacedSymbol& symbol, const std::vector<Reading>& rea
 // identifiers), with the check character a reader reports where the data text leaves it to be
 // computed; a magazine code's add-on and an ITF logistics add-on read as well.
 bool Matches(const PlacedSymbol& symbol, const std::string& read);
-// Two readings of one symbol (a UPC-A read as EAN-13 has a leading 0).
-bool SameData(const std::string& a, const std::string& b);
 
 }  // namespace pagehost

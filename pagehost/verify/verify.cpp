@@ -6,7 +6,6 @@
 #include <poppler-page.h>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 #include "host/sdk/render.h"
@@ -73,14 +72,16 @@ Grey ToGrey(const poppler::image& image) {
   return grey;
 }
 
-// zxing-cpp's symbols, then zbar's that zxing-cpp did not find.
+// zxing-cpp's symbols, then those zbar finds where zxing-cpp found none (zbar joins the parts of
+// a structured-append set into one, which lies over the parts zxing-cpp lists), in zxing-cpp's
+// terms.
 std::vector<Reading> ReadEverything(const Grey& image) {
   std::vector<Reading> all = ReadZxing(image, "");
   for (Reading& z : ReadZbar(image)) {
-    const bool seen = std::any_of(all.begin(), all.end(), [&](const Reading& r) {
-      return std::hypot(r.x - z.x, r.y - z.y) < 50 * kPixelsPerPoint && SameData(r.text, z.text);
-    });
-    if (!seen) all.push_back(std::move(z));
+    const bool seen = std::any_of(all.begin(), all.end(), [&](const Reading& r) { return Overlap(r.box, z.box); });
+    if (seen || z.box.right < z.box.left) continue;  // the same symbol, or one without a place
+    InZxingTerms(&z);
+    all.push_back(std::move(z));
   }
   return all;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -134,6 +135,92 @@ TEST_F(VerifyCommand, PlainCreateLoadsNoReaderAndNoRasteriser) {
                           " --documents " + (dir_ / "Documents").string() +
                           " --page 60x40 Quillmark create --type 0 --data 490123456789 2>&1 | grep -ci 'zxing\\|zbar\\|poppler'");
   EXPECT_EQ(r.out, "0\n");
+}
+
+// What verify lists of a PDF: per line page, centre, format and data.
+struct Listed {
+  int page;
+  double x, y;
+  std::string format, data;
+};
+
+std::vector<Listed> ListedSymbols(const std::string& out) {
+  std::vector<Listed> listed;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string page, x, y, format, data;
+    std::getline(fields, page, '\t');
+    std::getline(fields, x, ',');
+    std::getline(fields, y, '\t');
+    std::getline(fields, format, '\t');
+    std::getline(fields, data);
+    listed.push_back(Listed{std::stoi(page), std::stod(x), std::stod(y), format, data});
+  }
+  return listed;
+}
+
+// Symbols of four kinds on one page, placed by pagehost one at a time and laid over each other by
+// qpdf: each is listed once, by one reader's name and data form, at the middle of its bars (within
+// a few points of where it was centred: the human-readable line is not part of the bars); the
+// three symbols of a QR set each at its own place.
+TEST_F(VerifyCommand, VerifyListsEverySymbolOnceAtItsCentre) {
+  const std::string set_text =
+      "Moirette-LT divides a long text into a structured-append set of up to sixteen symbols. "
+      "Each symbol holds its part; a reader joins the parts in their order again.";
+  const std::vector<std::string> placings = {
+      "Quillmark create --type 0 --data 490123456789 --at 100,90",
+      "Quillmark create --type 22 --data '(01)94512345678909(3103)000100' --at 450,90",
+      "Quillmark create --type 17 --data Quillmark-1234567890 --at 311,220",
+      "Moirette-LT create --division 3 --cell-size 0.4 --at 311,360 --data '" + set_text + "'",
+  };
+  std::string overlaid = P("all.pdf");
+  for (size_t i = 0; i < placings.size(); ++i) {
+    const std::string one = P(("one" + std::to_string(i) + ".pdf").c_str());
+    ASSERT_EQ(Run("--page 220x160 --out " + one + " " + placings[i]).status, 0) << placings[i];
+    if (i == 0) {
+      fs::copy_file(one, overlaid);
+      continue;
+    }
+    const std::string under = P("under.pdf");
+    fs::rename(overlaid, under);
+    ASSERT_EQ(std::system(("qpdf " + under + " --overlay " + one + " -- " + overlaid).c_str()), 0);
+  }
+  const Result r = Run("verify " + overlaid);
+  ASSERT_EQ(r.status, 0) << r.err;
+  struct Expected {
+    const char* format;
+    const char* data;
+    double x, y;
+  } expected[] = {
+      {"EAN-13", "4901234567894", 100, 90},
+      {"DataBarExpanded", "(01)94512345678909(3103)000100", 450, 90},
+      {"Code128", "Quillmark-1234567890", 311, 220},
+  };
+  std::vector<Listed> listed = ListedSymbols(r.out);
+  ASSERT_EQ(listed.size(), 6u) << r.out;
+  std::vector<Listed> qr;
+  for (const Listed& l : listed) {
+    EXPECT_EQ(l.page, 1);
+    if (l.format == "QRCode") {
+      qr.push_back(l);
+      continue;
+    }
+    const Expected* e = std::find_if(std::begin(expected), std::end(expected),
+                                     [&](const Expected& x) { return l.format == x.format; });
+    ASSERT_NE(e, std::end(expected)) << r.out;
+    EXPECT_EQ(l.data, e->data);
+    EXPECT_NEAR(l.x, e->x, 3) << l.format;
+    EXPECT_NEAR(l.y, e->y, 3) << l.format;
+  }
+  // The set: three parts in a row about its centre, the first one holding the text's start.
+  ASSERT_EQ(qr.size(), 3u) << r.out;
+  std::sort(qr.begin(), qr.end(), [](const Listed& a, const Listed& b) { return a.x < b.x; });
+  EXPECT_EQ(set_text.rfind(qr[0].data, 0), 0u) << qr[0].data;
+  EXPECT_NEAR(qr[1].x, 311, 1);
+  EXPECT_NEAR(qr[1].x - qr[0].x, qr[2].x - qr[1].x, 1);
+  for (const Listed& part : qr) EXPECT_NEAR(part.y, 360, 1);
+  EXPECT_EQ(qr[0].data + qr[1].data + qr[2].data, set_text);
 }
 
 // A PDF that no part of pagehost wrote: zint's EPS through ghostscript.
