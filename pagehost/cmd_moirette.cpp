@@ -182,17 +182,10 @@ bool ReadOption(const OptionInfo& o, const std::string& v, Request* request, std
   return fail("a value");
 }
 
-// create refuses what check rejects, before anything is drawn: check would say so.
 int RefuseWhatCheckRejects(IMoiretteUtils& utils, Request& request) {
-  if (!request.create) return pagehost::kExitOk;
-  for (const auto& set : request.setters) set(utils);
-  request.setters.clear();
-  double width = 0, height = 0;
-  const int code = utils.CheckAndMeasure(&width, &height);
-  if (code == kMoiretteBadLength)
-    return UsageError("Moirette-LT create: the data text is empty or longer than 8192 bytes (check: 1001)");
-  if (code == kMoiretteOutOfRange) return UsageError("Moirette-LT create: a value is out of range (check: 1003)");
-  return pagehost::kExitOk;
+  return pagehost::RefuseWhatCheckRejects(utils, request, "Moirette-LT",
+                                          {{kMoiretteBadLength, "the data text is empty or longer than 8192 bytes"},
+                                           {kMoiretteOutOfRange, "a value is out of range"}});
 }
 
 constexpr pagehost::SymbolCommand kCommand = {

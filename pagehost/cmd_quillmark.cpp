@@ -224,20 +224,12 @@ bool ReadOption(const OptionInfo& o, const std::string& v, Request* request, std
 constexpr pagehost::SymbolCommand kCommand = {"Quillmark", kQuillmarkUtilsImpl, IID_IQUILLMARKUTILS,
                                                "no symbol (no data text, a type outside 0..25 or nothing to encode)"};
 
-// create refuses what check rejects, before anything is drawn: the encoders pad, cut or skip what
-// does not fit the type, and such a symbol would scan as other data.
+// The encoders pad, cut or skip what does not fit the type: such a symbol would scan as other data.
 int RefuseWhatCheckRejects(IQuillmarkUtils& utils, Request& request) {
-  if (!request.create) return pagehost::kExitOk;
-  for (const auto& set : request.setters) set(utils);
-  request.setters.clear();
-  double width = 0, height = 0;
-  const int code = utils.CheckAndMeasure(&width, &height);
-  if (code == kQuillmarkBadLength)
-    return UsageError("Quillmark create: the data text has a length the type does not take (check: 1001)");
-  if (code == kQuillmarkBadCharacter)
-    return UsageError("Quillmark create: the data text has a character the type does not take (check: 1002)");
-  if (code == kQuillmarkOutOfRange) return UsageError("Quillmark create: a value is out of range (check: 1003)");
-  return pagehost::kExitOk;
+  return pagehost::RefuseWhatCheckRejects(utils, request, "Quillmark",
+                                          {{kQuillmarkBadLength, "the data text has a length the type does not take"},
+                                           {kQuillmarkBadCharacter, "the data text has a character the type does not take"},
+                                           {kQuillmarkOutOfRange, "a value is out of range"}});
 }
 
 int RunQuillmark(pagehost::Context& ctx, const std::vector<std::string>& args) {

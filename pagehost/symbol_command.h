@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +113,28 @@ struct SymbolCommand {
 };
 
 // The whole command: a menu action unless the first word is create or check; else the options
+// A check code that create refuses, and the reason it gives (exit status 2).
+struct CheckRefusal {
+  int code;
+  const char* reason;
+};
+
+// create refuses what check rejects, before anything is drawn: the setters run on the utility
+// object, and a code of the list ends the command with its reason.
+template <class Utils>
+int RefuseWhatCheckRejects(Utils& utils, SymbolRequest<Utils>& request, const std::string& product,
+                           std::initializer_list<CheckRefusal> refusals) {
+  if (!request.create) return kExitOk;
+  for (const auto& set : request.setters) set(utils);
+  request.setters.clear();
+  double width = 0, height = 0;
+  const int code = utils.CheckAndMeasure(&width, &height);
+  for (const CheckRefusal& r : refusals)
+    if (code == r.code)
+      return UsageError(product + " create: " + r.reason + " (check: " + std::to_string(code) + ")");
+  return kExitOk;
+}
+
 // read into a request, run against a fresh utility object of the plug-in. `refuse(utils,
 // request)` may turn the request down before it runs (any status but kExitOk).
 template <class Utils, class Find, class Read, class Refuse>
