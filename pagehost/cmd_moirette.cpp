@@ -23,7 +23,6 @@
 
 namespace {
 
-using pagehost::UsageError;
 using Setter = std::function<void(IMoiretteUtils&)>;
 
 // The utility interface holds 8192 bytes of data text and 255 of option text and font name.

@@ -21,7 +21,6 @@
 
 namespace {
 
-using pagehost::UsageError;
 using Setter = std::function<void(IQuillmarkUtils&)>;
 
 // The text fields of the utility interface hold 255 bytes; the font settings 79.
