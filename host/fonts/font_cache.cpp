@@ -39,7 +39,8 @@ std::string EnvironmentKey() {
   for (const char* name : kEnvironment) {
     const char* v = std::getenv(name);
     key += name;
-    key += v ? "=" + std::string(v) : std::string(" unset");
+    key += v ? "=" : " unset";
+    if (v) key += v;
     key += '\n';
   }
   return key;
