@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -152,7 +153,16 @@ int main(int argc, char** argv) {
   if (isatty(STDERR_FILENO)) pm::SetProgressObserver(&progress);
 
   std::vector<std::string> errors;
-  pm::GetPlugInRegistry().LoadPlugInFolder(o.plugin_dir, &errors);
+  // A command of one plug-in loads that plug-in alone (they never call each other); every other
+  // command loads the whole folder.
+  const std::string own = o.plugin_dir + "/" + o.command + ".so";
+  std::error_code no_file;
+  if ((o.command == "Quillmark" || o.command == "Moirette-LT") && std::filesystem::is_regular_file(own, no_file)) {
+    std::string error;
+    if (!pm::GetPlugInRegistry().LoadPlugIn(own, &error)) errors.push_back(error);
+  } else {
+    pm::GetPlugInRegistry().LoadPlugInFolder(o.plugin_dir, &errors);
+  }
   for (const std::string& e : errors) std::fprintf(stderr, "pagehost: plug-in not loaded: %s\n", e.c_str());
 
   Context ctx;
