@@ -195,22 +195,14 @@ void InstallDocument(httplib::Server& server, HostLoop& loop, Published& publish
   });
 }
 
-// A widget value as the driver takes it: a string as it is, a whole number in decimal, a
-// boolean as 1 or 0; anything else is the wrong kind.
+// A widget value is the text a person enters or picks, as the driver takes it: an edit box's text,
+// a list entry's index or text, "0"/"1" for a check box, "click" for a button. A number or a
+// boolean is the wrong kind: taken as text it would reach whatever widget it names ("true" as
+// entry 1 of a list).
 bool ValueText(const json& value, std::string* text) {
-  if (value.is_string()) {
-    *text = value.get<std::string>();
-    return true;
-  }
-  if (value.is_boolean()) {
-    *text = value.get<bool>() ? "1" : "0";
-    return true;
-  }
-  if (value.is_number_integer()) {
-    *text = value.dump();
-    return true;
-  }
-  return false;
+  if (!value.is_string()) return false;
+  *text = value.get<std::string>();
+  return true;
 }
 
 void InstallDialogs(httplib::Server& server, HostLoop& loop, Published& published, Session& session) {
@@ -236,7 +228,7 @@ void InstallDialogs(httplib::Server& server, HostLoop& loop, Published& publishe
         return SendError(res, 400, "a set event needs the widget's name");
       event.widget = body["widget"];
       if (!body.contains("value") || !ValueText(body["value"], &event.value))
-        return SendError(res, 400, "value must be a string, a whole number or true/false");
+        return SendError(res, 400, "value must be a string (the text a person enters or picks)");
     } else if (kind == "ok" || kind == "cancel") {
       if (body.contains("widget") || body.contains("value"))
         return SendError(res, 400, "ok and cancel take no widget or value");
@@ -266,8 +258,11 @@ void InstallRoutes(httplib::Server& server, const Guard& guard, const PageFiles&
                    Published& published, Session& session) {
   server.set_payload_max_length(kMaxBodyBytes);
   server.set_keep_alive_timeout(2);
-  // Long polls hold a thread each; two tabs with a browser's six connections each fit easily.
-  server.new_task_queue = [] { return new httplib::ThreadPool(24); };
+  // A connection that sends its request a byte at a time holds a thread: a short read timeout
+  // lets such connections go, and more threads keep the page answered meanwhile. Long polls hold
+  // a thread each; two tabs with a browser's six connections each fit easily.
+  server.set_read_timeout(2, 0);
+  server.new_task_queue = [] { return new httplib::ThreadPool(64); };
   server.set_pre_routing_handler([&guard](const httplib::Request& req, httplib::Response& res) {
     SetCommonHeaders(res);
     const std::string refusal = guard.Refusal(req);
@@ -279,6 +274,12 @@ void InstallRoutes(httplib::Server& server, const Guard& guard, const PageFiles&
     // bound before any handler sees it, so none is read (a browser's fetch always sends a length).
     if (req.has_header("Transfer-Encoding")) {
       SendError(res, 400, "a request body needs a Content-Length (no Transfer-Encoding)");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    // Bodies are JSON only: the library reads a form-encoded body into parameters under limits of
+    // its own before any handler could refuse it.
+    if (req.method == "POST" && req.get_header_value("Content-Type").rfind("application/json", 0) != 0) {
+      SendError(res, 400, "a request body must be JSON (Content-Type: application/json)");
       return httplib::Server::HandlerResponse::Handled;
     }
     return httplib::Server::HandlerResponse::Unhandled;

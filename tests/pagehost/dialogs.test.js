@@ -73,6 +73,8 @@ test('Cancel closes; events for a closed dialog, unknown widgets and wrong value
     [{ instance: dialog.instance, event: 'set', widget: 'product_version', value: 'x' }, 400],  // a static text
     [{ instance: dialog.instance, event: 'set', widget: 'product_version', value: { text: 'x' } }, 400],
     [{ instance: dialog.instance, event: 'set', widget: 'product_version', value: 1.5 }, 400],
+    [{ instance: dialog.instance, event: 'set', widget: 'product_version', value: true }, 400],
+    [{ instance: dialog.instance, event: 'set', widget: 'product_version', value: 1 }, 400],
     [{ instance: dialog.instance, event: 'set', widget: 'product_version' }, 400],
     [{ instance: dialog.instance, event: 'press', widget: 'product_version' }, 400],
     [{ instance: dialog.instance + 1, event: 'ok' }, 409],

@@ -84,6 +84,11 @@ test('bad bodies get a 400 with a message and change nothing', async () => {
                                           body: JSON.stringify({ locale: 'ja' }), chunked: true });
   assert.equal(chunked.status, 400);
   assert.match(chunked.json.error, /Content-Length/);
+  // A form-encoded body (curl's default) is refused before the library parses it.
+  const form = await request(server, { method: 'POST', path: '/api/locale', body: 'locale=ja',
+                                       headers: tokenHeaders(server, { 'Content-Type': 'application/x-www-form-urlencoded' }) });
+  assert.equal(form.status, 400);
+  assert.match(form.json.error, /must be JSON/);
   const afterwards = (await api(server, 'GET', '/api/state')).json;
   assert.equal(afterwards.version, before.version);
 });
