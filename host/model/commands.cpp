@@ -145,7 +145,8 @@ class ApplyAttributesCmd : public ICommand {
     ObjectData* m = db->Modify(uid);
     if (m->kind == ItemKind::kTextFrame) {
       if (fill)
-        for (pm::CharAttributes& a : m->story->attributes) a.fill_swatch = fill->uid;
+        m->story->attributes.Update(0, m->story->attributes.size(),
+                                    [fill](pm::CharAttributes& a) { a.fill_swatch = fill->uid; });
       return;
     }
     if (weight) m->graphic.stroke_weight = weight->real;
@@ -217,15 +218,15 @@ class NewTextFrameCmd : public ICommand {
     TransformPasteboardPointToParent(parent, &a);
     TransformPasteboardPointToParent(parent, &b);
     IDataBase* db = parent.GetDataBase();
-    ObjectData d;
-    d.kind = ItemKind::kTextFrame;
-    d.parent = parent.GetUID();
-    d.bounds = PMRect(a, b);
-    d.graphic.stroke_weight = 0;
-    d.graphic.stroke_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
-    d.graphic.fill_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
+    auto d = std::make_unique<ObjectData>();
+    d->kind = ItemKind::kTextFrame;
+    d->parent = parent.GetUID();
+    d->bounds = PMRect(a, b);
+    d->graphic.stroke_weight = 0;
+    d->graphic.stroke_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
+    d->graphic.fill_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
     const UID uid = db->Create(std::move(d));
-    Items() = UIDList(UIDRef(db, uid));
+    SetOneResult(&Items(), db, uid);
     return kSuccess;
   }
 };
@@ -246,7 +247,7 @@ class InsertTextCmd : public ICommand {
     pm::CharAttributes attrs;
     if (!s.attributes.empty()) attrs = s.attributes[size_t(pos > 0 ? pos - 1 : 0)];
     s.text.Insert(*GetText(), pos);
-    s.attributes.insert(s.attributes.begin() + pos, size_t(GetText()->Length()), attrs);
+    s.attributes.Insert(size_t(pos), size_t(GetText()->Length()), attrs);
     return kSuccess;
   }
 };
@@ -275,7 +276,7 @@ class ApplyTextAttributesCmd : public ICommand {
       if (start < 0 && end < 0) start = 0, end = n;
       start = std::clamp(start, 0, n);
       end = std::clamp(end, start, n);
-      for (int32_t k = start; k < end; ++k) ApplyChar(*attrs, &s.attributes[size_t(k)]);
+      s.attributes.Update(size_t(start), size_t(end), [&attrs](pm::CharAttributes& c) { ApplyChar(*attrs, &c); });
       ApplyParagraph(*attrs, &s);
     }
     return kSuccess;

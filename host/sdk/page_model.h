@@ -85,11 +85,91 @@ struct CharAttributes {
   bool operator==(const CharAttributes&) const = default;
 };
 
+// The character attributes of a story, one per code unit. A document holds tens of thousands of
+// small stories whose units are all set alike, mostly in the same few styles: the attributes are
+// shared, immutable records (a change makes a new one), and a story whose units all share one
+// record keeps only that record and the count.
+class CharAttributeList {
+ public:
+  using Shared = std::shared_ptr<const CharAttributes>;
+
+  class const_iterator {
+   public:
+    using value_type = CharAttributes;
+    using difference_type = std::ptrdiff_t;
+    const_iterator() = default;
+    const_iterator(const CharAttributeList* list, size_t i) : list_(list), i_(i) {}
+    const CharAttributes& operator*() const { return (*list_)[i_]; }
+    const CharAttributes* operator->() const { return &(*list_)[i_]; }
+    const_iterator& operator++() { ++i_; return *this; }
+    const_iterator operator++(int) { const_iterator was = *this; ++i_; return was; }
+    bool operator==(const const_iterator& other) const { return i_ == other.i_; }
+
+   private:
+    const CharAttributeList* list_ = nullptr;
+    size_t i_ = 0;
+  };
+
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const CharAttributes& operator[](size_t i) const;
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, count_}; }
+
+  // `count` units of `value` before unit `position`.
+  void Insert(size_t position, size_t count, const CharAttributes& value);
+  // Units [start, end) become what `change` makes of a copy of each.
+  template <typename Change>
+  void Update(size_t start, size_t end, Change change) {
+    if (start >= end) return;
+    if (units_.empty() && start == 0 && end == count_) {
+      CharAttributes value = *uniform_;
+      change(value);
+      SetUniform(value);
+      return;
+    }
+    Spread();
+    for (size_t i = start; i < end; ++i) {
+      CharAttributes value = *units_[i];
+      change(value);
+      units_[i] = Share(value);
+    }
+    Gather();
+  }
+  // A shared record equal to `value`: the same record as the last one asked for when equal.
+  static Shared Share(const CharAttributes& value);
+
+ private:
+  void SetUniform(const CharAttributes& value) { uniform_ = Share(value); }
+  void Spread();  // one record per unit
+  void Gather();  // back to one record when all units share it
+
+  size_t count_ = 0;
+  Shared uniform_;              // every unit's record while units_ is empty
+  std::vector<Shared> units_;   // one per unit once they differ
+};
+
+// Further paragraph attributes by class, kept as given. Stories carry one or two: the first one
+// lies in the record itself, the others in a list.
+class ParagraphSettings {
+ public:
+  PMReal& operator[](ClassID id);
+  const PMReal& at(ClassID id) const;  // std::out_of_range when absent
+  size_t count(ClassID id) const { return Find(id) != nullptr ? 1 : 0; }
+  size_t size() const { return (has_first_ ? 1 : 0) + more_.size(); }
+
+ private:
+  const PMReal* Find(ClassID id) const;
+  bool has_first_ = false;
+  std::pair<ClassID, PMReal> first_{};
+  std::vector<std::pair<ClassID, PMReal>> more_;
+};
+
 struct Story {
   WideString text;
-  std::vector<CharAttributes> attributes;  // one per code unit of `text`
+  CharAttributeList attributes;  // one per code unit of `text`
   ParagraphAlignment alignment = ParagraphAlignment::kLeft;
-  std::map<ClassID, PMReal> paragraph_settings;  // further paragraph attributes, kept as given
+  ParagraphSettings paragraph_settings;  // further paragraph attributes, kept as given
 };
 
 struct Swatch {
