@@ -145,7 +145,7 @@ class ApplyAttributesCmd : public ICommand {
     ObjectData* m = db->Modify(uid);
     if (m->kind == ItemKind::kTextFrame) {
       if (fill)
-        m->story->attributes.Update(0, m->story->attributes.size(),
+        m->details->story.attributes.Update(0, m->details->story.attributes.size(),
                                     [fill](pm::CharAttributes& a) { a.fill_swatch = fill->uid; });
       return;
     }
@@ -221,7 +221,7 @@ class NewTextFrameCmd : public ICommand {
     auto d = std::make_unique<ObjectData>();
     d->kind = ItemKind::kTextFrame;
     d->parent = parent.GetUID();
-    d->bounds = PMRect(a, b);
+    d->details->bounds = PMRect(a, b);
     d->graphic.stroke_weight = 0;
     d->graphic.stroke_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
     d->graphic.fill_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
@@ -240,9 +240,9 @@ class InsertTextCmd : public ICommand {
     IDataBase* db = items.GetDataBase();
     const ObjectData* cur = db->Get(items[0]);
     const int32_t pos = GetTextPosition();
-    if (pos < 0 || pos > cur->story->text.Length()) return kFailure;
+    if (pos < 0 || pos > cur->details->story.text.Length()) return kFailure;
     ObjectData* d = db->Modify(items[0]);
-    pm::Story& s = *d->story;
+    pm::Story& s = d->details->story;
     // Inserted text takes the attributes of the character before it (or after it at the start).
     pm::CharAttributes attrs;
     if (!s.attributes.empty()) attrs = s.attributes[size_t(pos > 0 ? pos - 1 : 0)];
@@ -270,7 +270,7 @@ class ApplyTextAttributesCmd : public ICommand {
     }
     for (UID uid : items.UIDs()) {
       ObjectData* d = db->Modify(uid);
-      pm::Story& s = *d->story;
+      pm::Story& s = d->details->story;
       const int32_t n = s.text.Length();
       int32_t start = GetRangeStart(), end = GetRangeEnd();
       if (start < 0 && end < 0) start = 0, end = n;
@@ -341,7 +341,7 @@ class CreateOutlinesCmd : public ICommand {
         d.graphic.stroke_weight = 0;
         d.graphic.stroke_swatch = doc->GetNoneSwatch().GetUID();
         d.graphic.fill_swatch = g.fill_swatch != kInvalidUID ? g.fill_swatch : doc->GetBlackSwatch().GetUID();
-        d.outline_of = pm::CodePointToUTF8(g.code_point);
+        d.details->outline_of = pm::CodePointToUTF8(g.code_point);
         made.Append(db->Create(std::move(d)));
       }
     }

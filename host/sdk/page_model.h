@@ -213,29 +213,73 @@ class KindField {
   std::unique_ptr<T> value_;
 };
 
+// An item's transformation from its inner coordinates to its parent's. Nearly every item keeps
+// the identity, which is held as no matrix at all; reading gives the matrix either way.
+class ItemMatrix {
+ public:
+  ItemMatrix() = default;
+  explicit ItemMatrix(const PMMatrix& m) { *this = m; }
+  ItemMatrix(const ItemMatrix& other) { *this = other.Get(); }
+  ItemMatrix(ItemMatrix&&) noexcept = default;
+  ItemMatrix& operator=(const ItemMatrix& other) {
+    if (this != &other) *this = other.Get();
+    return *this;
+  }
+  ItemMatrix& operator=(ItemMatrix&&) noexcept = default;
+  ItemMatrix& operator=(const PMMatrix& m) {
+    if (m == PMMatrix())
+      matrix_.reset();
+    else if (matrix_)
+      *matrix_ = m;
+    else
+      matrix_ = std::make_unique<PMMatrix>(m);
+    return *this;
+  }
+  const PMMatrix& Get() const { return matrix_ ? *matrix_ : Identity(); }
+  operator const PMMatrix&() const { return Get(); }
+  PMMatrix Then(const PMMatrix& next) const { return Get().Then(next); }
+  template <typename T>
+  auto Transform(const T& value) const {
+    return Get().Transform(value);
+  }
+
+ private:
+  static const PMMatrix& Identity() {
+    static const PMMatrix identity{};
+    return identity;
+  }
+  std::unique_ptr<PMMatrix> matrix_;
+};
+
+// What only some kinds of object use: pages, layers, swatches, text frames and outlines.
+struct KindDetails {
+  std::string name;  // page, layer and swatch names
+  // kPage: bounds in inner coordinates; kTextFrame: the frame in inner coordinates.
+  PMRect bounds;
+  // kTextFrame
+  Story story;
+  // kSpline made from a text frame's outlines: the text it showed (UTF-8), for readers of the
+  // output that look for it.
+  std::string outline_of;
+  // kSwatch
+  Swatch swatch;
+};
+
 // One object of the database. Only the fields of its kind mean anything. A document holds hundreds
 // of thousands of page items, most of them splines: what only pages, layers, swatches, text frames
-// and outlines need lies in KindFields, so that a spline or a group stays small.
+// and outlines need lies in one KindField, so that a spline or a group stays small.
 struct ObjectData {
   UID uid = kInvalidUID;
   ItemKind kind = ItemKind::kNone;
   FillRule fill_rule = FillRule::kEvenOdd;  // kSpline; here, beside the kind, where it takes no room
   UID parent = kInvalidUID;
+  // kSpline
+  GraphicAttributes graphic;
   std::vector<UID> children;   // front-most last
-  PMMatrix inner_to_parent;
-  KindField<std::string> name;  // page, layer and swatch names
-  // kPage: bounds in inner coordinates; kTextFrame: the frame in inner coordinates.
-  PMRect bounds;
+  ItemMatrix inner_to_parent;
   // kSpline
   SplineShape shape;
-  GraphicAttributes graphic;
-  // kTextFrame
-  KindField<Story> story;
-  // kSpline made from a text frame's outlines: the text it showed (UTF-8), for readers of the
-  // output that look for it.
-  KindField<std::string> outline_of;
-  // kSwatch
-  KindField<Swatch> swatch;
+  KindField<KindDetails> details;
 };
 
 }  // namespace pm

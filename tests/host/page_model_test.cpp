@@ -194,7 +194,7 @@ TEST_F(Doc, TextFrameHoldsTheStoryWithItsAttributes) {
   attrs->ApplyInteger(kTextAttrAlignmentBoss, 1);
   attrs->ApplyReal(kTextAttrParagraphSettingBoss, 8209);
   ASSERT_EQ(pm::ApplyTextAttributes(frame, attrs), kSuccess);
-  const pm::Story& s = *pm::DataOf(frame)->story;
+  const pm::Story& s = pm::DataOf(frame)->details->story;
   EXPECT_EQ(s.text.Length(), 4);  // the emoji is a surrogate pair
   EXPECT_EQ(s.text.ToUTF8(), "ab\xF0\x9F\x98\x80");
   ASSERT_EQ(s.attributes.size(), 4u);
