@@ -237,7 +237,9 @@ class ItemMatrix {
   }
   const PMMatrix& Get() const { return matrix_ ? *matrix_ : Identity(); }
   operator const PMMatrix&() const { return Get(); }
-  PMMatrix Then(const PMMatrix& next) const { return Get().Then(next); }
+  // The identity followed by `next` is `next`: no product for the items that keep it.
+  PMMatrix Then(const PMMatrix& next) const { return matrix_ ? matrix_->Then(next) : next; }
+  bool IsIdentity() const { return matrix_ == nullptr; }
   template <typename T>
   auto Transform(const T& value) const {
     return Get().Transform(value);
