@@ -175,16 +175,16 @@ class GroupCmd : public ICommand {
     }
     const size_t member_count = size_t(items.Length());
     const auto is_member = [&marks, low](UID uid) { return uid >= low && uid - low < marks.size() && marks[uid - low]; };
-    ObjectData g;
-    g.kind = ItemKind::kGroup;
-    g.parent = parent;
+    auto g = std::make_unique<ObjectData>();
+    g->kind = ItemKind::kGroup;
+    g->parent = parent;
     const UID group = db->Create(std::move(g));
     // The group takes the place of its front-most member; members keep their stacking order.
     std::vector<UID> members = SpliceInPlaceOfMembers(db->Modify(parent)->children, std::span<const UID>(&group, 1),
                                                       member_count, is_member);
     for (UID m : members) db->Modify(m)->parent = group;
     db->Modify(group)->children = std::move(members);
-    Items() = UIDList(UIDRef(db, group));
+    SetOneResult(&Items(), db, group);
     return kSuccess;
   }
 };
