@@ -53,28 +53,39 @@ double MeasureText(const char* font_name, const char* utf8_text) {
 
 FontHeight FontHeightMetrics(const char* font_name) { return HeightPerPoint(FindFontOrDefault(font_name)); }
 
-UIDRef NewTextItem(const UIDRef& parent, const char* font_name, const char* utf8_text, double x,
-                   double baseline_y, double size, double x_scale, int alignment, bool to_outlines,
-                   double tracking) {
+MeasuredText MeasureTextForFrame(const char* font_name, const char* utf8_text) {
   // The font is looked up once for the width and the height of the frame.
-  const IFontInstancePtr font = FindFontOrDefault(font_name);
-  const WideString text = WideFromUtf8(utf8_text);
-  const double w = AdvancePerPoint(font, text) * size * x_scale;
+  MeasuredText measured{font_name, FindFontOrDefault(font_name), WideFromUtf8(utf8_text), 0};
+  measured.advance = AdvancePerPoint(measured.font, measured.text);
+  return measured;
+}
+
+UIDRef NewMeasuredTextItem(const UIDRef& parent, const MeasuredText& measured, double x, double baseline_y,
+                           double size, double x_scale, int alignment, bool to_outlines, double tracking) {
+  const double w = measured.advance * size * x_scale;
   double left = x;
   if (alignment == kAlignCenter) left = x - (w + kFrameSlack) / 2;
   if (alignment == kAlignRight) left = x - w;
 
-  const FontHeight metrics = HeightPerPoint(font);
+  const FontHeight metrics = HeightPerPoint(measured.font);
   const PMPoint top_left(left, baseline_y - size * metrics.ascent);
   const PMPoint bottom_right(left + w + kFrameSlack, baseline_y + size * metrics.descent);
   UIDRef frame;
   if (HostNewTextFrame(parent, top_left, bottom_right, &frame) != kSuccess) return UIDRef::gNull;
-  if (HostInsertText(frame, text) != kSuccess) return UIDRef::gNull;
-  if (HostApplyTextStyle(frame, font_name, size, x_scale, tracking, alignment) != kSuccess) return UIDRef::gNull;
+  if (HostInsertText(frame, measured.text) != kSuccess) return UIDRef::gNull;
+  if (HostApplyTextStyle(frame, measured.font_name, size, x_scale, tracking, alignment) != kSuccess)
+    return UIDRef::gNull;
   if (!to_outlines) return frame;
 
   const UIDList outlines = HostCreateOutlines(frame);
   return HostGroup(outlines);
+}
+
+UIDRef NewTextItem(const UIDRef& parent, const char* font_name, const char* utf8_text, double x,
+                   double baseline_y, double size, double x_scale, int alignment, bool to_outlines,
+                   double tracking) {
+  return NewMeasuredTextItem(parent, MeasureTextForFrame(font_name, utf8_text), x, baseline_y, size, x_scale,
+                             alignment, to_outlines, tracking);
 }
 
 std::string Utf8FromShiftJis(const char* bytes, size_t length, bool yen_for_backslash) {

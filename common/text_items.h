@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <string>
 
+#include "host/sdk/fonts.h"
 #include "host/sdk/uid.h"
+#include "host/sdk/wide_string.h"
 
 namespace qm {
 
@@ -28,6 +30,20 @@ FontHeight FontHeightMetrics(const char* font_name);
 UIDRef NewTextItem(const UIDRef& parent, const char* font_name, const char* utf8_text, double x,
                    double baseline_y, double size, double x_scale, int alignment, bool to_outlines,
                    double tracking);
+
+// A text measured for a frame: the font found for its name, the text in UTF-16 as the frame holds
+// it, and its advance per point of size. A caller that needs the width before it makes the frame
+// (the per-character condensing) measures once for both.
+struct MeasuredText {
+  const char* font_name;
+  IFontInstancePtr font;
+  WideString text;
+  double advance;  // per point of size, as MeasureText gives it
+};
+MeasuredText MeasureTextForFrame(const char* font_name, const char* utf8_text);
+// NewTextItem of a measured text.
+UIDRef NewMeasuredTextItem(const UIDRef& parent, const MeasuredText& measured, double x, double baseline_y,
+                           double size, double x_scale, int alignment, bool to_outlines, double tracking);
 
 // Code page 932 bytes (the first `length` bytes, stopping at a NUL) as UTF-8. With
 // `yen_for_backslash` the single-byte 0x5C is shown as the yen sign U+00A5, as the Japanese

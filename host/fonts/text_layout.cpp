@@ -44,11 +44,11 @@ std::vector<PlacedLine> LayoutFrameText(const ObjectData& frame) {
   std::vector<PlacedLine> out;
   if (frame.kind != ItemKind::kTextFrame) return out;
   static const CharAttributes kDefault;
-  const PMRect& box = frame.bounds;
+  const PMRect& box = frame.details->bounds;
   PMReal baseline = box.top;
   bool first = true;
   PMReal previous_size = kDefault.point_size;
-  for (const auto& chars : SplitLines(*frame.story)) {
+  for (const auto& chars : SplitLines(frame.details->story)) {
     PlacedLine line;
     PMReal ascent = 0, max_size = 0;
     PMReal x = 0;
@@ -86,7 +86,7 @@ std::vector<PlacedLine> LayoutFrameText(const ObjectData& frame) {
     previous_size = max_size;
     line.width = x;
     line.baseline = baseline;
-    switch (frame.story->alignment) {
+    switch (frame.details->story.alignment) {
       case ParagraphAlignment::kLeft: line.left = box.left; break;
       case ParagraphAlignment::kCenter: line.left = box.left + (box.Width() - x) / 2; break;
       case ParagraphAlignment::kRight: line.left = box.right - x; break;

@@ -145,7 +145,8 @@ class ApplyAttributesCmd : public ICommand {
     ObjectData* m = db->Modify(uid);
     if (m->kind == ItemKind::kTextFrame) {
       if (fill)
-        for (pm::CharAttributes& a : m->story->attributes) a.fill_swatch = fill->uid;
+        m->details->story.attributes.Update(0, m->details->story.attributes.size(),
+                                    [fill](pm::CharAttributes& a) { a.fill_swatch = fill->uid; });
       return;
     }
     if (weight) m->graphic.stroke_weight = weight->real;
@@ -174,16 +175,16 @@ class GroupCmd : public ICommand {
     }
     const size_t member_count = size_t(items.Length());
     const auto is_member = [&marks, low](UID uid) { return uid >= low && uid - low < marks.size() && marks[uid - low]; };
-    ObjectData g;
-    g.kind = ItemKind::kGroup;
-    g.parent = parent;
+    auto g = std::make_unique<ObjectData>();
+    g->kind = ItemKind::kGroup;
+    g->parent = parent;
     const UID group = db->Create(std::move(g));
     // The group takes the place of its front-most member; members keep their stacking order.
     std::vector<UID> members = SpliceInPlaceOfMembers(db->Modify(parent)->children, std::span<const UID>(&group, 1),
                                                       member_count, is_member);
     for (UID m : members) db->Modify(m)->parent = group;
     db->Modify(group)->children = std::move(members);
-    Items() = UIDList(UIDRef(db, group));
+    SetOneResult(&Items(), db, group);
     return kSuccess;
   }
 };
@@ -217,15 +218,15 @@ class NewTextFrameCmd : public ICommand {
     TransformPasteboardPointToParent(parent, &a);
     TransformPasteboardPointToParent(parent, &b);
     IDataBase* db = parent.GetDataBase();
-    ObjectData d;
-    d.kind = ItemKind::kTextFrame;
-    d.parent = parent.GetUID();
-    d.bounds = PMRect(a, b);
-    d.graphic.stroke_weight = 0;
-    d.graphic.stroke_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
-    d.graphic.fill_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
+    auto d = std::make_unique<ObjectData>();
+    d->kind = ItemKind::kTextFrame;
+    d->parent = parent.GetUID();
+    d->details->bounds = PMRect(a, b);
+    d->graphic.stroke_weight = 0;
+    d->graphic.stroke_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
+    d->graphic.fill_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
     const UID uid = db->Create(std::move(d));
-    Items() = UIDList(UIDRef(db, uid));
+    SetOneResult(&Items(), db, uid);
     return kSuccess;
   }
 };
@@ -239,14 +240,14 @@ class InsertTextCmd : public ICommand {
     IDataBase* db = items.GetDataBase();
     const ObjectData* cur = db->Get(items[0]);
     const int32_t pos = GetTextPosition();
-    if (pos < 0 || pos > cur->story->text.Length()) return kFailure;
+    if (pos < 0 || pos > cur->details->story.text.Length()) return kFailure;
     ObjectData* d = db->Modify(items[0]);
-    pm::Story& s = *d->story;
+    pm::Story& s = d->details->story;
     // Inserted text takes the attributes of the character before it (or after it at the start).
     pm::CharAttributes attrs;
     if (!s.attributes.empty()) attrs = s.attributes[size_t(pos > 0 ? pos - 1 : 0)];
     s.text.Insert(*GetText(), pos);
-    s.attributes.insert(s.attributes.begin() + pos, size_t(GetText()->Length()), attrs);
+    s.attributes.Insert(size_t(pos), size_t(GetText()->Length()), attrs);
     return kSuccess;
   }
 };
@@ -269,13 +270,13 @@ class ApplyTextAttributesCmd : public ICommand {
     }
     for (UID uid : items.UIDs()) {
       ObjectData* d = db->Modify(uid);
-      pm::Story& s = *d->story;
+      pm::Story& s = d->details->story;
       const int32_t n = s.text.Length();
       int32_t start = GetRangeStart(), end = GetRangeEnd();
       if (start < 0 && end < 0) start = 0, end = n;
       start = std::clamp(start, 0, n);
       end = std::clamp(end, start, n);
-      for (int32_t k = start; k < end; ++k) ApplyChar(*attrs, &s.attributes[size_t(k)]);
+      s.attributes.Update(size_t(start), size_t(end), [&attrs](pm::CharAttributes& c) { ApplyChar(*attrs, &c); });
       ApplyParagraph(*attrs, &s);
     }
     return kSuccess;
@@ -340,7 +341,7 @@ class CreateOutlinesCmd : public ICommand {
         d.graphic.stroke_weight = 0;
         d.graphic.stroke_swatch = doc->GetNoneSwatch().GetUID();
         d.graphic.fill_swatch = g.fill_swatch != kInvalidUID ? g.fill_swatch : doc->GetBlackSwatch().GetUID();
-        d.outline_of = pm::CodePointToUTF8(g.code_point);
+        d.details->outline_of = pm::CodePointToUTF8(g.code_point);
         made.Append(db->Create(std::move(d)));
       }
     }

@@ -11,8 +11,8 @@ UID CreateSwatch(IDataBase* db, const std::string& name, bool is_none, PMReal gr
   pm::ObjectData s;
   s.kind = pm::ItemKind::kSwatch;
   s.parent = db->GetRootUID();
-  s.name = name;
-  s.swatch = pm::Swatch{name, is_none, grey};
+  s.details->name = name;
+  s.details->swatch = pm::Swatch{name, is_none, grey};
   return db->Create(std::move(s));
 }
 
@@ -30,15 +30,15 @@ IDocument::IDocument(const std::string& name, PMReal page_width, PMReal page_hei
     pm::ObjectData page;
     page.kind = pm::ItemKind::kPage;
     page.parent = db->GetRootUID();
-    page.name = std::to_string(i + 1);
-    page.bounds = PMRect(0, 0, page_width, page_height);
+    page.details->name = std::to_string(i + 1);
+    page.details->bounds = PMRect(0, 0, page_width, page_height);
     page.inner_to_parent = PMMatrix::Translation(0, i * (page_height + kPageGap));
     pages_.push_back(db->Create(std::move(page)));
   }
   pm::ObjectData layer;
   layer.kind = pm::ItemKind::kLayer;
   layer.parent = db->GetRootUID();
-  layer.name = "Layer 1";
+  layer.details->name = "Layer 1";
   layers_.push_back(db->Create(std::move(layer)));
   active_layer_ = layers_.front();
   selection_ = UIDList(db);
@@ -55,7 +55,7 @@ PMRect IDocument::PageBoundsOnPasteboard(int32_t index) const {
   const UIDRef page = GetPage(index);
   if (page.IsNull()) return {};
   const pm::ObjectData* d = db_->Get(page.GetUID());
-  return d->inner_to_parent.Transform(d->bounds);
+  return d->inner_to_parent.Transform(d->details->bounds);
 }
 
 UIDRef IDocument::GetLayer(int32_t index) const {
@@ -69,7 +69,7 @@ UIDRef IDocument::GetPaperSwatch() const { return UIDRef(db_.get(), paper_); }
 
 UIDRef IDocument::FindSwatch(const std::string& name) const {
   for (UID uid : {none_, paper_, black_})
-    if (*db_->Get(uid)->name == name) return UIDRef(db_.get(), uid);
+    if (db_->Get(uid)->details->name == name) return UIDRef(db_.get(), uid);
   return UIDRef::gNull;
 }
 

@@ -94,7 +94,7 @@ PMRect InnerBounds(const UIDRef& item) {
       return r;
     }
     default:
-      return d->bounds;
+      return d->details->bounds;
   }
 }
 

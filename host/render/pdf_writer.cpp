@@ -21,26 +21,28 @@ constexpr int kContentLevel = 1;
 
 // Lengths to 1/1000 point; more would only lengthen the file.
 void Num(std::string* out, double v) {
+  // Written into a buffer and appended once: a page of a batch writes millions of numbers.
   long long n = std::llround(v * 1000);
-  if (n < 0) {
-    out->push_back('-');
-    n = -n;
-  }
   char buf[32];
-  int len = 0;
-  long long whole = n / 1000, frac = n % 1000;
-  do {
-    buf[len++] = char('0' + whole % 10);
-    whole /= 10;
-  } while (whole);
-  while (len) out->push_back(buf[--len]);
+  char* end = buf + sizeof buf;
+  char* p = end;
+  const bool negative = n < 0;
+  if (negative) n = -n;
+  long long whole = n / 1000;
+  const long long frac = n % 1000;
   if (frac) {
-    out->push_back('.');
     const char digits[3] = {char('0' + frac / 100), char('0' + frac / 10 % 10), char('0' + frac % 10)};
     int last = 2;
     while (digits[last] == '0') --last;
-    out->append(digits, size_t(last + 1));
+    for (int i = last; i >= 0; --i) *--p = digits[i];
+    *--p = '.';
   }
+  do {
+    *--p = char('0' + whole % 10);
+    whole /= 10;
+  } while (whole);
+  if (negative) *--p = '-';
+  out->append(p, size_t(end - p));
 }
 
 void Nums(std::string* out, std::initializer_list<double> values) {

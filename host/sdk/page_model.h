@@ -85,11 +85,91 @@ struct CharAttributes {
   bool operator==(const CharAttributes&) const = default;
 };
 
+// The character attributes of a story, one per code unit. A document holds tens of thousands of
+// small stories whose units are all set alike, mostly in the same few styles: the attributes are
+// shared, immutable records (a change makes a new one), and a story whose units all share one
+// record keeps only that record and the count.
+class CharAttributeList {
+ public:
+  using Shared = std::shared_ptr<const CharAttributes>;
+
+  class const_iterator {
+   public:
+    using value_type = CharAttributes;
+    using difference_type = std::ptrdiff_t;
+    const_iterator() = default;
+    const_iterator(const CharAttributeList* list, size_t i) : list_(list), i_(i) {}
+    const CharAttributes& operator*() const { return (*list_)[i_]; }
+    const CharAttributes* operator->() const { return &(*list_)[i_]; }
+    const_iterator& operator++() { ++i_; return *this; }
+    const_iterator operator++(int) { const_iterator was = *this; ++i_; return was; }
+    bool operator==(const const_iterator& other) const { return i_ == other.i_; }
+
+   private:
+    const CharAttributeList* list_ = nullptr;
+    size_t i_ = 0;
+  };
+
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const CharAttributes& operator[](size_t i) const;
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, count_}; }
+
+  // `count` units of `value` before unit `position`.
+  void Insert(size_t position, size_t count, const CharAttributes& value);
+  // Units [start, end) become what `change` makes of a copy of each.
+  template <typename Change>
+  void Update(size_t start, size_t end, Change change) {
+    if (start >= end) return;
+    if (units_.empty() && start == 0 && end == count_) {
+      CharAttributes value = *uniform_;
+      change(value);
+      SetUniform(value);
+      return;
+    }
+    Spread();
+    for (size_t i = start; i < end; ++i) {
+      CharAttributes value = *units_[i];
+      change(value);
+      units_[i] = Share(value);
+    }
+    Gather();
+  }
+  // A shared record equal to `value`: the same record as the last one asked for when equal.
+  static Shared Share(const CharAttributes& value);
+
+ private:
+  void SetUniform(const CharAttributes& value) { uniform_ = Share(value); }
+  void Spread();  // one record per unit
+  void Gather();  // back to one record when all units share it
+
+  size_t count_ = 0;
+  Shared uniform_;              // every unit's record while units_ is empty
+  std::vector<Shared> units_;   // one per unit once they differ
+};
+
+// Further paragraph attributes by class, kept as given. Stories carry one or two: the first one
+// lies in the record itself, the others in a list.
+class ParagraphSettings {
+ public:
+  PMReal& operator[](ClassID id);
+  const PMReal& at(ClassID id) const;  // std::out_of_range when absent
+  size_t count(ClassID id) const { return Find(id) != nullptr ? 1 : 0; }
+  size_t size() const { return (has_first_ ? 1 : 0) + more_.size(); }
+
+ private:
+  const PMReal* Find(ClassID id) const;
+  bool has_first_ = false;
+  std::pair<ClassID, PMReal> first_{};
+  std::vector<std::pair<ClassID, PMReal>> more_;
+};
+
 struct Story {
   WideString text;
-  std::vector<CharAttributes> attributes;  // one per code unit of `text`
+  CharAttributeList attributes;  // one per code unit of `text`
   ParagraphAlignment alignment = ParagraphAlignment::kLeft;
-  std::map<ClassID, PMReal> paragraph_settings;  // further paragraph attributes, kept as given
+  ParagraphSettings paragraph_settings;  // further paragraph attributes, kept as given
 };
 
 struct Swatch {
@@ -133,29 +213,75 @@ class KindField {
   std::unique_ptr<T> value_;
 };
 
+// An item's transformation from its inner coordinates to its parent's. Nearly every item keeps
+// the identity, which is held as no matrix at all; reading gives the matrix either way.
+class ItemMatrix {
+ public:
+  ItemMatrix() = default;
+  explicit ItemMatrix(const PMMatrix& m) { *this = m; }
+  ItemMatrix(const ItemMatrix& other) { *this = other.Get(); }
+  ItemMatrix(ItemMatrix&&) noexcept = default;
+  ItemMatrix& operator=(const ItemMatrix& other) {
+    if (this != &other) *this = other.Get();
+    return *this;
+  }
+  ItemMatrix& operator=(ItemMatrix&&) noexcept = default;
+  ItemMatrix& operator=(const PMMatrix& m) {
+    if (m == PMMatrix())
+      matrix_.reset();
+    else if (matrix_)
+      *matrix_ = m;
+    else
+      matrix_ = std::make_unique<PMMatrix>(m);
+    return *this;
+  }
+  const PMMatrix& Get() const { return matrix_ ? *matrix_ : Identity(); }
+  operator const PMMatrix&() const { return Get(); }
+  // The identity followed by `next` is `next`: no product for the items that keep it.
+  PMMatrix Then(const PMMatrix& next) const { return matrix_ ? matrix_->Then(next) : next; }
+  bool IsIdentity() const { return matrix_ == nullptr; }
+  template <typename T>
+  auto Transform(const T& value) const {
+    return Get().Transform(value);
+  }
+
+ private:
+  static const PMMatrix& Identity() {
+    static const PMMatrix identity{};
+    return identity;
+  }
+  std::unique_ptr<PMMatrix> matrix_;
+};
+
+// What only some kinds of object use: pages, layers, swatches, text frames and outlines.
+struct KindDetails {
+  std::string name;  // page, layer and swatch names
+  // kPage: bounds in inner coordinates; kTextFrame: the frame in inner coordinates.
+  PMRect bounds;
+  // kTextFrame
+  Story story;
+  // kSpline made from a text frame's outlines: the text it showed (UTF-8), for readers of the
+  // output that look for it.
+  std::string outline_of;
+  // kSwatch
+  Swatch swatch;
+};
+
 // One object of the database. Only the fields of its kind mean anything. A document holds hundreds
 // of thousands of page items, most of them splines: what only pages, layers, swatches, text frames
-// and outlines need lies in KindFields, so that a spline or a group stays small.
+// and outlines need lies in one KindField, so that a spline or a group stays small.
 struct ObjectData {
   UID uid = kInvalidUID;
   ItemKind kind = ItemKind::kNone;
   FillRule fill_rule = FillRule::kEvenOdd;  // kSpline; here, beside the kind, where it takes no room
   UID parent = kInvalidUID;
+  // kSpline
+  GraphicAttributes graphic;
   std::vector<UID> children;   // front-most last
-  PMMatrix inner_to_parent;
-  KindField<std::string> name;  // page, layer and swatch names
-  // kPage: bounds in inner coordinates; kTextFrame: the frame in inner coordinates.
-  PMRect bounds;
+  ItemMatrix inner_to_parent;
   // kSpline
   SplineShape shape;
-  GraphicAttributes graphic;
-  // kTextFrame
-  KindField<Story> story;
-  // kSpline made from a text frame's outlines: the text it showed (UTF-8), for readers of the
-  // output that look for it.
-  KindField<std::string> outline_of;
-  // kSwatch
-  KindField<Swatch> swatch;
+  KindField<KindDetails> details;
 };
 
 }  // namespace pm

@@ -78,12 +78,14 @@ void DrawCharacters(const UIDRef& parent, const BarSymbol& symbol, double ox, do
     const char* font = IsDoubleByte(glyph) ? SymbolFontB() : SymbolFontA();
     // Japanese fonts show the single-byte 0x5C as the yen sign; the character is set so here.
     const std::string ch = Utf8FromShiftJis(glyph.ch, size_t(GlyphBytes(glyph)), !IsDoubleByte(glyph));
-    const double natural = MeasureText(font, ch.c_str()) * size;
+    // Measured once, for the condensing and for the frame.
+    const MeasuredText measured = MeasureTextForFrame(font, ch.c_str());
+    const double natural = measured.advance * size;
     double scale = 1;
     if (natural > 0) scale = std::min(1.0, kMaxCellFill * glyph.width / natural);
     if (!(scale > 0)) scale = 1;  // a cell of no width cannot be condensed into
-    Collect(NewTextItem(parent, font, ch.c_str(), ox + glyph.x + glyph.width / 2.0, oy + glyph.y + glyph.height,
-                        size, scale, kAlignCenter, to_outlines, 0),
+    Collect(NewMeasuredTextItem(parent, measured, ox + glyph.x + glyph.width / 2.0, oy + glyph.y + glyph.height,
+                                size, scale, kAlignCenter, to_outlines, 0),
             texts);
   }
 }

@@ -109,7 +109,7 @@ TEST_F(HostOpsTest, TextStyleSetsFontSizeScaleTrackingAndAlignment) {
   ASSERT_EQ(qm::HostNewTextFrame(qm::HostActiveParent(), PMPoint(0, 0), PMPoint(50, 20), &frame), kSuccess);
   ASSERT_EQ(qm::HostInsertText(frame, WideString(u"AB")), kSuccess);
   ASSERT_EQ(qm::HostApplyTextStyle(frame, "OCRBBU", 12, 0.8, 25, qm::kAlignRight), kSuccess);
-  const pm::Story& story = *pm::DataOf(frame)->story;
+  const pm::Story& story = pm::DataOf(frame)->details->story;
   EXPECT_EQ(story.text, WideString(u"AB"));
   ASSERT_EQ(story.attributes.size(), 2u);
   for (const pm::CharAttributes& a : story.attributes) {
@@ -123,8 +123,8 @@ TEST_F(HostOpsTest, TextStyleSetsFontSizeScaleTrackingAndAlignment) {
 
   // A font the host does not know leaves the frame on the default font.
   ASSERT_EQ(qm::HostApplyTextStyle(frame, "NoSuchFont-XYZ", 9, 1, 0, qm::kAlignCenter), kSuccess);
-  EXPECT_EQ(pm::DataOf(frame)->story->attributes[0].font_family, "OCR B");
-  EXPECT_EQ(pm::DataOf(frame)->story->alignment, pm::ParagraphAlignment::kCenter);
+  EXPECT_EQ(pm::DataOf(frame)->details->story.attributes[0].font_family, "OCR B");
+  EXPECT_EQ(pm::DataOf(frame)->details->story.alignment, pm::ParagraphAlignment::kCenter);
 }
 
 TEST_F(HostOpsTest, OutlinesReplaceTheFrame) {
@@ -135,8 +135,8 @@ TEST_F(HostOpsTest, OutlinesReplaceTheFrame) {
   const UIDList outlines = qm::HostCreateOutlines(frame);
   ASSERT_EQ(outlines.Length(), 2);
   EXPECT_FALSE(frame.ExistsInDB());
-  EXPECT_EQ(*pm::DataOf(outlines.GetRef(0))->outline_of, "A");
-  EXPECT_EQ(*pm::DataOf(outlines.GetRef(1))->outline_of, "1");
+  EXPECT_EQ(pm::DataOf(outlines.GetRef(0))->details->outline_of, "A");
+  EXPECT_EQ(pm::DataOf(outlines.GetRef(1))->details->outline_of, "1");
 }
 
 TEST_F(HostOpsTest, FontsAreFoundAtSizeTenAndListedFaceByFace) {

@@ -44,7 +44,7 @@ TEST_F(TextItemsTest, FrameIsAnchoredByAlignmentAndHoldsTheBaseline) {
     EXPECT_NEAR(lines[0].width, w, 1e-9);
     EXPECT_GE(lines[0].left, bounds.left - 1e-9);
     EXPECT_LE(lines[0].left + lines[0].width, bounds.right + 1e-9);
-    EXPECT_EQ(int(pm::DataOf(frame)->story->alignment), alignment - 1);
+    EXPECT_EQ(int(pm::DataOf(frame)->details->story.alignment), alignment - 1);
   }
 }
 
@@ -62,7 +62,7 @@ TEST_F(TextItemsTest, TextBecomesUtf16CutAt255Units) {
   for (const Case& c : cases) {
     const UIDRef frame = qm::NewTextItem(layer_, "MS-Gothic", c.utf8.c_str(), 0, 20, 10, 1, 1, false, 0);
     ASSERT_FALSE(frame.IsNull());
-    EXPECT_EQ(pm::DataOf(frame)->story->text.Units(), c.expected);
+    EXPECT_EQ(pm::DataOf(frame)->details->story.text.Units(), c.expected);
   }
 }
 
@@ -72,8 +72,8 @@ TEST_F(TextItemsTest, OutlinesAreGroupedInPlaceOfTheFrame) {
   EXPECT_EQ(pm::KindOf(group), pm::ItemKind::kGroup);
   const UIDList outlines = pm::ChildrenOf(group);
   ASSERT_EQ(outlines.Length(), 2);
-  EXPECT_EQ(*pm::DataOf(outlines.GetRef(0))->outline_of, "1");
-  EXPECT_EQ(*pm::DataOf(outlines.GetRef(1))->outline_of, "2");
+  EXPECT_EQ(pm::DataOf(outlines.GetRef(0))->details->outline_of, "1");
+  EXPECT_EQ(pm::DataOf(outlines.GetRef(1))->details->outline_of, "2");
   // Nothing but the group is left on the layer.
   EXPECT_EQ(pm::ChildrenOf(layer_).Length(), 1);
 }

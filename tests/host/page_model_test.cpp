@@ -194,7 +194,7 @@ TEST_F(Doc, TextFrameHoldsTheStoryWithItsAttributes) {
   attrs->ApplyInteger(kTextAttrAlignmentBoss, 1);
   attrs->ApplyReal(kTextAttrParagraphSettingBoss, 8209);
   ASSERT_EQ(pm::ApplyTextAttributes(frame, attrs), kSuccess);
-  const pm::Story& s = *pm::DataOf(frame)->story;
+  const pm::Story& s = pm::DataOf(frame)->details->story;
   EXPECT_EQ(s.text.Length(), 4);  // the emoji is a surrogate pair
   EXPECT_EQ(s.text.ToUTF8(), "ab\xF0\x9F\x98\x80");
   ASSERT_EQ(s.attributes.size(), 4u);
@@ -208,6 +208,37 @@ TEST_F(Doc, TextFrameHoldsTheStoryWithItsAttributes) {
   auto bad = boost::make_shared<AttributeBossList>();
   bad->ApplyInteger(kTextAttrAlignmentBoss, 3);
   EXPECT_EQ(pm::ApplyTextAttributes(frame, bad), kFailure);
+}
+
+// Units of one story set differently keep their own attributes, through inserts, a second style
+// over the whole story and undo.
+TEST_F(Doc, TextAttributesOfARangeStayWithTheirUnits) {
+  const UIDRef frame = pm::NewTextFrame(layer, PMPoint(0, 0), PMPoint(50, 20));
+  ASSERT_EQ(pm::InsertText(frame, 0, WideString(u"abcd")), kSuccess);
+  const auto size_of = [](PMReal points) {
+    auto attrs = boost::make_shared<AttributeBossList>();
+    attrs->ApplyReal(kTextAttrPointSizeBoss, points);
+    return attrs;
+  };
+  ICommandPtr range = CmdUtils::CreateCommand(kApplyTextAttributesCmdBoss);
+  range->SetItemList(UIDList(frame));
+  range->SetAttributes(size_of(20));
+  range->SetTextRange(1, 3);
+  ASSERT_EQ(CmdUtils::ProcessCommand(range), kSuccess);
+  ASSERT_EQ(pm::InsertText(frame, 2, WideString(u"X")), kSuccess);  // takes the size of "b"
+  ASSERT_EQ(pm::InsertText(frame, 5, WideString(u"Y")), kSuccess);  // takes the size of "d"
+  const auto sizes = [&frame] {
+    std::vector<PMReal> out;
+    for (const pm::CharAttributes& a : pm::DataOf(frame)->details->story.attributes) out.push_back(a.point_size);
+    return out;
+  };
+  EXPECT_EQ(pm::DataOf(frame)->details->story.text, WideString(u"abXcdY"));
+  EXPECT_EQ(sizes(), (std::vector<PMReal>{12, 20, 20, 20, 12, 12}));
+
+  ASSERT_EQ(pm::ApplyTextAttributes(frame, size_of(9)), kSuccess);
+  EXPECT_EQ(sizes(), (std::vector<PMReal>(6, 9)));
+  ASSERT_TRUE(db->Undo());
+  EXPECT_EQ(sizes(), (std::vector<PMReal>{12, 20, 20, 20, 12, 12}));
 }
 
 TEST_F(Doc, PlacementAreaIsTheFirstSelectedItemElseTheCurrentPage) {

@@ -354,7 +354,7 @@ TEST_F(DrawSymbolTest, OneStringTextIsAnchoredByAlignment) {
       for (int i = 0; i < s->glyph_count; ++i) expected += s->glyphs[i].ch[0];
       EXPECT_EQ(qmtest::FrameText(d.text_items[0]), expected);
       const pm::ObjectData* data = pm::DataOf(d.text_items[0]);
-      EXPECT_NEAR(data->story->attributes[0].point_size, s->glyphs[0].height / 0.75, kTol);
+      EXPECT_NEAR(data->details->story.attributes[0].point_size, s->glyphs[0].height / 0.75, kTol);
       EXPECT_NEAR(pm::LayoutFrameText(*data)[0].baseline, oy + s->glyphs[0].y + s->glyphs[0].height, kTol);
       pm::DeleteItems(UIDList(d.group));
     }
@@ -377,7 +377,7 @@ TEST_F(DrawSymbolTest, OneStringUpcLineTakesTheMainDigitsSize) {
     const Drawn d = Draw(c.type, c.data, p);
     ASSERT_EQ(d.text_items.size(), 1u);
     const pm::ObjectData* data = pm::DataOf(d.text_items[0]);
-    EXPECT_NEAR(data->story->attributes[0].point_size, 10.3894, 1e-3);
+    EXPECT_NEAR(data->details->story.attributes[0].point_size, 10.3894, 1e-3);
     // On the main digits' baseline (the second glyph is one of them in every case).
     const double oy = Bounds(d.shape_items[0]).top + s->quiet_zone;
     EXPECT_NEAR(pm::LayoutFrameText(*data)[0].baseline, oy + s->glyphs[1].y + s->glyphs[1].height, kTol);
@@ -407,9 +407,9 @@ TEST_F(DrawSymbolTest, OptionLinesAreLeftAlignedInTheSecondFont) {
   const pm::ObjectData* line = pm::DataOf(d.text_items[1]);
   EXPECT_EQ(qmtest::FrameText(d.text_items[1]), "PRICE\xC2\xA5" "3000E");
   EXPECT_NEAR(Bounds(d.text_items[1]).left, ox + s->lines[1].x, kTol);
-  EXPECT_NEAR(line->story->attributes[0].point_size, s->lines[1].line_height / 0.75, kTol);
-  EXPECT_EQ(line->story->attributes[0].font_family, "IPAGothic");
-  EXPECT_EQ(line->story->alignment, pm::ParagraphAlignment::kLeft);
+  EXPECT_NEAR(line->details->story.attributes[0].point_size, s->lines[1].line_height / 0.75, kTol);
+  EXPECT_EQ(line->details->story.attributes[0].font_family, "IPAGothic");
+  EXPECT_EQ(line->details->story.alignment, pm::ParagraphAlignment::kLeft);
   EXPECT_NEAR(pm::LayoutFrameText(*line)[0].baseline, oy + s->lines[1].y + s->lines[1].line_height, kTol);
 }
 
@@ -426,11 +426,11 @@ TEST_F(DrawSymbolTest, WideCharactersAreCondensedToNinetyPercentOfTheirCell) {
   const double size = height / 0.75;
   const double natural = qm::MeasureText(qm::SymbolFontA(), "W") * size;
   const pm::ObjectData* w = pm::DataOf(texts.GetRef(0));
-  EXPECT_NEAR(w->story->attributes[0].x_scale, 0.9 * 2 / natural, 1e-9);
+  EXPECT_NEAR(w->details->story.attributes[0].x_scale, 0.9 * 2 / natural, 1e-9);
   const std::vector<pm::PlacedLine> lines = pm::LayoutFrameText(*w);
   EXPECT_NEAR(lines[0].width, 0.9 * 2, 1e-6);  // exactly 90 % of the cell
   EXPECT_NEAR(lines[0].left + lines[0].width / 2, 1, 0.06);  // centred on the cell (within the 0.1 slack)
-  EXPECT_EQ(pm::DataOf(texts.GetRef(1))->story->attributes[0].x_scale, 1);
+  EXPECT_EQ(pm::DataOf(texts.GetRef(1))->details->story.attributes[0].x_scale, 1);
 }
 
 }  // namespace

@@ -67,6 +67,6 @@ inline void Flatten(const UIDRef& item, std::vector<UIDRef>* out) {
 }
 
 // Text of a text frame, as UTF-8.
-inline std::string FrameText(const UIDRef& frame) { return pm::DataOf(frame)->story->text.ToUTF8(); }
+inline std::string FrameText(const UIDRef& frame) { return pm::DataOf(frame)->details->story.text.ToUTF8(); }
 
 }  // namespace qmtest

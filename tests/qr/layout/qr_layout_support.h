@@ -51,7 +51,7 @@ inline std::vector<UIDRef> ItemsOfKind(const UIDRef& item, pm::ItemKind kind) {
   return out;
 }
 
-inline std::string FrameText(const UIDRef& frame) { return pm::DataOf(frame)->story->text.ToUTF8(); }
+inline std::string FrameText(const UIDRef& frame) { return pm::DataOf(frame)->details->story.text.ToUTF8(); }
 
 // The item alone without antialiasing, `margin` points of white around it.
 inline GreyImage RenderItem(const IDocument* doc, const UIDRef& item, double pixels_per_point, double margin) {
