@@ -25,12 +25,9 @@ constexpr Code11Char kCode11Table[] = {
 constexpr char kStartStop = '*';
 constexpr int kCheckModulus = 11;
 
-const Code11Char* FindCharacter(char ch) {
-  for (const Code11Char& entry : kCode11Table) {
-    if (entry.ch == ch) return &entry;
-  }
-  return nullptr;
-}
+constexpr auto kRowOfByte = RowOfEachByte(kCode11Table, &Code11Char::ch);
+
+const Code11Char* FindCharacter(char ch) { return RowOf(kCode11Table, kRowOfByte, static_cast<unsigned char>(ch)); }
 
 // The check character: weights n + 1 for the first of n characters down to 2 for the last, so
 // that the sum with the check character at weight 1 is a multiple of 11. A '-' counts with its

@@ -448,11 +448,15 @@ int EncodeCode128Symbol(unsigned char byte, BarSymbol& symbol) {
   const float widths[5] = {0, symbol.module_width, symbol.element_width[0], symbol.element_width[1],
                            symbol.element_width[2]};
   const char* pattern = kCode128Patterns[value];
+  // Position and height in locals, which the stores into the bar list cannot alias.
+  const float height = symbol.bar_height;
+  float x = symbol.cursor_x;
   for (int i = 0; pattern[i] != 0; ++i) {
     const float w = widths[pattern[i] - '0'];
-    if (i % 2 == 0) AppendBar(symbol, symbol.cursor_x, 0, w, symbol.bar_height);
-    symbol.cursor_x += w;
+    if (i % 2 == 0) AppendBar(symbol, x, 0, w, height);
+    x += w;
   }
+  symbol.cursor_x = x;
   return value;
 }
 

@@ -35,20 +35,16 @@ constexpr Code39Char kCode39Table[] = {
 constexpr char kStartStop = '*';
 constexpr int kCheckModulus = 43;
 
-// Value 0..42 of a data character, -1 for the start/stop and characters outside the set.
+constexpr auto kRowOfByte = RowOfEachByte(kCode39Table, &Code39Char::ch);
+static_assert(kRowOfByte[static_cast<unsigned char>(kStartStop)] == kCheckModulus);
+
+// Value 0..42 of a data character (its row), -1 for the start/stop and characters outside the set.
 int CharacterValue(char ch) {
-  for (int value = 0; value < kCheckModulus; ++value) {
-    if (kCode39Table[value].ch == ch) return value;
-  }
-  return -1;
+  const int row = kRowOfByte[static_cast<unsigned char>(ch)];
+  return row < kCheckModulus ? row : -1;
 }
 
-const Code39Char* FindCharacter(char ch) {
-  for (const Code39Char& entry : kCode39Table) {
-    if (entry.ch == ch) return &entry;
-  }
-  return nullptr;
-}
+const Code39Char* FindCharacter(char ch) { return RowOf(kCode39Table, kRowOfByte, static_cast<unsigned char>(ch)); }
 
 void EncodeCode39Character(char ch, bool first, BarSymbol& symbol) {
   const Code39Char* entry = FindCharacter(ch);

@@ -47,21 +47,28 @@ constexpr const char* kStopModules = "1010111101";
 constexpr int kCWeightCycle = 20;
 constexpr int kKWeightCycle = 15;
 
+constexpr auto kRowOfByte = RowOfEachByte(kCode93Table, &Code93Char::ch);
+static_assert(sizeof kCode93Table / sizeof kCode93Table[0] == kCode93Values);
+
+// The value of a character is its row; -1 outside the set.
 int CharacterValue(char ch) {
-  for (int value = 0; value < kCode93Values; ++value) {
-    if (kCode93Table[value].ch == ch) return value;
-  }
-  return -1;
+  const uint8_t row = kRowOfByte[static_cast<unsigned char>(ch)];
+  return row == kNoRow ? -1 : row;
 }
 
 // Draws one dark rectangle per dark module and advances cursor_x past all of them.
+// Position and sizes in locals, which the stores into the bar list cannot alias.
 float AppendModules(BarSymbol& symbol, const char* modules) {
   const float start = symbol.cursor_x;
+  const float module = symbol.module_width;
+  const float height = symbol.bar_height;
+  float x = start;
   for (int i = 0; modules[i] != '\0'; ++i) {
-    if (modules[i] == '1') AppendBar(symbol, symbol.cursor_x, 0, symbol.module_width, symbol.bar_height);
-    symbol.cursor_x += symbol.module_width;
+    if (modules[i] == '1') AppendBar(symbol, x, 0, module, height);
+    x += module;
   }
-  return symbol.cursor_x - start;
+  symbol.cursor_x = x;
+  return x - start;
 }
 
 void EncodeCode93Value(int value, BarSymbol& symbol) {

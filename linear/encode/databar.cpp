@@ -446,7 +446,8 @@ void AppendDataBarText(const char* text, BarSymbol& symbol) {
   char chars[256][2];
   int count = 0;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p && count < 256;) {
-    if (std::strncmp(reinterpret_cast<const char*>(p), "[F1]", 4) == 0) {
+    // The first byte tells most characters apart before a call does.
+    if (p[0] == '[' && std::strncmp(reinterpret_cast<const char*>(p), "[F1]", 4) == 0) {
       p += 4;
       continue;
     }

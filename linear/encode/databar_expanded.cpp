@@ -130,7 +130,8 @@ bool ParseAiText(const char* text, ElementString& out) {
   int value_start = 0;
   auto field_is_complete = [&] { return fixed_length <= 0 || out.count - value_start == fixed_length; };
   for (const char* p = text; *p;) {
-    if (std::strncmp(p, "[F1]", 4) == 0) {
+    // The first byte tells most characters apart before a call does.
+    if (p[0] == '[' && std::strncmp(p, "[F1]", 4) == 0) {
       if (!field_is_complete()) return false;
       // A leading FNC1 is implied by the symbology; two in a row say nothing more.
       if (out.count > 0 && out.chars[out.count - 1] != kFnc1) out.Push(kFnc1);

@@ -127,14 +127,17 @@ void AppendElement(BarSymbol& s, CodeSet set, char code, Kind kind, bool long_ba
     }
   }
 
+  // The position in a local, which the stores into the bar list cannot alias; each step is
+  // rounded to float as the record holds it.
   const double start_x = s.cursor_x;
+  float x = s.cursor_x;
+  const float bar_top = static_cast<float>(top), bar_width = static_cast<float>(x_module),
+              bar_height = static_cast<float>(height);
   for (const char* p = pattern; *p != '\0'; ++p) {
-    if (*p == '1') {
-      AppendBar(s, s.cursor_x, static_cast<float>(top), static_cast<float>(x_module),
-                static_cast<float>(height));
-    }
-    s.cursor_x = static_cast<float>(s.cursor_x + x_module);
+    if (*p == '1') AppendBar(s, x, bar_top, bar_width, bar_height);
+    x = static_cast<float>(x + x_module);
   }
+  s.cursor_x = x;
   if (s.fuse_ocr_text && code > 32 && !long_bar && kind != Kind::Publication) {
     AppendGlyph(s, static_cast<float>(start_x), static_cast<float>(glyph_top),
                 static_cast<float>(kGlyphModules * x_module), static_cast<float>(TextBoxHeight(s)),

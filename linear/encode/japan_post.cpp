@@ -2,6 +2,8 @@
 // characters, a modulo-19 check character and stop, three bars per character.
 #include "linear/encode/japan_post.h"
 
+#include "linear/encode/bar_elements.h"
+
 namespace qm {
 
 namespace {
@@ -28,13 +30,12 @@ constexpr JapanPostCharacter kJapanPostStop = {0x03, -1, "13"};
 // Control codes CC1..CC3 (a letter's group) follow CC1; CC4 fills the body.
 constexpr unsigned char kCc1 = 0x11, kCc4 = 0x14;
 
+constexpr auto kRowOfByte = RowOfEachByte(kJapanPostCharacters, &JapanPostCharacter::byte);
+
 const JapanPostCharacter* FindCharacter(unsigned char byte) {
   if (byte == kJapanPostStart.byte) return &kJapanPostStart;
   if (byte == kJapanPostStop.byte) return &kJapanPostStop;
-  for (const JapanPostCharacter& c : kJapanPostCharacters) {
-    if (c.byte == byte) return &c;
-  }
-  return nullptr;
+  return RowOf(kJapanPostCharacters, kRowOfByte, byte);
 }
 
 }  // namespace
@@ -80,14 +81,17 @@ int EncodeJapanPostCharacter(unsigned char byte, bool first, BarSymbol& symbol) 
   const JapanPostCharacter* c = FindCharacter(byte);
   if (c == nullptr) return -1;
   const float x_unit = symbol.module_width;
-  if (!first) symbol.cursor_x += symbol.char_gap;
+  // The position in a local, which the stores into the bar list cannot alias.
+  float x = symbol.cursor_x;
+  if (!first) x += symbol.char_gap;
   for (int i = 0; c->bars[i] != 0; ++i) {
     const int state = c->bars[i] - '0';
     const float y = state >= 2 ? 0 : 2 * x_unit;
     const float height = state == 3 ? 6 * x_unit : state == 0 ? 2 * x_unit : 4 * x_unit;
-    AppendBar(symbol, symbol.cursor_x, y, x_unit, height);
-    symbol.cursor_x += c->bars[i + 1] != 0 ? 2 * x_unit : x_unit;
+    AppendBar(symbol, x, y, x_unit, height);
+    x += c->bars[i + 1] != 0 ? 2 * x_unit : x_unit;
   }
+  symbol.cursor_x = x;
   return c->value;
 }
 

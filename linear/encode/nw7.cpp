@@ -35,12 +35,9 @@ constexpr char kDefaultStartStop = 'a';
 // The check character makes the sum of all values, start and stop included, a multiple of 16.
 constexpr int kCheckModulus = 16;
 
-const Nw7Char* FindCharacter(char ch) {
-  for (const Nw7Char& entry : kNw7Table) {
-    if (entry.ch == ch) return &entry;
-  }
-  return nullptr;
-}
+constexpr auto kRowOfByte = RowOfEachByte(kNw7Table, &Nw7Char::ch);
+
+const Nw7Char* FindCharacter(char ch) { return RowOf(kNw7Table, kRowOfByte, static_cast<unsigned char>(ch)); }
 
 const Nw7Char* FindValue(int value) {
   for (const Nw7Char& entry : kNw7Table) {

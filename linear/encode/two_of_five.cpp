@@ -73,26 +73,24 @@ constexpr TwoOfFiveChar kWeightedTable[] = {
     {kStopCode, "01", "1"},
 };
 
-template <int N>
-constexpr int Count(const TwoOfFiveChar (&)[N]) { return N; }
+constexpr auto kIndustrialRows = RowOfEachByte(kIndustrialTable, &TwoOfFiveChar::ch);
+constexpr auto kIataRows = RowOfEachByte(kIataTable, &TwoOfFiveChar::ch);
+constexpr auto kItfRows = RowOfEachByte(kItfTable, &TwoOfFiveChar::ch);
+constexpr auto kMatrixRows = RowOfEachByte(kMatrixTable, &TwoOfFiveChar::ch);
+constexpr auto kWeightedRows = RowOfEachByte(kWeightedTable, &TwoOfFiveChar::ch);
 
 const TwoOfFiveChar* FindCharacter(char ch, int type) {
-  const TwoOfFiveChar* table = nullptr;
-  int count = 0;
+  const unsigned char byte = static_cast<unsigned char>(ch);
   switch (type) {
-    case Industrial2of5: table = kIndustrialTable; count = Count(kIndustrialTable); break;
+    case Industrial2of5: return RowOf(kIndustrialTable, kIndustrialRows, byte);
     case Iata2of5Fixed17:
-    case Iata2of5: table = kIataTable; count = Count(kIataTable); break;
-    case Matrix2of5: table = kMatrixTable; count = Count(kMatrixTable); break;
+    case Iata2of5: return RowOf(kIataTable, kIataRows, byte);
+    case Matrix2of5: return RowOf(kMatrixTable, kMatrixRows, byte);
     case Itf:
-    case ItfLogistics: table = kItfTable; count = Count(kItfTable); break;
-    case Weighted2of5: table = kWeightedTable; count = Count(kWeightedTable); break;
+    case ItfLogistics: return RowOf(kItfTable, kItfRows, byte);
+    case Weighted2of5: return RowOf(kWeightedTable, kWeightedRows, byte);
     default: return nullptr;
   }
-  for (int i = 0; i < count; ++i) {
-    if (table[i].ch == ch) return &table[i];
-  }
-  return nullptr;
 }
 
 bool IsInterleaved(int type) { return type == Itf || type == ItfLogistics; }
