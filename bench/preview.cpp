@@ -10,14 +10,20 @@
 //
 //   scaling/jan13_<n>          PlaceSymbols of a serial batch of n JAN-13 (n = 100, 1,000, 10,000)
 //   scaling/qr_v10_<n>         RunQrGeneration of a serial batch of n version-10 symbols (100, 1,000)
-// Counter per_symbol_us: time per symbol; the largest batch should cost at most 1.2 times per
-// symbol what the smallest does.
+// Each size runs once untimed, then kScalingRounds times, each round into a fresh document; the
+// time is the median round's CPU time of the generation run alone. Counters: per_symbol_us (the
+// median round's time per symbol; the largest batch should cost at most 1.2 times per symbol what
+// the smallest does) and faults_per_symbol (the median round count of page faults, per symbol).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/bench_support.h"
 #include "common/text_field.h"
@@ -142,57 +148,109 @@ void QrRefresh(benchmark::State& state) {
 
 // A page large enough for the whole grid of either batch.
 constexpr double kPagePoints = 14400;
+// Timed rounds of every batch size, after one untimed round: the same number for every size, so
+// that neither the median nor the spread favours the small batches.
+constexpr int kScalingRounds = 5;
 
-void Jan13Batch(benchmark::State& state, int count) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    qm::CreateDefaultSettings();
-    qm::QuillmarkSettings& s = *qm::gSettings;
-    s.barcode_type = qm::Jan13;
-    s.serial_mode = 1;
-    qm::CopyTextField(s.params[qm::Jan13].barcode_text, "490123400000");
-    s.WIZ_QMK_SERIAL = 0;
-    s.WIZ_QMK_STEP = 1;
-    s.WIZ_QMK_COUNT = count;
-    s.WIZ_QMK_OFFSET_H = s.WIZ_QMK_OFFSET_V = 10;
-    s.WIZ_QMK_INTERVAL_H = s.WIZ_QMK_INTERVAL_V = 1;
-    IDocument* document = pm::NewDocument("scaling", kPagePoints, kPagePoints);
-    state.ResumeTiming();
-    if (qm::PlaceSymbols() != 0) state.SkipWithError("the batch was not placed");
-    state.PauseTiming();
-    pm::CloseDocument(document);
-    qm::ReleaseSettings();
-    state.ResumeTiming();
-  }
-  state.counters["per_symbol_us"] =
-      benchmark::Counter(double(count) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                   benchmark::Counter::kInvert);
+// CPU time of this thread (user and system: the page faults of a growing page model count), so
+// that the time other processes of a shared machine take does not.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-void QrBatch(benchmark::State& state, int count) {
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void SetUpJan13Batch(int count) {
+  qm::CreateDefaultSettings();
+  qm::QuillmarkSettings& s = *qm::gSettings;
+  s.barcode_type = qm::Jan13;
+  s.serial_mode = 1;
+  qm::CopyTextField(s.params[qm::Jan13].barcode_text, "490123400000");
+  s.WIZ_QMK_SERIAL = 0;
+  s.WIZ_QMK_STEP = 1;
+  s.WIZ_QMK_COUNT = count;
+  s.WIZ_QMK_OFFSET_H = s.WIZ_QMK_OFFSET_V = 10;
+  s.WIZ_QMK_INTERVAL_H = s.WIZ_QMK_INTERVAL_V = 1;
+}
+
+void SetUpQrBatch(int count) {
+  qm::CreateDefaultMoiretteSettings();
+  qm::MoiretteSettings& s = *qm::gMoiretteSettings;
+  // The counter is the run of ten digits: every symbol holds as many bytes.
+  qm::CopyTextField(s.barcode_text, "MOIRETTE-LT SERIAL 0000000000 VERSION TEN, LEVEL M, BYTES");
+  s.qr_version = 10;
+  s.serial_mode = 1;
+  s.WIZ_QMK_SERIAL = 0;
+  s.WIZ_QMK_STEP = 1;
+  s.WIZ_QMK_COUNT = count;
+  s.WIZ_QMK_OFFSET_H = s.WIZ_QMK_OFFSET_V = 10;
+  s.WIZ_QMK_INTERVAL_H = s.WIZ_QMK_INTERVAL_V = 1;
+}
+
+struct ScalingKind {
+  void (*set_up)(int count);
+  int (*run)();  // the generation run of the plug-in
+  void (*release)();
+  double page_points;
+};
+
+const ScalingKind kJan13Scaling = {SetUpJan13Batch, qm::PlaceSymbols, qm::ReleaseSettings, kPagePoints};
+const ScalingKind kQrScaling = {SetUpQrBatch, qm::RunQrGeneration, qm::ReleaseMoiretteSettings, kPagePoints * 4};
+
+// One generation run of `count` symbols into a fresh document; the settings, the document and
+// their release lie outside the time. False when the batch was not placed.
+bool TimedBatch(const ScalingKind& kind, int count, double* seconds, long* faults) {
+  kind.set_up(count);
+  IDocument* document = pm::NewDocument("scaling", kind.page_points, kind.page_points);
+  const long faults_before = MinorFaults();
+  const double start = ThreadSeconds();
+  const bool ok = kind.run() == 0;
+  *seconds = ThreadSeconds() - start;
+  *faults = MinorFaults() - faults_before;
+  pm::CloseDocument(document);
+  kind.release();
+  // Every round starts with no free pages kept by the allocator, as a first batch does: a round
+  // after a smaller one would otherwise reuse pages the earlier one faulted in, and a large one
+  // (whose pages are given back) would pay the faults alone.
+  malloc_trim(0);
+  return ok;
+}
+
+// The row's time is the median of the timed rounds; the untimed first round takes what only a
+// first batch pays (the fonts, the tables, the caches).
+void ScalingBatch(benchmark::State& state, ScalingKind kind, int count) {
+  std::vector<double> seconds;
+  std::vector<double> faults;
+  bool ok = true;
   for (auto _ : state) {
-    state.PauseTiming();
-    qm::CreateDefaultMoiretteSettings();
-    qm::MoiretteSettings& s = *qm::gMoiretteSettings;
-    qm::CopyTextField(s.barcode_text, "MOIRETTE-LT SERIAL 0000000000 VERSION TEN, LEVEL M, BYTES");
-    s.qr_version = 10;
-    s.serial_mode = 1;
-    s.WIZ_QMK_SERIAL = 0;
-    s.WIZ_QMK_STEP = 1;
-    s.WIZ_QMK_COUNT = count;
-    s.WIZ_QMK_OFFSET_H = s.WIZ_QMK_OFFSET_V = 10;
-    s.WIZ_QMK_INTERVAL_H = s.WIZ_QMK_INTERVAL_V = 1;
-    IDocument* document = pm::NewDocument("scaling", kPagePoints * 4, kPagePoints * 4);
-    state.ResumeTiming();
-    if (qm::RunQrGeneration() != 0) state.SkipWithError("the batch was not placed");
-    state.PauseTiming();
-    pm::CloseDocument(document);
-    qm::ReleaseMoiretteSettings();
-    state.ResumeTiming();
+    for (int round = 0; round <= kScalingRounds && ok; ++round) {
+      double s = 0;
+      long f = 0;
+      ok = TimedBatch(kind, count, &s, &f);
+      if (round == 0) continue;
+      seconds.push_back(s);
+      faults.push_back(double(f));
+    }
+    if (!ok) break;
+    state.SetIterationTime(Median(seconds));
   }
-  state.counters["per_symbol_us"] =
-      benchmark::Counter(double(count) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                   benchmark::Counter::kInvert);
+  if (!ok) {
+    state.SkipWithError("the batch was not placed");
+    return;
+  }
+  state.counters["per_symbol_us"] = Median(seconds) / count * 1e6;
+  state.counters["faults_per_symbol"] = Median(faults) / count;
 }
 
 }  // namespace
@@ -206,13 +264,15 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("preview/moirette_v40", QrRefresh)->Unit(benchmark::kMicrosecond);
   for (int n : {100, 1000, 10000})
-    benchmark::RegisterBenchmark(("scaling/jan13_" + std::to_string(n)).c_str(), Jan13Batch, n)
+    benchmark::RegisterBenchmark(("scaling/jan13_" + std::to_string(n)).c_str(), ScalingBatch, kJan13Scaling, n)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(n >= 10000 ? 1 : 3);
+        ->UseManualTime()
+        ->Iterations(1);
   for (int n : {100, 1000})
-    benchmark::RegisterBenchmark(("scaling/qr_v10_" + std::to_string(n)).c_str(), QrBatch, n)
+    benchmark::RegisterBenchmark(("scaling/qr_v10_" + std::to_string(n)).c_str(), ScalingBatch, kQrScaling, n)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(n >= 1000 ? 1 : 3);
+        ->UseManualTime()
+        ->Iterations(1);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
