@@ -29,7 +29,13 @@ constexpr DataBarCharGroup kInnerGroups[] = {
     {1516, 11, 4, 8, 1, 81, 1},
 };
 
-// DataBar Limited characters.
+// The outside characters' odd elements have no narrow-element rule, the inside characters' do.
+constexpr auto kOuterWidths =
+    DataBarBuildWidthTable<DataBarOddSets(kOuterGroups), DataBarEvenSets(kOuterGroups)>(kOuterGroups, false);
+constexpr auto kInnerWidths =
+    DataBarBuildWidthTable<DataBarOddSets(kInnerGroups), DataBarEvenSets(kInnerGroups)>(kInnerGroups, true);
+
+// DataBar Limited characters (tens of thousands of element sets: worked out per encode).
 constexpr DataBarCharGroup kLimitedGroups[] = {
     {0, 17, 9, 6, 3, 6538, 28},
     {183064, 13, 13, 5, 4, 875, 728},
@@ -67,29 +73,6 @@ constexpr int64_t kLimitedMaxValue = 1999999999999;
 constexpr int kOmniElements = 46;
 constexpr int kLimitedElements = 46;
 
-// Pascal's triangle as far as the characters' module counts reach (at most 26 modules per
-// element group): the value-to-widths routine asks for thousands of coefficients per symbol.
-constexpr int kBinomialRows = 32;
-
-struct BinomialTable {
-  int64_t c[kBinomialRows][kBinomialRows] = {};
-  constexpr BinomialTable() {
-    for (int n = 0; n < kBinomialRows; ++n) {
-      c[n][0] = 1;
-      for (int r = 1; r <= n; ++r) c[n][r] = c[n - 1][r - 1] + (r < n ? c[n - 1][r] : 0);
-    }
-  }
-};
-constexpr BinomialTable kBinomials;
-
-int64_t Binomial(int n, int r) {
-  if (r < 0 || n < r) return 0;
-  if (n < kBinomialRows) return kBinomials.c[n][r];
-  int64_t result = 1;
-  for (int i = 1; i <= r; ++i) result = result * (n - r + i) / i;
-  return result;
-}
-
 // Item number of types 20, 21, 23 to 25: a leading "(01)" skipped, then the first 13 digits (the
 // check digit is the reader's to compute); fewer digits make a smaller number.
 int64_t ItemNumberValue(const char* text) {
@@ -109,10 +92,10 @@ void OmniElements(int64_t value, int* e) {
   const int64_t chars[4] = {left_pair / kOmniPairDivisor, left_pair % kOmniPairDivisor,
                             right_pair / kOmniPairDivisor, right_pair % kOmniPairDivisor};
   int w[4][8];
-  DataBarCharacterWidths(chars[0], kOuterGroups, 5, 4, false, false, w[0]);
-  DataBarCharacterWidths(chars[1], kInnerGroups, 4, 4, true, true, w[1]);
-  DataBarCharacterWidths(chars[2], kOuterGroups, 5, 4, false, false, w[2]);
-  DataBarCharacterWidths(chars[3], kInnerGroups, 4, 4, true, true, w[3]);
+  DataBarTableWidths(chars[0], kOuterGroups, 5, kOuterWidths, false, w[0]);
+  DataBarTableWidths(chars[1], kInnerGroups, 4, kInnerWidths, true, w[1]);
+  DataBarTableWidths(chars[2], kOuterGroups, 5, kOuterWidths, false, w[2]);
+  DataBarTableWidths(chars[3], kInnerGroups, 4, kInnerWidths, true, w[3]);
 
   int checksum = 0;
   for (int c = 0; c < 4; ++c)
@@ -360,62 +343,15 @@ void DrawStacked(BarSymbol& symbol, const int* e, bool omnidirectional) {
 
 void DataBarCharacterWidths(int64_t value, const DataBarCharGroup* groups, int group_count, int elements,
                             bool odd_values_vary_fastest, bool odd_narrow_required, int* widths) {
-  int g = group_count - 1;
-  while (g > 0 && value < groups[g].first_value) --g;
-  const DataBarCharGroup& group = groups[g];
-  const int64_t offset = value - group.first_value;
-  int64_t odd_value, even_value;
-  if (odd_values_vary_fastest) {
-    odd_value = offset % group.odd_count;
-    even_value = offset / group.odd_count;
-  } else {
-    odd_value = offset / group.even_count;
-    even_value = offset % group.even_count;
-  }
+  const DataBarGroupValue v = DataBarSplitValue(value, groups, group_count, odd_values_vary_fastest);
+  const DataBarCharGroup& group = groups[v.group];
   int odd[8], even[8];
-  DataBarValueWidths(static_cast<int>(odd_value), group.odd_modules, elements, group.odd_widest,
-                     odd_narrow_required, odd);
-  DataBarValueWidths(static_cast<int>(even_value), group.even_modules, elements, group.even_widest,
-                     !odd_narrow_required, even);
+  DataBarValueWidths(v.odd, group.odd_modules, elements, group.odd_widest, odd_narrow_required, odd);
+  DataBarValueWidths(v.even, group.even_modules, elements, group.even_widest, !odd_narrow_required, even);
   for (int i = 0; i < elements; ++i) {
     widths[2 * i] = odd[i];
     widths[2 * i + 1] = even[i];
   }
-}
-
-void DataBarValueWidths(int value, int modules, int elements, int widest, bool narrow_required, int* widths) {
-  int n = modules;
-  unsigned narrow_mask = 0;
-  int bar = 0;
-  for (; bar < elements - 1; ++bar) {
-    const int rest = elements - bar - 1;  // elements still to place after this one
-    int width = 1;
-    int64_t combinations = 0;
-    narrow_mask |= 1u << bar;
-    for (;; ++width, narrow_mask &= ~(1u << bar)) {
-      combinations = Binomial(n - width - 1, rest - 1);
-      // Without a narrow element so far, the remaining ones must supply it.
-      if (narrow_required && narrow_mask == 0 && n - width - rest >= rest)
-        combinations -= Binomial(n - width - rest - 1, rest - 1);
-      // Less the combinations with an element wider than allowed.
-      if (rest > 1) {
-        // The sum over the too wide first widths w of C(n - width - w - 1, rest - 2), a column of
-        // Pascal's triangle from row rest - 2 on, is one coefficient (the hockey-stick identity).
-        const int64_t too_wide =
-            n - width - (rest - 1) > widest ? Binomial(n - width - widest - 1, rest - 1) : 0;
-        combinations -= too_wide * rest;
-      } else if (n - width > widest) {
-        --combinations;
-      }
-      value -= static_cast<int>(combinations);
-      // Every later element needs at least one module: a value out of range stops here.
-      if (value < 0 || width >= n - rest) break;
-    }
-    if (value < 0) value += static_cast<int>(combinations);
-    n -= width;
-    widths[bar] = width;
-  }
-  widths[bar] = n;
 }
 
 void AppendElements(DataBarModules& row, const int* widths, int count, bool dark_first) {

@@ -22,6 +22,9 @@ constexpr DataBarCharGroup kExpandedGroups[] = {
     {3988, 4, 13, 1, 8, 1, 204},
 };
 
+constexpr auto kExpandedWidths =
+    DataBarBuildWidthTable<DataBarOddSets(kExpandedGroups), DataBarEvenSets(kExpandedGroups)>(kExpandedGroups, true);
+
 // Finder patterns A to F, in the orientation of an odd-numbered finder (A1, B1, ...).
 constexpr int kExpandedFinders[6][5] = {
     {1, 8, 4, 1, 1}, {3, 6, 4, 1, 1}, {3, 4, 6, 1, 1}, {3, 2, 8, 1, 1}, {2, 6, 5, 1, 1}, {2, 2, 9, 1, 1},
@@ -437,7 +440,7 @@ bool BuildBitField(const char* text, const Layout& layout, BitField& bits) {
 
 // The odd value is the offset in the group divided by T_even; the odd widths need a narrow element.
 void CharacterWidths(int value, int* widths) {
-  DataBarCharacterWidths(value, kExpandedGroups, 5, 4, false, true, widths);
+  DataBarTableWidths(value, kExpandedGroups, 5, kExpandedWidths, false, widths);
 }
 
 // 3^k mod 211: the weight of element k of the checksum, for the 8 elements of each of the

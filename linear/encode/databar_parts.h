@@ -2,6 +2,7 @@
 // value-to-widths routine, module rows and their drawing, and the human-readable line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "linear/encode/bar_symbol.h"
@@ -29,7 +30,141 @@ struct DataBarModules {
 // The element widths (in modules) of one character value: `elements` widths summing to `modules`,
 // none wider than `widest`. With `narrow_required` the combinations without a one-module element
 // are not counted (ISO/IEC 24724's value-to-widths routine with its "no narrow" switch cleared).
-void DataBarValueWidths(int value, int modules, int elements, int widest, bool narrow_required, int* widths);
+// constexpr so that the small character sets can be tabulated at compile time.
+// Pascal's triangle as far as the characters' module counts reach (at most 26 modules per
+// element group): the value-to-widths routine asks for thousands of coefficients per symbol.
+inline constexpr int kBinomialRows = 32;
+
+struct DataBarBinomialTable {
+  int64_t c[kBinomialRows][kBinomialRows] = {};
+  constexpr DataBarBinomialTable() {
+    for (int n = 0; n < kBinomialRows; ++n) {
+      c[n][0] = 1;
+      for (int r = 1; r <= n; ++r) c[n][r] = c[n - 1][r - 1] + (r < n ? c[n - 1][r] : 0);
+    }
+  }
+};
+inline constexpr DataBarBinomialTable kBinomials;
+
+constexpr int64_t DataBarBinomial(int n, int r) {
+  if (r < 0 || n < r) return 0;
+  if (n < kBinomialRows) return kBinomials.c[n][r];
+  int64_t result = 1;
+  for (int i = 1; i <= r; ++i) result = result * (n - r + i) / i;
+  return result;
+}
+
+template <class Width>
+constexpr void DataBarValueWidths(int value, int modules, int elements, int widest, bool narrow_required,
+                                 Width* widths) {
+  int n = modules;
+  unsigned narrow_mask = 0;
+  int bar = 0;
+  for (; bar < elements - 1; ++bar) {
+    const int rest = elements - bar - 1;  // elements still to place after this one
+    int width = 1;
+    int64_t combinations = 0;
+    narrow_mask |= 1u << bar;
+    for (;; ++width, narrow_mask &= ~(1u << bar)) {
+      combinations = DataBarBinomial(n - width - 1, rest - 1);
+      // Without a narrow element so far, the remaining ones must supply it.
+      if (narrow_required && narrow_mask == 0 && n - width - rest >= rest)
+        combinations -= DataBarBinomial(n - width - rest - 1, rest - 1);
+      // Less the combinations with an element wider than allowed.
+      if (rest > 1) {
+        // The sum over the too wide first widths w of C(n - width - w - 1, rest - 2), a column of
+        // Pascal's triangle from row rest - 2 on, is one coefficient (the hockey-stick identity).
+        const int64_t too_wide =
+            n - width - (rest - 1) > widest ? DataBarBinomial(n - width - widest - 1, rest - 1) : 0;
+        combinations -= too_wide * rest;
+      } else if (n - width > widest) {
+        --combinations;
+      }
+      value -= static_cast<int>(combinations);
+      // Every later element needs at least one module: a value out of range stops here.
+      if (value < 0 || width >= n - rest) break;
+    }
+    if (value < 0) value += static_cast<int>(combinations);
+    n -= width;
+    widths[bar] = static_cast<Width>(width);
+  }
+  widths[bar] = static_cast<Width>(n);
+}
+
+// A character value split into its group and the values of its odd and even elements.
+struct DataBarGroupValue {
+  int group;
+  int odd, even;
+};
+
+// The value's group among `groups` (ascending first values), then its odd and even parts.
+constexpr DataBarGroupValue DataBarSplitValue(int64_t value, const DataBarCharGroup* groups, int group_count,
+                                              bool odd_values_vary_fastest) {
+  int g = group_count - 1;
+  while (g > 0 && value < groups[g].first_value) --g;
+  const DataBarCharGroup& group = groups[g];
+  const int64_t offset = value - group.first_value;
+  if (odd_values_vary_fastest)
+    return {g, static_cast<int>(offset % group.odd_count), static_cast<int>(offset / group.odd_count)};
+  return {g, static_cast<int>(offset / group.even_count), static_cast<int>(offset % group.even_count)};
+}
+
+// Characters of four odd and four even elements (DataBar Omnidirectional and Expanded) have a few
+// hundred odd and even element sets per character set: all of them, worked out once at compile
+// time, replace the value-to-widths routine on every encode. Rows: the groups' sets one after another.
+constexpr int kDataBarMaxGroups = 8;
+
+template <int OddRows, int EvenRows>
+struct DataBarWidthTable {
+  int odd_first[kDataBarMaxGroups] = {}, even_first[kDataBarMaxGroups] = {};  // each group's first row
+  uint8_t odd[OddRows][4] = {}, even[EvenRows][4] = {};
+};
+
+template <std::size_t G>
+constexpr int DataBarOddSets(const DataBarCharGroup (&groups)[G]) {
+  int rows = 0;
+  for (const DataBarCharGroup& group : groups) rows += group.odd_count;
+  return rows;
+}
+
+template <std::size_t G>
+constexpr int DataBarEvenSets(const DataBarCharGroup (&groups)[G]) {
+  int rows = 0;
+  for (const DataBarCharGroup& group : groups) rows += group.even_count;
+  return rows;
+}
+
+template <int OddRows, int EvenRows, std::size_t G>
+constexpr DataBarWidthTable<OddRows, EvenRows> DataBarBuildWidthTable(const DataBarCharGroup (&groups)[G],
+                                                                      bool odd_narrow_required) {
+  static_assert(G <= kDataBarMaxGroups);
+  DataBarWidthTable<OddRows, EvenRows> table;
+  int odd_row = 0, even_row = 0;
+  for (std::size_t g = 0; g < G; ++g) {
+    const DataBarCharGroup& group = groups[g];
+    table.odd_first[g] = odd_row;
+    table.even_first[g] = even_row;
+    for (int v = 0; v < group.odd_count; ++v)
+      DataBarValueWidths(v, group.odd_modules, 4, group.odd_widest, odd_narrow_required, table.odd[odd_row++]);
+    for (int v = 0; v < group.even_count; ++v)
+      DataBarValueWidths(v, group.even_modules, 4, group.even_widest, !odd_narrow_required, table.even[even_row++]);
+  }
+  return table;
+}
+
+// The eight widths of a four-element-pair character from its set's table, interleaved odd first.
+template <int OddRows, int EvenRows>
+void DataBarTableWidths(int64_t value, const DataBarCharGroup* groups, int group_count,
+                        const DataBarWidthTable<OddRows, EvenRows>& table, bool odd_values_vary_fastest,
+                        int* widths) {
+  const DataBarGroupValue v = DataBarSplitValue(value, groups, group_count, odd_values_vary_fastest);
+  const uint8_t* odd = table.odd[table.odd_first[v.group] + v.odd];
+  const uint8_t* even = table.even[table.even_first[v.group] + v.even];
+  for (int i = 0; i < 4; ++i) {
+    widths[2 * i] = odd[i];
+    widths[2 * i + 1] = even[i];
+  }
+}
 
 // Widths of one character of `elements` odd and `elements` even elements, interleaved odd first:
 // the value's group among `groups` (ascending first values), then its odd and even parts.
