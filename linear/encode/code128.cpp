@@ -189,10 +189,24 @@ unsigned char PairByte(unsigned char tens, unsigned char units) {
   return Code128SymbolByte((tens - '0') * 10 + (units - '0'));
 }
 
-// Characters 32..127 of text[0, length). A Shift-JIS pair is skipped as a whole, so that its trail
-// byte is not taken for a character of its own.
-std::string PrintableAscii(const char* text, size_t length) {
-  std::string out;
+// The working strings of one encoding, one set per thread. They are cleared, never freed, so
+// once a thread has encoded its longest text, encoding allocates nothing more.
+struct Code128Scratch {
+  std::string data;     // printable characters of the data part
+  std::string gs1;      // GS1 bracketed text with its FNC1 separators
+  std::string symbols;  // the symbol string being drawn
+  std::string printed;  // the human-readable line
+};
+
+Code128Scratch& Scratch() {
+  thread_local Code128Scratch scratch;
+  return scratch;
+}
+
+// Characters 32..127 of text[0, length) into `out`. A Shift-JIS pair is skipped as a whole, so
+// that its trail byte is not taken for a character of its own.
+void PrintableAscii(const char* text, size_t length, std::string& out) {
+  out.clear();
   for (size_t i = 0; i < length && text[i] != 0; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (IsShiftJisLeadByte(c)) {
@@ -201,7 +215,6 @@ std::string PrintableAscii(const char* text, size_t length) {
       out += static_cast<char>(c);
     }
   }
-  return out;
 }
 
 // Number of digits from position i on.
@@ -227,8 +240,8 @@ bool HasPredefinedLength(const char* ai) {
 // GS1-128 text in the bracketed form "(01)...(10)...": spaces and parentheses go. An FNC1 (the byte
 // kFnc1, which no data character can be) is put where a variable-length element string is followed
 // by another "(" AI, because without it a reader would take the next AI as more of the value.
-std::string Gs1AutomaticData(const std::string& data) {
-  std::string out;
+void Gs1AutomaticData(const std::string& data, std::string& out) {
+  out.clear();
   char ai[2] = {0, 0};
   int ai_digits = 0;
   bool in_ai = false, value_open = false;
@@ -250,7 +263,6 @@ std::string Gs1AutomaticData(const std::string& data) {
     if (in_ai && ai_digits < 2) ai[ai_digits++] = ch;
     out += ch;
   }
-  return out;
 }
 
 // Automatic code-set choice for plain Code 128 and GS1-128 text: set C for runs of digits, set B
@@ -486,25 +498,35 @@ void AppendHumanReadable(const std::string& text, BarSymbol& symbol) {
 
 }  // namespace
 
-std::string Code128SymbolString(const char* text, int type) {
+void Code128SymbolString(const char* text, int type, std::string& symbols) {
+  Code128Scratch& scratch = Scratch();
   const char* rest = nullptr;
-  const std::string data = PrintableAscii(text, static_cast<size_t>(FirstPartLength(text, &rest)));
-  std::string symbols;
+  const std::string& data = scratch.data;
+  PrintableAscii(text, static_cast<size_t>(FirstPartLength(text, &rest)), scratch.data);
+  symbols.clear();
   if (StartsWithCodeSetMarker(data)) {
     AppendManual(data, symbols);
   } else if (type == Gs1_128) {
-    AppendAutomatic(Gs1AutomaticData(data), true, symbols);
+    Gs1AutomaticData(data, scratch.gs1);
+    AppendAutomatic(scratch.gs1, true, symbols);
   } else {
     AppendAutomatic(data, false, symbols);
   }
   symbols += static_cast<char>(Code128SymbolByte(Code128CheckValue(symbols)));
+}
+
+std::string Code128SymbolString(const char* text, int type) {
+  std::string symbols;
+  Code128SymbolString(text, type, symbols);
   return symbols;
 }
 
 void EncodeCode128(const char* text, int type, BarSymbol& symbol) {
   BeginEncoding(symbol);
   if (text == nullptr) text = "";
-  const std::string symbols = Code128SymbolString(text, type);
+  Code128Scratch& scratch = Scratch();
+  const std::string& symbols = scratch.symbols;
+  Code128SymbolString(text, type, scratch.symbols);
   for (char s : symbols) EncodeCode128Symbol(static_cast<unsigned char>(s), symbol);
   EncodeCode128Symbol(kStop, symbol);
   if (!symbol.fuse_ocr_text) return;
@@ -512,7 +534,8 @@ void EncodeCode128(const char* text, int type, BarSymbol& symbol) {
   const char* rest = nullptr;
   FirstPartLength(text, &rest);
   const char* shown = rest != nullptr ? rest : text;
-  std::string printed = PrintableAscii(shown, strnlen(shown, 255));
+  std::string& printed = scratch.printed;
+  PrintableAscii(shown, strnlen(shown, 255), printed);
   if (type == Code128) {
     // The check character is printed as the byte of its value; values 95..102 (DEL and the
     // function characters) have no printable form and are left out of the line.
