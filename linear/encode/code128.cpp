@@ -224,6 +224,16 @@ size_t DigitRun(const std::string& s, size_t i) {
   return n;
 }
 
+// Whether the n characters from position i on are all digits. Looks no further, so that walking a
+// long digit run pair by pair stays linear.
+bool DigitsAhead(const std::string& s, size_t i, size_t n) {
+  if (i + n > s.size()) return false;
+  for (size_t k = 0; k < n; ++k) {
+    if (!IsDigit(static_cast<unsigned char>(s[i + k]))) return false;
+  }
+  return true;
+}
+
 // The first two digits of the GS1 application identifiers whose element strings have a predefined
 // length (GS1 General Specifications, "element strings with predefined length"). Every other AI
 // must be ended by FNC1 when another element string follows it.
@@ -290,7 +300,7 @@ void AppendAutomatic(const std::string& data, bool gs1, std::string& out) {
       out += static_cast<char>(kFnc1);
       ++i;
     } else if (set == kSetC) {
-      if (DigitRun(data, i) >= 2) {
+      if (DigitsAhead(data, i, 2)) {
         out += static_cast<char>(PairByte(c, static_cast<unsigned char>(data[i + 1])));
         i += 2;
       } else {
@@ -299,7 +309,7 @@ void AppendAutomatic(const std::string& data, bool gs1, std::string& out) {
         out += static_cast<char>(c);
         ++i;
       }
-    } else if (DigitRun(data, i) >= 4) {
+    } else if (DigitsAhead(data, i, 4)) {
       out += static_cast<char>(kCodeC);
       set = kSetC;
       out += static_cast<char>(PairByte(c, static_cast<unsigned char>(data[i + 1])));
@@ -413,7 +423,7 @@ void AppendManual(const std::string& data, std::string& out) {
       }
     }
     if (set == kSetC) {
-      if (DigitRun(data, i) >= 2) {
+      if (DigitsAhead(data, i, 2)) {
         out += static_cast<char>(PairByte(static_cast<unsigned char>(data[i]),
                                           static_cast<unsigned char>(data[i + 1])));
         i += 2;
