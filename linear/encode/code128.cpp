@@ -464,21 +464,48 @@ int Code128SymbolValue(unsigned char byte) {
   }
 }
 
-int EncodeCode128Symbol(unsigned char byte, BarSymbol& symbol) {
-  const int value = Code128SymbolValue(byte);
-  if (value < 0) return -1;
-  const float widths[5] = {0, symbol.module_width, symbol.element_width[0], symbol.element_width[1],
-                           symbol.element_width[2]};
+namespace {
+
+// Drawn width of each pattern digit: 1 is one module, 2..4 the symbol's element widths.
+struct ElementWidths {
+  float of_digit[5];
+};
+
+ElementWidths ElementWidthsOf(const BarSymbol& symbol) {
+  return {{0, symbol.module_width, symbol.element_width[0], symbol.element_width[1],
+           symbol.element_width[2]}};
+}
+
+// Draws the pattern of a value 0..106 at `x` and returns the position after it.
+float DrawPattern(int value, const ElementWidths& widths, float x, BarSymbol& symbol) {
   const char* pattern = kCode128Patterns[value];
-  // Position and height in locals, which the stores into the bar list cannot alias.
+  // Height in a local, which the stores into the bar list cannot alias.
   const float height = symbol.bar_height;
-  float x = symbol.cursor_x;
   for (int i = 0; pattern[i] != 0; ++i) {
-    const float w = widths[pattern[i] - '0'];
+    const float w = widths.of_digit[pattern[i] - '0'];
     if (i % 2 == 0) AppendBar(symbol, x, 0, w, height);
     x += w;
   }
-  symbol.cursor_x = x;
+  return x;
+}
+
+// Draws a symbol string and the stop; the widths are looked up once for the whole string.
+void DrawSymbolString(const std::string& symbols, BarSymbol& symbol) {
+  const ElementWidths widths = ElementWidthsOf(symbol);
+  float x = symbol.cursor_x;
+  for (char s : symbols) {
+    const int value = Code128SymbolValue(static_cast<unsigned char>(s));
+    if (value >= 0) x = DrawPattern(value, widths, x, symbol);
+  }
+  symbol.cursor_x = DrawPattern(Code128SymbolValue(kStop), widths, x, symbol);
+}
+
+}  // namespace
+
+int EncodeCode128Symbol(unsigned char byte, BarSymbol& symbol) {
+  const int value = Code128SymbolValue(byte);
+  if (value < 0) return -1;
+  symbol.cursor_x = DrawPattern(value, ElementWidthsOf(symbol), symbol.cursor_x, symbol);
   return value;
 }
 
@@ -537,8 +564,7 @@ void EncodeCode128(const char* text, int type, BarSymbol& symbol) {
   Code128Scratch& scratch = Scratch();
   const std::string& symbols = scratch.symbols;
   Code128SymbolString(text, type, scratch.symbols);
-  for (char s : symbols) EncodeCode128Symbol(static_cast<unsigned char>(s), symbol);
-  EncodeCode128Symbol(kStop, symbol);
+  DrawSymbolString(symbols, symbol);
   if (!symbol.fuse_ocr_text) return;
   // The printed line is the part after the tab, or the whole text when there is none.
   const char* rest = nullptr;
