@@ -189,10 +189,24 @@ unsigned char PairByte(unsigned char tens, unsigned char units) {
   return Code128SymbolByte((tens - '0') * 10 + (units - '0'));
 }
 
-// Characters 32..127 of text[0, length). A Shift-JIS pair is skipped as a whole, so that its trail
-// byte is not taken for a character of its own.
-std::string PrintableAscii(const char* text, size_t length) {
-  std::string out;
+// The working strings of one encoding, one set per thread. They are cleared, never freed, so
+// once a thread has encoded its longest text, encoding allocates nothing more.
+struct Code128Scratch {
+  std::string data;     // printable characters of the data part
+  std::string gs1;      // GS1 bracketed text with its FNC1 separators
+  std::string symbols;  // the symbol string being drawn
+  std::string printed;  // the human-readable line
+};
+
+Code128Scratch& Scratch() {
+  thread_local Code128Scratch scratch;
+  return scratch;
+}
+
+// Characters 32..127 of text[0, length) into `out`. A Shift-JIS pair is skipped as a whole, so
+// that its trail byte is not taken for a character of its own.
+void PrintableAscii(const char* text, size_t length, std::string& out) {
+  out.clear();
   for (size_t i = 0; i < length && text[i] != 0; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (IsShiftJisLeadByte(c)) {
@@ -201,7 +215,6 @@ std::string PrintableAscii(const char* text, size_t length) {
       out += static_cast<char>(c);
     }
   }
-  return out;
 }
 
 // Number of digits from position i on.
@@ -209,6 +222,16 @@ size_t DigitRun(const std::string& s, size_t i) {
   size_t n = 0;
   while (i + n < s.size() && IsDigit(static_cast<unsigned char>(s[i + n]))) ++n;
   return n;
+}
+
+// Whether the n characters from position i on are all digits. Looks no further, so that walking a
+// long digit run pair by pair stays linear.
+bool DigitsAhead(const std::string& s, size_t i, size_t n) {
+  if (i + n > s.size()) return false;
+  for (size_t k = 0; k < n; ++k) {
+    if (!IsDigit(static_cast<unsigned char>(s[i + k]))) return false;
+  }
+  return true;
 }
 
 // The first two digits of the GS1 application identifiers whose element strings have a predefined
@@ -227,8 +250,8 @@ bool HasPredefinedLength(const char* ai) {
 // GS1-128 text in the bracketed form "(01)...(10)...": spaces and parentheses go. An FNC1 (the byte
 // kFnc1, which no data character can be) is put where a variable-length element string is followed
 // by another "(" AI, because without it a reader would take the next AI as more of the value.
-std::string Gs1AutomaticData(const std::string& data) {
-  std::string out;
+void Gs1AutomaticData(const std::string& data, std::string& out) {
+  out.clear();
   char ai[2] = {0, 0};
   int ai_digits = 0;
   bool in_ai = false, value_open = false;
@@ -250,7 +273,6 @@ std::string Gs1AutomaticData(const std::string& data) {
     if (in_ai && ai_digits < 2) ai[ai_digits++] = ch;
     out += ch;
   }
-  return out;
 }
 
 // Automatic code-set choice for plain Code 128 and GS1-128 text: set C for runs of digits, set B
@@ -278,7 +300,7 @@ void AppendAutomatic(const std::string& data, bool gs1, std::string& out) {
       out += static_cast<char>(kFnc1);
       ++i;
     } else if (set == kSetC) {
-      if (DigitRun(data, i) >= 2) {
+      if (DigitsAhead(data, i, 2)) {
         out += static_cast<char>(PairByte(c, static_cast<unsigned char>(data[i + 1])));
         i += 2;
       } else {
@@ -287,7 +309,7 @@ void AppendAutomatic(const std::string& data, bool gs1, std::string& out) {
         out += static_cast<char>(c);
         ++i;
       }
-    } else if (DigitRun(data, i) >= 4) {
+    } else if (DigitsAhead(data, i, 4)) {
       out += static_cast<char>(kCodeC);
       set = kSetC;
       out += static_cast<char>(PairByte(c, static_cast<unsigned char>(data[i + 1])));
@@ -401,7 +423,7 @@ void AppendManual(const std::string& data, std::string& out) {
       }
     }
     if (set == kSetC) {
-      if (DigitRun(data, i) >= 2) {
+      if (DigitsAhead(data, i, 2)) {
         out += static_cast<char>(PairByte(static_cast<unsigned char>(data[i]),
                                           static_cast<unsigned char>(data[i + 1])));
         i += 2;
@@ -442,21 +464,48 @@ int Code128SymbolValue(unsigned char byte) {
   }
 }
 
-int EncodeCode128Symbol(unsigned char byte, BarSymbol& symbol) {
-  const int value = Code128SymbolValue(byte);
-  if (value < 0) return -1;
-  const float widths[5] = {0, symbol.module_width, symbol.element_width[0], symbol.element_width[1],
-                           symbol.element_width[2]};
+namespace {
+
+// Drawn width of each pattern digit: 1 is one module, 2..4 the symbol's element widths.
+struct ElementWidths {
+  float of_digit[5];
+};
+
+ElementWidths ElementWidthsOf(const BarSymbol& symbol) {
+  return {{0, symbol.module_width, symbol.element_width[0], symbol.element_width[1],
+           symbol.element_width[2]}};
+}
+
+// Draws the pattern of a value 0..106 at `x` and returns the position after it.
+float DrawPattern(int value, const ElementWidths& widths, float x, BarSymbol& symbol) {
   const char* pattern = kCode128Patterns[value];
-  // Position and height in locals, which the stores into the bar list cannot alias.
+  // Height in a local, which the stores into the bar list cannot alias.
   const float height = symbol.bar_height;
-  float x = symbol.cursor_x;
   for (int i = 0; pattern[i] != 0; ++i) {
-    const float w = widths[pattern[i] - '0'];
+    const float w = widths.of_digit[pattern[i] - '0'];
     if (i % 2 == 0) AppendBar(symbol, x, 0, w, height);
     x += w;
   }
-  symbol.cursor_x = x;
+  return x;
+}
+
+// Draws a symbol string and the stop; the widths are looked up once for the whole string.
+void DrawSymbolString(const std::string& symbols, BarSymbol& symbol) {
+  const ElementWidths widths = ElementWidthsOf(symbol);
+  float x = symbol.cursor_x;
+  for (char s : symbols) {
+    const int value = Code128SymbolValue(static_cast<unsigned char>(s));
+    if (value >= 0) x = DrawPattern(value, widths, x, symbol);
+  }
+  symbol.cursor_x = DrawPattern(Code128SymbolValue(kStop), widths, x, symbol);
+}
+
+}  // namespace
+
+int EncodeCode128Symbol(unsigned char byte, BarSymbol& symbol) {
+  const int value = Code128SymbolValue(byte);
+  if (value < 0) return -1;
+  symbol.cursor_x = DrawPattern(value, ElementWidthsOf(symbol), symbol.cursor_x, symbol);
   return value;
 }
 
@@ -486,33 +535,43 @@ void AppendHumanReadable(const std::string& text, BarSymbol& symbol) {
 
 }  // namespace
 
-std::string Code128SymbolString(const char* text, int type) {
+void Code128SymbolString(const char* text, int type, std::string& symbols) {
+  Code128Scratch& scratch = Scratch();
   const char* rest = nullptr;
-  const std::string data = PrintableAscii(text, static_cast<size_t>(FirstPartLength(text, &rest)));
-  std::string symbols;
+  const std::string& data = scratch.data;
+  PrintableAscii(text, static_cast<size_t>(FirstPartLength(text, &rest)), scratch.data);
+  symbols.clear();
   if (StartsWithCodeSetMarker(data)) {
     AppendManual(data, symbols);
   } else if (type == Gs1_128) {
-    AppendAutomatic(Gs1AutomaticData(data), true, symbols);
+    Gs1AutomaticData(data, scratch.gs1);
+    AppendAutomatic(scratch.gs1, true, symbols);
   } else {
     AppendAutomatic(data, false, symbols);
   }
   symbols += static_cast<char>(Code128SymbolByte(Code128CheckValue(symbols)));
+}
+
+std::string Code128SymbolString(const char* text, int type) {
+  std::string symbols;
+  Code128SymbolString(text, type, symbols);
   return symbols;
 }
 
 void EncodeCode128(const char* text, int type, BarSymbol& symbol) {
   BeginEncoding(symbol);
   if (text == nullptr) text = "";
-  const std::string symbols = Code128SymbolString(text, type);
-  for (char s : symbols) EncodeCode128Symbol(static_cast<unsigned char>(s), symbol);
-  EncodeCode128Symbol(kStop, symbol);
+  Code128Scratch& scratch = Scratch();
+  const std::string& symbols = scratch.symbols;
+  Code128SymbolString(text, type, scratch.symbols);
+  DrawSymbolString(symbols, symbol);
   if (!symbol.fuse_ocr_text) return;
   // The printed line is the part after the tab, or the whole text when there is none.
   const char* rest = nullptr;
   FirstPartLength(text, &rest);
   const char* shown = rest != nullptr ? rest : text;
-  std::string printed = PrintableAscii(shown, strnlen(shown, 255));
+  std::string& printed = scratch.printed;
+  PrintableAscii(shown, strnlen(shown, 255), printed);
   if (type == Code128) {
     // The check character is printed as the byte of its value; values 95..102 (DEL and the
     // function characters) have no printable form and are left out of the line.

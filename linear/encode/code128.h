@@ -16,7 +16,9 @@ int Code128SymbolValue(unsigned char byte);
 int EncodeCode128Symbol(unsigned char byte, BarSymbol& symbol);
 
 // The symbol string of a data text (type Code128 or Gs1_128), from the start symbol to the check
-// symbol; the stop is not included.
+// symbol; the stop is not included. The first form writes into `symbols`, reusing its capacity, so
+// the encoder allocates nothing per symbol; the second returns a string of its own.
+void Code128SymbolString(const char* text, int type, std::string& symbols);
 std::string Code128SymbolString(const char* text, int type);
 
 }  // namespace qm
