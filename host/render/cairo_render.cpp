@@ -120,22 +120,7 @@ struct Painter {
   cairo_matrix_t device;  // pasteboard -> device
 
   void Item(UID uid, const PMMatrix& parent_to_pasteboard) {
-    const ObjectData* d = GetDataBase(doc)->Get(uid);
-    if (!d) return;
-    const PMMatrix m = d->inner_to_parent.Then(parent_to_pasteboard);
-    switch (d->kind) {
-      case ItemKind::kGroup:
-        for (UID c : d->children) Item(c, m);
-        break;
-      case ItemKind::kSpline:
-        Spline(*d, m);
-        break;
-      case ItemKind::kTextFrame:
-        Text(*d, m);
-        break;
-      default:
-        break;
-    }
+    PaintItem(GetDataBase(doc), uid, parent_to_pasteboard, *this);
   }
 
   void Spline(const ObjectData& d, const PMMatrix& m) {

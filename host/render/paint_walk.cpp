@@ -64,24 +64,7 @@ struct Walker {
     return g.runs.back();
   }
 
-  void Item(UID uid, const PMMatrix& parent_to_pasteboard) {
-    const ObjectData* d = db->Get(uid);
-    if (!d) return;
-    const PMMatrix m = d->inner_to_parent.Then(parent_to_pasteboard);
-    switch (d->kind) {
-      case ItemKind::kGroup:
-        for (UID c : d->children) Item(c, m);
-        break;
-      case ItemKind::kSpline:
-        Spline(*d, m);
-        break;
-      case ItemKind::kTextFrame:
-        Text(*d, m);
-        break;
-      default:
-        break;
-    }
-  }
+  void Item(UID uid, const PMMatrix& parent_to_pasteboard) { PaintItem(db, uid, parent_to_pasteboard, *this); }
 
   void Spline(const ObjectData& d, const PMMatrix& m) {
     PMRect corners;
