@@ -1,7 +1,6 @@
 // pagehost Quillmark create and check end to end: the built pagehost loads the Quillmark plug-in,
 // draws one symbol through its utility interface, and independent readers decode the PNG it
 // writes; the PDF keeps the human-readable line as text.
-#include <cairo.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "tests/linear/layout/utils_agreement_cases.h"
+#include "tests/support/png_file.h"
 #include "tests/support/decode.h"
 #include "tests/support/grey_image.h"
 #include "tests/support/pagehost_run.h"
@@ -28,22 +28,6 @@ namespace fs = std::filesystem;
 using Result = qmtest::PagehostResult;
 
 class QuillmarkCommand : public qmtest::PagehostTest {};
-
-// The PNG's green channel as a grey raster (the page is black on white).
-qmtest::GreyImage ReadPng(const std::string& path) {
-  qmtest::GreyImage image;
-  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
-  if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS) {
-    const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
-    const int stride = cairo_image_surface_get_stride(png);
-    const unsigned char* data = cairo_image_surface_get_data(png);
-    image = qmtest::GreyImage(w, h);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) image.pixels[size_t(y) * w + x] = data[size_t(y) * stride + 4 * x + 1];
-  }
-  cairo_surface_destroy(png);
-  return image;
-}
 
 // GS1 element strings with their FNC1 separators (GS) and any brackets dropped.
 std::string ElementString(const std::string& s) {
@@ -94,7 +78,7 @@ TEST_F(QuillmarkCommand, CreatedSymbolsDecodeToTheirData) {
     SCOPED_TRACE(c.args);
     const Result r = Run("--page 200x60 --dpi 400 --no-antialias --out " + P("s.png") + " Quillmark create " + c.args);
     ASSERT_EQ(r.status, 0) << r.err;
-    const qmtest::GreyImage image = ReadPng(P("s.png"));
+    const qmtest::GreyImage image = qmtest::ReadPng(P("s.png"));
     ASSERT_GT(image.width, 0);
     if (c.zxing != nullptr) {
       const qmtest::Decoded z = qmtest::DecodeZxing(image, c.zxing_format);
@@ -117,7 +101,7 @@ TEST_F(QuillmarkCommand, BookCodeRowsBothDecode) {
                        " Quillmark create --type 2 --data '978410109205\\t192019500500'");
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<std::string> rows;
-  for (const qmtest::Decoded& d : qmtest::DecodeZxingAll(ReadPng(P("b.png")), "EAN-13")) rows.push_back(d.text);
+  for (const qmtest::Decoded& d : qmtest::DecodeZxingAll(qmtest::ReadPng(P("b.png")), "EAN-13")) rows.push_back(d.text);
   std::sort(rows.begin(), rows.end());
   EXPECT_EQ(rows, (std::vector<std::string>{"1920195005002", "9784101092058"}));
 }
@@ -264,13 +248,13 @@ TEST_F(QuillmarkCommand, SymbolSitsOnThePageCentreOrOnAtAndScalesAboutIt) {
   const double px = 4, page_w = 100 / 25.4 * 72 * px, page_h = 60 / 25.4 * 72 * px;
   Result r = Run(base);
   ASSERT_EQ(r.status, 0) << r.err;
-  const Ink full = DarkBounds(ReadPng(P("c.png")));
+  const Ink full = DarkBounds(qmtest::ReadPng(P("c.png")));
   EXPECT_NEAR((full.left + full.right) / 2.0, page_w / 2, 2);
   EXPECT_NEAR((full.top + full.bottom) / 2.0, page_h / 2, 2);
 
   r = Run(base + " --at 100,50 --scale 0.5");
   ASSERT_EQ(r.status, 0) << r.err;
-  const Ink half = DarkBounds(ReadPng(P("c.png")));
+  const Ink half = DarkBounds(qmtest::ReadPng(P("c.png")));
   EXPECT_NEAR((half.left + half.right) / 2.0, 100 * px, 2);
   EXPECT_NEAR((half.top + half.bottom) / 2.0, 50 * px, 2);
   EXPECT_NEAR(half.right - half.left, (full.right - full.left) / 2.0, 2);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cairo.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <iterator>
 #include <set>
 
+#include "tests/support/png_file.h"
 #include "tests/support/decode.h"
 #include "tests/support/pagehost_run.h"
 
@@ -22,25 +22,6 @@ using Result = qmtest::PagehostResult;
 using qmtest::Slurp;
 
 // A PNG that pagehost wrote, as a grey raster.
-qmtest::GreyImage ReadPng(const fs::path& p) {
-  cairo_surface_t* surface = cairo_image_surface_create_from_png(p.c_str());
-  qmtest::GreyImage image;
-  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-    cairo_surface_flush(surface);
-    image = qmtest::GreyImage(cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < image.height; ++y)
-      for (int x = 0; x < image.width; ++x) {
-        const uint32_t px = *reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x);
-        const uint32_t r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
-        image.pixels[size_t(y) * image.width + x] = uint8_t((r * 299 + g * 587 + b * 114) / 1000);
-      }
-  }
-  cairo_surface_destroy(surface);
-  return image;
-}
-
 class PagehostActions : public qmtest::PagehostTest {
  protected:
   void SetUp() override {
@@ -141,7 +122,7 @@ TEST_F(PagehostActions, SerialBatchPlacesSixJan13ThatReadBackCountingUp) {
                        " Quillmark serial WIZ_QMK_CODE_TYPE=0 WIZ_QMK_START=490123400001 WIZ_QMK_COUNT=6 --then");
   ASSERT_EQ(r.status, 0) << r.err;
   std::set<std::string> read;
-  for (const qmtest::Decoded& d : qmtest::DecodeZxingAll(ReadPng(P("batch.png")), "EAN-13")) read.insert(d.text);
+  for (const qmtest::Decoded& d : qmtest::DecodeZxingAll(qmtest::ReadPng(P("batch.png")), "EAN-13")) read.insert(d.text);
   EXPECT_EQ(read, (std::set<std::string>{"4901234000018", "4901234000025", "4901234000032", "4901234000049",
                                          "4901234000056", "4901234000063"}));
   const std::string prefs = Slurp(prefs_ / "Quillmark.ini");
@@ -154,7 +135,7 @@ TEST_F(PagehostActions, MainDialogPlacesAUpcAAndItsPreviewReadsBack) {
   const Result r = Run("--dpi 300 --out " + P("upc.png") +
                        " Quillmark main barcode_type=3 barcode_text=01234567890 --preview " + P("preview.png"));
   ASSERT_EQ(r.status, 0) << r.err;
-  const qmtest::GreyImage page = ReadPng(P("upc.png"));
+  const qmtest::GreyImage page = qmtest::ReadPng(P("upc.png"));
   EXPECT_EQ(qmtest::DecodeZxing(page, "UPC-A").text, "012345678905");
   EXPECT_EQ(qmtest::DecodeZbar(page).text, "012345678905");
   EXPECT_NE(Slurp(prefs_ / "Quillmark.ini").find("barcode_text_03 = \"01234567890\"\r\n"), std::string::npos);
@@ -162,7 +143,7 @@ TEST_F(PagehostActions, MainDialogPlacesAUpcAAndItsPreviewReadsBack) {
   const Result jan = Run("--dpi 300 Quillmark main barcode_type=0 barcode_text=4901234567894 --cancel --preview " +
                          P("jan.png"));
   ASSERT_EQ(jan.status, 0) << jan.err;
-  const qmtest::GreyImage preview = ReadPng(P("jan.png"));
+  const qmtest::GreyImage preview = qmtest::ReadPng(P("jan.png"));
   EXPECT_EQ(qmtest::DecodeZxing(preview, "EAN-13").text, "4901234567894");
   EXPECT_EQ(qmtest::DecodeZbar(preview).text, "4901234567894");
 }

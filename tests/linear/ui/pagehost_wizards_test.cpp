@@ -1,7 +1,6 @@
 // Every data wizard end to end: the built pagehost runs the wizard's menu action through the
 // wizard and the main dialog, places the symbol, and independent readers read it back from the
 // PNG (zxing-cpp, zbar) while pdftotext finds the printed lines in the PDF.
-#include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/png_file.h"
 #include "tests/support/decode.h"
 
 namespace {
@@ -29,22 +29,6 @@ struct Result {
 std::string Slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The PNG's green channel as a grey raster (the page is black on white).
-qmtest::GreyImage ReadPng(const std::string& path) {
-  qmtest::GreyImage image;
-  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
-  if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS) {
-    const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
-    const int stride = cairo_image_surface_get_stride(png);
-    const unsigned char* data = cairo_image_surface_get_data(png);
-    image = qmtest::GreyImage(w, h);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) image.pixels[size_t(y) * w + x] = data[size_t(y) * stride + 4 * x + 1];
-  }
-  cairo_surface_destroy(png);
-  return image;
 }
 
 std::string PdfText(const std::string& pdf) {
@@ -143,7 +127,7 @@ TEST_F(PagehostWizards, EachWizardPlacesASymbolThatReadsBackAsItsComposedData) {
     const Result r = Run(std::string("--page ") + c.page + " --dpi 300 --no-antialias --out " + P("w.png") + " --out " + P("w.pdf") +
                          " Quillmark " + c.action_and_inputs + " --then");
     ASSERT_EQ(r.status, 0) << r.err;
-    const qmtest::GreyImage image = ReadPng(P("w.png"));
+    const qmtest::GreyImage image = qmtest::ReadPng(P("w.png"));
     ASSERT_GT(image.width, 0);
     std::vector<std::string> read;
     for (const qmtest::Decoded& d : qmtest::DecodeZxingAll(image, c.formats)) {

@@ -1,7 +1,6 @@
 // pagehost Moirette-LT end to end: the command loads the plug-in, draws through its utility
 // interface and writes the page; zxing-cpp reads the PNG back to the same bytes and the PDF holds
 // the human-readable lines as text.
-#include <cairo.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "host/os/code_page.h"
+#include "tests/support/png_file.h"
 #include "tests/support/decode.h"
 #include "tests/support/grey_image.h"
 #include "tests/support/pagehost_run.h"
@@ -27,25 +27,6 @@ using Result = qmtest::PagehostResult;
 using qmtest::Slurp;
 
 std::string Cp932(const std::string& utf8) { return pm::EncodeCodePage932(pm::DecodeUtf8(utf8)); }
-
-qmtest::GreyImage ReadPng(const fs::path& path) {
-  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-  qmtest::GreyImage image;
-  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-    cairo_surface_flush(s);
-    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    image = qmtest::GreyImage(w, h);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const uint32_t px = *reinterpret_cast<const uint32_t*>(data + size_t(y) * stride + size_t(x) * 4);
-        image.pixels[size_t(y) * w + x] = uint8_t(((px >> 16 & 0xFF) + (px >> 8 & 0xFF) + (px & 0xFF)) / 3);
-      }
-  }
-  cairo_surface_destroy(s);
-  return image;
-}
 
 // The documents folder starts empty: pagehost installs the QR table file into it.
 class PagehostMoirette : public qmtest::PagehostTest {
@@ -82,7 +63,7 @@ TEST_F(PagehostMoirette, CreatedSetsReadBackToTheSameBytes) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     const Result r = Invoke(args);
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<qmtest::Decoded> read = qmtest::DecodeZxingAll(ReadPng(P("x.png")), "QRCode");
+    const std::vector<qmtest::Decoded> read = qmtest::DecodeZxingAll(qmtest::ReadPng(P("x.png")), "QRCode");
     ASSERT_EQ(int(read.size()), c.symbols);
     std::vector<std::string> parts(read.size());
     for (const qmtest::Decoded& d : read) {

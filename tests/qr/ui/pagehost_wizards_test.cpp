@@ -2,7 +2,6 @@
 // its OK, place a QR symbol that zxing-cpp reads back as exactly the composed record (its line-end
 // escapes resolved into CR LF, in code page 932); the serial wizard places a numbered grid; the
 // main dialog's preview reads back; a record too long for the data text is a failed command.
-#include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "host/os/code_page.h"
+#include "tests/support/png_file.h"
 #include "tests/support/decode.h"
 #include "tests/support/grey_image.h"
 
@@ -38,25 +38,6 @@ std::string Quote(const std::string& s) {
 }
 
 std::string Cp932(const std::string& utf8) { return pm::CodePage932FromUtf8(utf8); }
-
-qmtest::GreyImage ReadPng(const fs::path& path) {
-  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-  qmtest::GreyImage image;
-  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-    cairo_surface_flush(s);
-    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    image = qmtest::GreyImage(w, h);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const uint32_t px = *reinterpret_cast<const uint32_t*>(data + size_t(y) * stride + size_t(x) * 4);
-        image.pixels[size_t(y) * w + x] = uint8_t(((px >> 16 & 0xFF) + (px >> 8 & 0xFF) + (px & 0xFF)) / 3);
-      }
-  }
-  cairo_surface_destroy(s);
-  return image;
-}
 
 class PagehostWizards : public ::testing::Test {
  protected:
@@ -120,7 +101,7 @@ TEST_F(PagehostWizards, EachWizardPlacesItsRecordAsTheSymbolsBytes) {
     args.push_back("--then");
     const Result r = Invoke(args);
     ASSERT_EQ(r.status, 0) << r.err;
-    const qmtest::Decoded read = qmtest::DecodeZxing(ReadPng(P("x.png")), "QRCode");
+    const qmtest::Decoded read = qmtest::DecodeZxing(qmtest::ReadPng(P("x.png")), "QRCode");
     ASSERT_TRUE(read.ok);
     EXPECT_EQ(read.bytes, Cp932(c.read));
   }
@@ -131,7 +112,7 @@ TEST_F(PagehostWizards, SerialWizardPlacesANumberedGrid) {
                            "WIZ_QMK_OPTION=", "--then"});
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<std::string> texts;
-  for (const qmtest::Decoded& d : qmtest::DecodeZxingAll(ReadPng(P("s.png")), "QRCode")) texts.push_back(d.text);
+  for (const qmtest::Decoded& d : qmtest::DecodeZxingAll(qmtest::ReadPng(P("s.png")), "QRCode")) texts.push_back(d.text);
   std::sort(texts.begin(), texts.end());
   EXPECT_EQ(texts, (std::vector<std::string>{"QR-0098", "QR-0099", "QR-0100", "QR-0101"}));
 }
@@ -140,7 +121,7 @@ TEST_F(PagehostWizards, MainDialogPreviewReadsBack) {
   const Result r = Invoke({"Moirette-LT", "main", "barcode_text=PREVIEW 2D", "qr_showhrtext=1", "--cancel",
                            "--preview", P("p.png")});
   ASSERT_EQ(r.status, 0) << r.err;
-  const qmtest::Decoded read = qmtest::DecodeZxing(ReadPng(P("p.png")), "QRCode");
+  const qmtest::Decoded read = qmtest::DecodeZxing(qmtest::ReadPng(P("p.png")), "QRCode");
   EXPECT_EQ(read.text, "PREVIEW 2D");
   EXPECT_FALSE(fs::exists(dir / "documents" / "Adobe" / "Indesign" / "Prefs" / "Moirette-LT.ini"))
       << "a cancelled main dialog saves nothing";
