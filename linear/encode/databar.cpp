@@ -254,87 +254,130 @@ void DrawSingleRow(BarSymbol& symbol, const int* elements, int count) {
   symbol.cursor_x = modules * symbol.module_width;
 }
 
-// A separator module of a stacked symbol: the complement of the adjacent row.
-void ComplementRow(const DataBarModules& row, DataBarModules& separator) {
-  separator.count = row.count;
-  for (int i = 0; i < row.count; ++i) separator.dark[i] = row.dark[i] ? 0 : 1;
+// A row of a stacked Omnidirectional symbol as bits, bit i = module i, 1 = dark: both rows are
+// 50 modules, so every separator rule is a few operations on one word instead of a pass over a
+// byte per module.
+struct StackedRow {
+  uint64_t dark = 0;
+  int count = 0;
+};
+
+uint64_t LowBits(int n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; }
+
+bool ModuleDark(uint64_t row, int i) { return (row >> i) & 1; }
+
+// Appends `count` element widths; the first element gets the colour `dark_first`. Modules past
+// the 63rd are dropped (no stacked row comes near them), so that a run's end is always a bit.
+void AppendStackedElements(StackedRow& row, const int* widths, int count, bool dark_first) {
+  bool dark = dark_first;
+  for (int i = 0; i < count; ++i, dark = !dark) {
+    const int width = widths[i] < 0 ? 0 : widths[i];
+    if (dark && row.count < 63) row.dark |= LowBits(width) << row.count;
+    row.count += width;
+  }
+  if (row.count > 63) row.count = 63;
+  row.dark &= LowBits(row.count);
 }
 
 // Keeps the first and last four separator modules light, as the standard asks beside the guards.
-void ClearSeparatorEnds(DataBarModules& separator) {
-  for (int i = 0; i < 4 && i < separator.count; ++i) {
-    separator.dark[i] = 0;
-    separator.dark[separator.count - 1 - i] = 0;
+uint64_t ClearSeparatorEnds(uint64_t separator, int count) {
+  if (count <= 8) return 0;
+  return separator & ~LowBits(4) & LowBits(count - 4);
+}
+
+// Modules first..last-1 of a separator where the complement does not do: light over a dark
+// module, and over a light one the opposite of the separator module before, so that the dark
+// separator modules alternate with light ones.
+uint64_t Alternate(uint64_t row, uint64_t separator, uint64_t where, int first, int last) {
+  for (int i = first; i < last; ++i) {
+    if (!ModuleDark(where, i)) continue;
+    const bool dark = !ModuleDark(row, i) && !(i > 0 && ModuleDark(separator, i - 1));
+    separator = dark ? separator | (uint64_t{1} << i) : separator & ~(uint64_t{1} << i);
   }
+  return separator;
 }
 
 // Above or below a finder pattern the complement would merge with the finder's wide light
 // element, so there the dark separator modules alternate with light ones instead.
-void BreakUpOverFinder(const DataBarModules& row, DataBarModules& separator, int first, int last) {
-  for (int i = first; i < last && i < row.count; ++i) {
-    if (row.dark[i]) {
-      separator.dark[i] = 0;
-    } else {
-      separator.dark[i] = (i > 0 && separator.dark[i - 1]) ? 0 : 1;
-    }
-  }
+uint64_t BreakUpOverFinder(uint64_t row, uint64_t separator, int count, int first, int last) {
+  if (last > count) last = count;
+  if (first >= last) return separator;
+  return Alternate(row, separator, LowBits(last) & ~LowBits(first), first, last);
 }
 
 // Under the right finder of pattern 3 (bar 1, space 1, bar 9, space 1, bar 3) the alternation
 // leaves one dark separator module alone over the narrow space between the wide bars; it
 // belongs one module to the right, over the start of the three-module bar.
-void MoveIsolatedModuleOverFinder3(const DataBarModules& bottom, DataBarModules& separator) {
-  static constexpr char kFinder3Reversed[] = "101111111110111";
-  for (int i = 0; i < 15; ++i)
-    if (bottom.dark[17 + i] != (kFinder3Reversed[i] == '1')) return;
-  separator.dark[28] = 0;
-  separator.dark[29] = 1;
+uint64_t MoveIsolatedModuleOverFinder3(uint64_t bottom, uint64_t separator) {
+  // "101111111110111" read from module 17 on, as bits.
+  constexpr uint64_t kFinder3Reversed = 0b111011111111101;
+  if (((bottom >> 17) & LowBits(15)) != kFinder3Reversed) return separator;
+  return (separator & ~(uint64_t{1} << 28)) | (uint64_t{1} << 29);
+}
+
+// The separator of a two-row Stacked symbol: where the rows agree it is their complement, where
+// they differ it alternates.
+uint64_t StackedSeparator(const StackedRow& top, const StackedRow& bottom) {
+  const uint64_t in_row = LowBits(top.count) & ~uint64_t{1};
+  const uint64_t differ = (top.dark ^ bottom.dark) & in_row;
+  const uint64_t complement = ~top.dark & in_row & ~differ;
+  return ClearSeparatorEnds(Alternate(0, complement, differ, 1, top.count), top.count);
+}
+
+// One bar per run of dark modules, from x0 (points) at row top y with height h. The runs come
+// from the row's edges (bit i set where module i differs from module i - 1) taken two at a time,
+// and go straight into the bar list when it has room for the most a row can have (32); a full
+// list takes them one by one through AppendBar, which marks the overflow.
+void DrawStackedRow(BarSymbol& symbol, uint64_t row, float x0, float y, float h) {
+  const float x = symbol.module_width;
+  uint64_t edges = row ^ (row << 1);
+  const int first = symbol.bar_count;
+  if (first < 0 || first > kMaxBars - 32) {
+    for (; edges != 0; edges &= edges - 1) {
+      const int start = __builtin_ctzll(edges);
+      edges &= edges - 1;
+      AppendBar(symbol, x0 + start * x, y, (__builtin_ctzll(edges) - start) * x, h);
+    }
+    return;
+  }
+  BarRect* bar = symbol.bars + first;
+  for (; edges != 0; edges &= edges - 1, ++bar) {
+    const int start = __builtin_ctzll(edges);
+    edges &= edges - 1;
+    *bar = BarRect{x0 + start * x, y, (__builtin_ctzll(edges) - start) * x, h};
+  }
+  symbol.bar_count = static_cast<int16_t>(bar - symbol.bars);
 }
 
 void DrawStacked(BarSymbol& symbol, const int* e, bool omnidirectional) {
   // Top row: the left half with a right guard; bottom row: a left guard and the right half,
   // which begins with a dark element.
   static constexpr int kGuard[2] = {1, 1};
-  DataBarModules top{}, bottom{};
-  AppendElements(top, e, 23, false);
-  AppendElements(top, kGuard, 2, true);
-  AppendElements(bottom, kGuard, 2, true);
-  AppendElements(bottom, e + 23, 23, true);
+  StackedRow top, bottom;
+  AppendStackedElements(top, e, 23, false);
+  AppendStackedElements(top, kGuard, 2, true);
+  AppendStackedElements(bottom, kGuard, 2, true);
+  AppendStackedElements(bottom, e + 23, 23, true);
 
   const float h = symbol.bar_height;
   if (!omnidirectional) {
-    DataBarModules separator{};
-    separator.count = top.count;
-    // Where the rows agree the separator is their complement; where they differ it alternates.
-    for (int i = 1; i < top.count; ++i) {
-      const bool previous_dark = separator.dark[i - 1];
-      if (top.dark[i] == bottom.dark[i]) {
-        separator.dark[i] = top.dark[i] ? 0 : 1;
-      } else {
-        separator.dark[i] = previous_dark ? 0 : 1;
-      }
-    }
-    ClearSeparatorEnds(separator);
-    DrawModuleRow(symbol, top, 0, 0, h * 5 / 13);
-    DrawModuleRow(symbol, separator, 0, h * 5 / 13, h / 13);
-    DrawModuleRow(symbol, bottom, 0, h * 6 / 13, h * 7 / 13);
+    DrawStackedRow(symbol, top.dark, 0, 0, h * 5 / 13);
+    DrawStackedRow(symbol, StackedSeparator(top, bottom), 0, h * 5 / 13, h / 13);
+    DrawStackedRow(symbol, bottom.dark, 0, h * 6 / 13, h * 7 / 13);
   } else {
-    DataBarModules upper{}, middle{}, lower{};
-    ComplementRow(top, upper);
-    ClearSeparatorEnds(upper);
-    BreakUpOverFinder(top, upper, 18, 33);  // the left finder: modules 18 to 32 of the top row
-    ComplementRow(bottom, lower);
-    ClearSeparatorEnds(lower);
-    BreakUpOverFinder(bottom, lower, 17, 32);  // the right finder: modules 17 to 31 below
-    MoveIsolatedModuleOverFinder3(bottom, lower);
+    uint64_t upper = ClearSeparatorEnds(~top.dark & LowBits(top.count), top.count);
+    upper = BreakUpOverFinder(top.dark, upper, top.count, 18, 33);  // the left finder: top modules 18 to 32
+    uint64_t lower = ClearSeparatorEnds(~bottom.dark & LowBits(bottom.count), bottom.count);
+    lower = BreakUpOverFinder(bottom.dark, lower, bottom.count, 17, 32);  // the right finder: 17 to 31 below
+    lower = MoveIsolatedModuleOverFinder3(bottom.dark, lower);
     // The middle separator row alternates, one module each, inside the four light end modules.
-    middle.count = top.count;
-    for (int i = 5; i < top.count - 4; i += 2) middle.dark[i] = 1;
-    DrawModuleRow(symbol, top, 0, 0, h * 33 / 69);
-    DrawModuleRow(symbol, upper, 0, h * 33 / 69, h / 69);
-    DrawModuleRow(symbol, middle, 0, h * 34 / 69, h / 69);
-    DrawModuleRow(symbol, lower, 0, h * 35 / 69, h / 69);
-    DrawModuleRow(symbol, bottom, 0, h * 36 / 69, h * 33 / 69);
+    constexpr uint64_t kOddModules = 0xAAAAAAAAAAAAAAAAull;
+    const uint64_t middle = top.count > 9 ? kOddModules & LowBits(top.count - 4) & ~LowBits(5) : 0;
+    DrawStackedRow(symbol, top.dark, 0, 0, h * 33 / 69);
+    DrawStackedRow(symbol, upper, 0, h * 33 / 69, h / 69);
+    DrawStackedRow(symbol, middle, 0, h * 34 / 69, h / 69);
+    DrawStackedRow(symbol, lower, 0, h * 35 / 69, h / 69);
+    DrawStackedRow(symbol, bottom.dark, 0, h * 36 / 69, h * 33 / 69);
   }
   symbol.cursor_x = (top.count > bottom.count ? top.count : bottom.count) * symbol.module_width;
 }
@@ -375,33 +418,53 @@ void DrawModuleRow(BarSymbol& symbol, const DataBarModules& row, float x0, float
   }
 }
 
+namespace {
+
+// Calls each(c0, c1) for the characters of the human-readable line, at most 256: the data text
+// without any "[F1]", a Shift-JIS pair as one character (c1 its trail byte, else 0). Returns how
+// many there were.
+template <class Each>
+int ForEachTextCharacter(const char* text, Each each) {
+  int count = 0;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p && count < 256; ++count) {
+    // The first byte tells most characters apart before a call does.
+    while (p[0] == '[' && std::strncmp(reinterpret_cast<const char*>(p), "[F1]", 4) == 0) p += 4;
+    if (!*p) break;
+    const bool pair = IsShiftJisLeadByte(p[0]) && p[1];
+    each(static_cast<char>(p[0]), pair ? static_cast<char>(p[1]) : char{0});
+    p += pair ? 2 : 1;
+  }
+  return count;
+}
+
+}  // namespace
+
 void AppendDataBarText(const char* text, BarSymbol& symbol) {
   if (!symbol.fuse_ocr_text) return;
   const float x = symbol.module_width;
-  // Collect the characters first: the cells are centred on the whole line.
-  char chars[256][2];
-  int count = 0;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p && count < 256;) {
-    // The first byte tells most characters apart before a call does.
-    if (p[0] == '[' && std::strncmp(reinterpret_cast<const char*>(p), "[F1]", 4) == 0) {
-      p += 4;
-      continue;
-    }
-    chars[count][0] = static_cast<char>(p[0]);
-    chars[count][1] = 0;
-    if (IsShiftJisLeadByte(p[0]) && p[1]) {
-      chars[count][1] = static_cast<char>(p[1]);
-      p += 2;
-    } else {
-      p += 1;
-    }
-    ++count;
-  }
+  // The cells are centred on the whole line, so the characters are counted first.
+  const int count = ForEachTextCharacter(text, [](char, char) {});
   const float cell = 4.5f * x;
   const float left = (symbol.cursor_x - cell * count) / 2;
   const float top = symbol.bar_height + (symbol.ocrtext_position + 2) * x;
   const float height = (symbol.text_height_modules + symbol.ocrtext_height) * x;
-  for (int i = 0; i < count; ++i) AppendGlyph(symbol, left + i * cell, top, cell, height, chars[i][0], chars[i][1]);
+  int i = 0;
+  const int first = symbol.glyph_count;
+  if (first < 0 || first > kMaxGlyphs - count) {
+    // No room for the line: AppendGlyph marks the overflow.
+    ForEachTextCharacter(text, [&](char c0, char c1) { AppendGlyph(symbol, left + i++ * cell, top, cell, height, c0, c1); });
+    return;
+  }
+  ForEachTextCharacter(text, [&](char c0, char c1) {
+    TextGlyph& g = symbol.glyphs[first + i];
+    g.x = left + i++ * cell;
+    g.y = top;
+    g.width = cell;
+    g.height = height;
+    g.ch[0] = c0;
+    g.ch[1] = c1;
+  });
+  symbol.glyph_count = static_cast<int16_t>(first + count);
 }
 
 void EncodeDataBar(const char* text, int type, BarSymbol& symbol) {
