@@ -324,29 +324,8 @@ uint64_t StackedSeparator(const StackedRow& top, const StackedRow& bottom) {
   return ClearSeparatorEnds(Alternate(0, complement, differ, 1, top.count), top.count);
 }
 
-// One bar per run of dark modules, from x0 (points) at row top y with height h. The runs come
-// from the row's edges (bit i set where module i differs from module i - 1) taken two at a time,
-// and go straight into the bar list when it has room for the most a row can have (32); a full
-// list takes them one by one through AppendBar, which marks the overflow.
 void DrawStackedRow(BarSymbol& symbol, uint64_t row, float x0, float y, float h) {
-  const float x = symbol.module_width;
-  uint64_t edges = row ^ (row << 1);
-  const int first = symbol.bar_count;
-  if (first < 0 || first > kMaxBars - 32) {
-    for (; edges != 0; edges &= edges - 1) {
-      const int start = __builtin_ctzll(edges);
-      edges &= edges - 1;
-      AppendBar(symbol, x0 + start * x, y, (__builtin_ctzll(edges) - start) * x, h);
-    }
-    return;
-  }
-  BarRect* bar = symbol.bars + first;
-  for (; edges != 0; edges &= edges - 1, ++bar) {
-    const int start = __builtin_ctzll(edges);
-    edges &= edges - 1;
-    *bar = BarRect{x0 + start * x, y, (__builtin_ctzll(edges) - start) * x, h};
-  }
-  symbol.bar_count = static_cast<int16_t>(bar - symbol.bars);
+  DrawModuleWords(symbol, &row, 1, x0, y, h);
 }
 
 void DrawStacked(BarSymbol& symbol, const int* e, bool omnidirectional) {
@@ -397,25 +376,63 @@ void DataBarCharacterWidths(int64_t value, const DataBarCharGroup* groups, int g
   }
 }
 
-void AppendElements(DataBarModules& row, const int* widths, int count, bool dark_first) {
-  bool dark = dark_first;
-  for (int i = 0; i < count; ++i, dark = !dark) {
-    for (int m = 0; m < widths[i] && row.count < kDataBarMaxModules; ++m) row.dark[row.count++] = dark ? 1 : 0;
+namespace {
+
+// Sets modules [from, from + n) of a row dark.
+void SetDarkRun(DataBarModules& row, int from, int n) {
+  while (n > 0) {
+    const int bit = from % 64;
+    const int take = n < 64 - bit ? n : 64 - bit;
+    row.dark[from / 64] |= (take == 64 ? ~uint64_t{0} : (uint64_t{1} << take) - 1) << bit;
+    from += take;
+    n -= take;
   }
 }
 
-void DrawModuleRow(BarSymbol& symbol, const DataBarModules& row, float x0, float y, float h) {
-  const float x = symbol.module_width;
-  for (int i = 0; i < row.count;) {
-    if (!row.dark[i]) {
-      ++i;
-      continue;
+// The bars of runs between edges (module positions where the colour changes, light before the
+// row), taken two at a time, through `append`.
+template <class Append>
+void ForEachDarkRun(const uint64_t* words, int word_count, Append append) {
+  uint64_t carry = 0;  // the last module of the word before
+  int start = -1;
+  for (int w = 0; w < word_count; ++w) {
+    for (uint64_t edges = words[w] ^ (words[w] << 1 | carry); edges != 0; edges &= edges - 1) {
+      const int at = 64 * w + __builtin_ctzll(edges);
+      if (start < 0) {
+        start = at;
+      } else {
+        append(start, at - start);
+        start = -1;
+      }
     }
-    int end = i;
-    while (end < row.count && row.dark[end]) ++end;
-    AppendBar(symbol, x0 + i * x, y, (end - i) * x, h);
-    i = end;
+    carry = words[w] >> 63;
   }
+}
+
+}  // namespace
+
+void AppendElements(DataBarModules& row, const int* widths, int count, bool dark_first) {
+  bool dark = dark_first;
+  for (int i = 0; i < count; ++i, dark = !dark) {
+    const int room = kDataBarMaxModules - row.count;
+    const int width = widths[i] < 0 ? 0 : widths[i] < room ? widths[i] : room;
+    if (dark) SetDarkRun(row, row.count, width);
+    row.count += width;
+  }
+}
+
+// The runs go straight into the bar list when it has room for the most the words can hold (one
+// per two modules); a fuller list takes them one by one through AppendBar, which marks the overflow.
+void DrawModuleWords(BarSymbol& symbol, const uint64_t* words, int word_count, float x0, float y, float h) {
+  const float x = symbol.module_width;
+  const int first = symbol.bar_count;
+  if (first < 0 || first > kMaxBars - 32 * word_count) {
+    ForEachDarkRun(words, word_count, [&](int start, int length) { AppendBar(symbol, x0 + start * x, y, length * x, h); });
+    return;
+  }
+  BarRect* bar = symbol.bars + first;
+  ForEachDarkRun(words, word_count, [&](int start, int length) { *bar++ = BarRect{x0 + start * x, y, length * x, h}; });
+  symbol.bar_count = static_cast<int16_t>(bar - symbol.bars);
 }
 
 namespace {

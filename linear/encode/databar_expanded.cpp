@@ -544,16 +544,16 @@ void BuildRow(const ExpandedSymbol& sym, int row_index, int first, int last, int
   elements[n++] = 1;
   elements[n++] = 1;
   // The pairs keep the colours they have in a one-row symbol: an odd-numbered pair starts dark.
-  row.count = 0;
+  row = DataBarModules{};
   AppendElements(row, elements, n, first % 2 == 1);
   finders.mirrored = mirrored;
 }
 
 void Mirror(DataBarModules& row) {
   for (int i = 0, j = row.count - 1; i < j; ++i, --j) {
-    const uint8_t t = row.dark[i];
-    row.dark[i] = row.dark[j];
-    row.dark[j] = t;
+    const bool t = ModuleDark(row, i);
+    SetModule(row, i, ModuleDark(row, j));
+    SetModule(row, j, t);
   }
 }
 
@@ -561,19 +561,15 @@ void Mirror(DataBarModules& row) {
 // and over each finder the dark modules of the complement alternate with light ones so the
 // finder stays recognisable.
 void SeparatorFor(const DataBarModules& row, const RowFinders& finders, DataBarModules& sep) {
+  sep = DataBarModules{};
   sep.count = row.count;
-  for (int i = 0; i < row.count; ++i) sep.dark[i] = row.dark[i] ? 0 : 1;
+  for (int i = 0; i < row.count; ++i) SetModule(sep, i, !ModuleDark(row, i));
   for (int f = 0; f < finders.count; ++f) {
-    for (int i = finders.start[f]; i < finders.start[f] + 15 && i < row.count; ++i) {
-      if (row.dark[i]) {
-        sep.dark[i] = 0;
-      } else {
-        sep.dark[i] = (i > 0 && sep.dark[i - 1]) ? 0 : 1;
-      }
-    }
+    for (int i = finders.start[f]; i < finders.start[f] + 15 && i < row.count; ++i)
+      SetModule(sep, i, !ModuleDark(row, i) && !(i > 0 && ModuleDark(sep, i - 1)));
   }
-  for (int i = 0; i < finders.light_left && i < sep.count; ++i) sep.dark[i] = 0;
-  for (int i = 0; i < 4 && i < sep.count; ++i) sep.dark[sep.count - 1 - i] = 0;
+  for (int i = 0; i < finders.light_left && i < sep.count; ++i) SetModule(sep, i, false);
+  for (int i = 0; i < 4 && i < sep.count; ++i) SetModule(sep, sep.count - 1 - i, false);
 }
 
 }  // namespace
@@ -597,7 +593,8 @@ void EncodeDataBarExpanded(const char* text, BarSymbol& symbol) {
     const int first = r * per_row;
     const int last = first + per_row < pairs ? first + per_row : pairs;
     BuildRow(sym, r, first, last, per_row, current, finders);
-    SeparatorFor(current, finders, separator);
+    // A one-row symbol has no separators.
+    if (rows > 1) SeparatorFor(current, finders, separator);
     if (finders.mirrored) {
       Mirror(current);
       Mirror(separator);
@@ -608,7 +605,7 @@ void EncodeDataBarExpanded(const char* text, BarSymbol& symbol) {
       // The band between two rows: the upper row's separator, an alternating row, the lower's.
       DataBarModules middle{};
       middle.count = previous_separator.count > separator.count ? previous_separator.count : separator.count;
-      for (int i = 5; i < middle.count - 4; i += 2) middle.dark[i] = 1;
+      for (int i = 5; i < middle.count - 4; i += 2) SetModule(middle, i, true);
       DrawModuleRow(symbol, previous_separator, 0, y - 3 * x, x);
       DrawModuleRow(symbol, middle, 0, y - 2 * x, x);
       DrawModuleRow(symbol, separator, 0, y - x, x);

@@ -21,11 +21,21 @@ struct DataBarCharGroup {
   int odd_count, even_count;  // T_odd, T_even: combinations in use
 };
 
-// One row of modules, 1 = dark.
+// One row of modules as bits, bit i % 64 of word i / 64 = module i, 1 = dark; the bits past
+// `count` are 0. One spare bit past the widest row, so that the end of a run is always a bit.
+constexpr int kDataBarRowWords = (kDataBarMaxModules + 1 + 63) / 64;
+
 struct DataBarModules {
   int count;
-  uint8_t dark[kDataBarMaxModules];
+  uint64_t dark[kDataBarRowWords];
 };
+
+inline bool ModuleDark(const DataBarModules& row, int i) { return (row.dark[i / 64] >> (i % 64)) & 1; }
+
+inline void SetModule(DataBarModules& row, int i, bool dark) {
+  const uint64_t bit = uint64_t{1} << (i % 64);
+  row.dark[i / 64] = dark ? row.dark[i / 64] | bit : row.dark[i / 64] & ~bit;
+}
 
 // The element widths (in modules) of one character value: `elements` widths summing to `modules`,
 // none wider than `widest`. With `narrow_required` the combinations without a one-module element
@@ -174,8 +184,13 @@ void DataBarCharacterWidths(int64_t value, const DataBarCharGroup* groups, int g
 // Appends `count` element widths to a module row; the first element gets the colour `dark_first`.
 void AppendElements(DataBarModules& row, const int* widths, int count, bool dark_first);
 
-// One BarRect per run of dark modules, from x0 (points) at row top y with height h.
-void DrawModuleRow(BarSymbol& symbol, const DataBarModules& row, float x0, float y, float h);
+// One BarRect per run of dark modules of `word_count` words of modules as in DataBarModules, from
+// x0 (points) at row top y with height h.
+void DrawModuleWords(BarSymbol& symbol, const uint64_t* words, int word_count, float x0, float y, float h);
+
+inline void DrawModuleRow(BarSymbol& symbol, const DataBarModules& row, float x0, float y, float h) {
+  DrawModuleWords(symbol, row.dark, row.count / 64 + 1, x0, y, h);
+}
 
 // Human-readable line under the bars: the data text as typed without any "[F1]", one 4.5 X cell
 // per character, centred on cursor_x, below bar_height.
