@@ -4,6 +4,7 @@
 // byte is drawn as its six elements. Bytes 0x20..0x7F stand for the values 0..95 (byte - 32): the
 // code set B character, or in code set A the same value (0x60..0x7F are NUL..US there), or in code
 // set C the digit pair of that value. Function and start characters have bytes of their own.
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -142,6 +143,24 @@ constexpr bool PatternsAreWellFormed() {
 }
 static_assert(PatternsAreWellFormed(), "Code 128 pattern table mistyped");
 
+// The patterns as numbers, worked out at compile time: drawing reads one small row per symbol
+// instead of parsing its text.
+struct PatternWidths {
+  uint8_t count;
+  uint8_t width[7];
+};
+
+struct PatternTable {
+  PatternWidths of_value[107] = {};
+  constexpr PatternTable() {
+    for (int v = 0; v < 107; ++v) {
+      PatternWidths& row = of_value[v];
+      for (const char* p = kCode128Patterns[v]; *p != 0; ++p) row.width[row.count++] = static_cast<uint8_t>(*p - '0');
+    }
+  }
+};
+constexpr PatternTable kPatterns;
+
 // Symbol-string bytes of the values 96..106.
 constexpr unsigned char kFnc3 = 0xF6;     //  96
 constexpr unsigned char kFnc2 = 0xF5;     //  97
@@ -203,18 +222,37 @@ Code128Scratch& Scratch() {
   return scratch;
 }
 
+// Appending to a string through a pointer into room made beforehand for the most bytes that can
+// come: std::string's own append checks the capacity on every byte.
+struct ByteSink {
+  std::string& s;
+  char* at;
+};
+
+ByteSink MakeRoom(std::string& s, size_t most) {
+  const size_t used = s.size();
+  s.resize(used + most);
+  return {s, s.data() + used};
+}
+
+void Put(ByteSink& sink, unsigned char byte) { *sink.at++ = static_cast<char>(byte); }
+
+void Finish(ByteSink& sink) { sink.s.resize(static_cast<size_t>(sink.at - sink.s.data())); }
+
 // Characters 32..127 of text[0, length) into `out`. A Shift-JIS pair is skipped as a whole, so
 // that its trail byte is not taken for a character of its own.
 void PrintableAscii(const char* text, size_t length, std::string& out) {
   out.clear();
+  ByteSink sink = MakeRoom(out, length);
   for (size_t i = 0; i < length && text[i] != 0; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (IsShiftJisLeadByte(c)) {
       ++i;
     } else if (c >= 0x20 && c <= 0x7F) {
-      out += static_cast<char>(c);
+      Put(sink, c);
     }
   }
+  Finish(sink);
 }
 
 // Number of digits from position i on.
@@ -252,13 +290,14 @@ bool HasPredefinedLength(const char* ai) {
 // by another "(" AI, because without it a reader would take the next AI as more of the value.
 void Gs1AutomaticData(const std::string& data, std::string& out) {
   out.clear();
+  ByteSink sink = MakeRoom(out, data.size());  // an FNC1 only ever replaces a "("
   char ai[2] = {0, 0};
   int ai_digits = 0;
   bool in_ai = false, value_open = false;
   for (char ch : data) {
     if (ch == ' ') continue;
     if (ch == '(') {
-      if (value_open && !HasPredefinedLength(ai)) out += static_cast<char>(kFnc1);
+      if (value_open && !HasPredefinedLength(ai)) Put(sink, kFnc1);
       in_ai = true;
       value_open = false;
       ai[0] = ai[1] = 0;
@@ -271,8 +310,9 @@ void Gs1AutomaticData(const std::string& data, std::string& out) {
       continue;
     }
     if (in_ai && ai_digits < 2) ai[ai_digits++] = ch;
-    out += ch;
+    Put(sink, static_cast<unsigned char>(ch));
   }
+  Finish(sink);
 }
 
 // Automatic code-set choice for plain Code 128 and GS1-128 text: set C for runs of digits, set B
@@ -281,44 +321,47 @@ void AppendAutomatic(const std::string& data, bool gs1, std::string& out) {
   const size_t lead = DigitRun(data, 0);
   size_t i = 0;
   CodeSet set;
+  // At most two bytes per character (a code-set change and the character), the start and an FNC1.
+  ByteSink sink = MakeRoom(out, 2 * data.size() + 2);
   if (gs1) {
     set = lead % 2 == 1 ? kSetB : kSetC;
-    out += static_cast<char>(set == kSetB ? kStartB : kStartC);
-    out += static_cast<char>(kFnc1);
+    Put(sink, set == kSetB ? kStartB : kStartC);
+    Put(sink, kFnc1);
   } else {
     set = lead >= 2 && lead % 2 == 0 ? kSetC : kSetB;
-    out += static_cast<char>(set == kSetB ? kStartB : kStartC);
+    Put(sink, set == kSetB ? kStartB : kStartC);
   }
   if (set == kSetB && lead % 2 == 1 && (gs1 || lead >= 3)) {
     // An odd digit run at the start: its first digit in set B, the rest pairs up in set C.
-    out += data[0];
+    Put(sink, static_cast<unsigned char>(data[0]));
     i = 1;
   }
   while (i < data.size()) {
     const unsigned char c = static_cast<unsigned char>(data[i]);
     if (c == kFnc1) {
-      out += static_cast<char>(kFnc1);
+      Put(sink, kFnc1);
       ++i;
     } else if (set == kSetC) {
       if (DigitsAhead(data, i, 2)) {
-        out += static_cast<char>(PairByte(c, static_cast<unsigned char>(data[i + 1])));
+        Put(sink, PairByte(c, static_cast<unsigned char>(data[i + 1])));
         i += 2;
       } else {
-        out += static_cast<char>(kCodeB);
+        Put(sink, kCodeB);
         set = kSetB;
-        out += static_cast<char>(c);
+        Put(sink, c);
         ++i;
       }
     } else if (DigitsAhead(data, i, 4)) {
-      out += static_cast<char>(kCodeC);
+      Put(sink, kCodeC);
       set = kSetC;
-      out += static_cast<char>(PairByte(c, static_cast<unsigned char>(data[i + 1])));
+      Put(sink, PairByte(c, static_cast<unsigned char>(data[i + 1])));
       i += 2;
     } else {
-      out += static_cast<char>(c);
+      Put(sink, c);
       ++i;
     }
   }
+  Finish(sink);
 }
 
 int HexValue(char c) {
@@ -446,23 +489,24 @@ bool StartsWithCodeSetMarker(const std::string& data) {
 
 }  // namespace
 
-int Code128SymbolValue(unsigned char byte) {
-  if (byte >= 0x20 && byte <= 0x7F) return byte - 32;
-  switch (byte) {
-    case kFnc3: return 96;
-    case kFnc2: return 97;
-    case kShift: return 98;
-    case kCodeC: return 99;
-    case kCodeB: return 100;
-    case kCodeA: return 101;
-    case kFnc1: return 102;
-    case kStartA: return 103;
-    case kStartB: return 104;
-    case kStartC: return 105;
-    case kStop: return 106;
-    default: return -1;
+namespace {
+
+// Value of every byte, -1 outside the table: the encoder looks one up per symbol twice (drawing
+// and check), so a table rather than a switch.
+struct SymbolValueTable {
+  int8_t of_byte[256] = {};
+  constexpr SymbolValueTable() {
+    for (int b = 0; b < 256; ++b) of_byte[b] = static_cast<int8_t>(b >= 0x20 && b <= 0x7F ? b - 32 : -1);
+    constexpr unsigned char kSpecial[] = {kFnc3, kFnc2, kShift, kCodeC, kCodeB, kCodeA,
+                                          kFnc1, kStartA, kStartB, kStartC, kStop};
+    for (int k = 0; k < 11; ++k) of_byte[kSpecial[k]] = static_cast<int8_t>(96 + k);
   }
-}
+};
+constexpr SymbolValueTable kSymbolValues;
+
+}  // namespace
+
+int Code128SymbolValue(unsigned char byte) { return kSymbolValues.of_byte[byte]; }
 
 namespace {
 
@@ -476,28 +520,45 @@ ElementWidths ElementWidthsOf(const BarSymbol& symbol) {
            symbol.element_width[2]}};
 }
 
-// Draws the pattern of a value 0..106 at `x` and returns the position after it.
-float DrawPattern(int value, const ElementWidths& widths, float x, BarSymbol& symbol) {
-  const char* pattern = kCode128Patterns[value];
-  // Height in a local, which the stores into the bar list cannot alias.
-  const float height = symbol.bar_height;
-  for (int i = 0; pattern[i] != 0; ++i) {
-    const float w = widths.of_digit[pattern[i] - '0'];
-    if (i % 2 == 0) AppendBar(symbol, x, 0, w, height);
+// Lays out the pattern of a value 0..106 at `x`, hands each bar's position and width to `bar`,
+// and returns the position after it.
+template <class Bar>
+float DrawPattern(int value, const ElementWidths& widths, float x, Bar bar) {
+  const PatternWidths& pattern = kPatterns.of_value[value];
+  for (int i = 0; i < pattern.count; ++i) {
+    const float w = widths.of_digit[pattern.width[i]];
+    if (i % 2 == 0) bar(x, w);
     x += w;
   }
   return x;
 }
 
-// Draws a symbol string and the stop; the widths are looked up once for the whole string.
-void DrawSymbolString(const std::string& symbols, BarSymbol& symbol) {
-  const ElementWidths widths = ElementWidthsOf(symbol);
-  float x = symbol.cursor_x;
+template <class Bar>
+float DrawSymbolsAndStop(const std::string& symbols, const ElementWidths& widths, float x, Bar bar) {
   for (char s : symbols) {
     const int value = Code128SymbolValue(static_cast<unsigned char>(s));
-    if (value >= 0) x = DrawPattern(value, widths, x, symbol);
+    if (value >= 0) x = DrawPattern(value, widths, x, bar);
   }
-  symbol.cursor_x = DrawPattern(Code128SymbolValue(kStop), widths, x, symbol);
+  return DrawPattern(Code128SymbolValue(kStop), widths, x, bar);
+}
+
+// Draws a symbol string and the stop; the widths are looked up once for the whole string. With
+// room for three bars per symbol and the stop's four the bars go straight into the list; a
+// fuller list takes them one by one through AppendBar, which marks the overflow.
+void DrawSymbolString(const std::string& symbols, BarSymbol& symbol) {
+  const ElementWidths widths = ElementWidthsOf(symbol);
+  // Height in a local, which the stores into the bar list cannot alias.
+  const float height = symbol.bar_height;
+  const int first = symbol.bar_count;
+  if (first < 0 || static_cast<long>(first) + 3 * static_cast<long>(symbols.size()) + 4 > kMaxBars) {
+    symbol.cursor_x = DrawSymbolsAndStop(symbols, widths, symbol.cursor_x,
+                                         [&](float x, float w) { AppendBar(symbol, x, 0, w, height); });
+    return;
+  }
+  BarRect* bar = symbol.bars + first;
+  symbol.cursor_x = DrawSymbolsAndStop(symbols, widths, symbol.cursor_x,
+                                       [&](float x, float w) { *bar++ = BarRect{x, 0, w, height}; });
+  symbol.bar_count = static_cast<int16_t>(bar - symbol.bars);
 }
 
 }  // namespace
@@ -505,7 +566,9 @@ void DrawSymbolString(const std::string& symbols, BarSymbol& symbol) {
 int EncodeCode128Symbol(unsigned char byte, BarSymbol& symbol) {
   const int value = Code128SymbolValue(byte);
   if (value < 0) return -1;
-  symbol.cursor_x = DrawPattern(value, ElementWidthsOf(symbol), symbol.cursor_x, symbol);
+  const float height = symbol.bar_height;
+  symbol.cursor_x = DrawPattern(value, ElementWidthsOf(symbol), symbol.cursor_x,
+                                [&](float x, float w) { AppendBar(symbol, x, 0, w, height); });
   return value;
 }
 
@@ -527,19 +590,40 @@ void AppendHumanReadable(const std::string& text, BarSymbol& symbol) {
   const float top = symbol.bar_height + (symbol.ocrtext_position + 2) * x_unit;
   const float height = (symbol.text_height_modules + symbol.ocrtext_height) * x_unit;
   float x = (symbol.cursor_x - cell * static_cast<float>(text.size())) / 2;
+  const int first = symbol.glyph_count;
+  if (first < 0 || static_cast<long>(first) + static_cast<long>(text.size()) > kMaxGlyphs) {
+    // No room for the line: AppendGlyph marks the overflow.
+    for (char ch : text) {
+      if (ch != ' ') AppendGlyph(symbol, x, top, cell, height, ch);
+      x += cell;
+    }
+    return;
+  }
+  TextGlyph* glyph = symbol.glyphs + first;
   for (char ch : text) {
-    if (ch != ' ') AppendGlyph(symbol, x, top, cell, height, ch);
+    if (ch != ' ') {
+      // Printable ASCII only: no lead byte, no second byte.
+      glyph->x = x;
+      glyph->y = top;
+      glyph->width = cell;
+      glyph->height = height;
+      glyph->ch[0] = ch;
+      glyph->ch[1] = 0;
+      ++glyph;
+    }
     x += cell;
   }
+  symbol.glyph_count = static_cast<int16_t>(glyph - symbol.glyphs);
 }
 
 }  // namespace
 
-void Code128SymbolString(const char* text, int type, std::string& symbols) {
-  Code128Scratch& scratch = Scratch();
-  const char* rest = nullptr;
+namespace {
+
+// The symbol string of the data part text[0, length).
+void SymbolStringOfPart(const char* text, size_t length, int type, Code128Scratch& scratch, std::string& symbols) {
   const std::string& data = scratch.data;
-  PrintableAscii(text, static_cast<size_t>(FirstPartLength(text, &rest)), scratch.data);
+  PrintableAscii(text, length, scratch.data);
   symbols.clear();
   if (StartsWithCodeSetMarker(data)) {
     AppendManual(data, symbols);
@@ -550,6 +634,14 @@ void Code128SymbolString(const char* text, int type, std::string& symbols) {
     AppendAutomatic(data, false, symbols);
   }
   symbols += static_cast<char>(Code128SymbolByte(Code128CheckValue(symbols)));
+}
+
+}  // namespace
+
+void Code128SymbolString(const char* text, int type, std::string& symbols) {
+  const char* rest = nullptr;
+  const int length = FirstPartLength(text, &rest);
+  SymbolStringOfPart(text, static_cast<size_t>(length), type, Scratch(), symbols);
 }
 
 std::string Code128SymbolString(const char* text, int type) {
@@ -563,12 +655,12 @@ void EncodeCode128(const char* text, int type, BarSymbol& symbol) {
   if (text == nullptr) text = "";
   Code128Scratch& scratch = Scratch();
   const std::string& symbols = scratch.symbols;
-  Code128SymbolString(text, type, scratch.symbols);
+  const char* rest = nullptr;
+  const int length = FirstPartLength(text, &rest);
+  SymbolStringOfPart(text, static_cast<size_t>(length), type, scratch, scratch.symbols);
   DrawSymbolString(symbols, symbol);
   if (!symbol.fuse_ocr_text) return;
   // The printed line is the part after the tab, or the whole text when there is none.
-  const char* rest = nullptr;
-  FirstPartLength(text, &rest);
   const char* shown = rest != nullptr ? rest : text;
   std::string& printed = scratch.printed;
   PrintableAscii(shown, strnlen(shown, 255), printed);
