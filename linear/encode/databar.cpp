@@ -236,21 +236,26 @@ void LimitedElements(int64_t value, int* e) {
 // a dark element after a light one of no width joining the bar before.
 void DrawSingleRow(BarSymbol& symbol, const int* elements, int count) {
   const float x = symbol.module_width;
-  int modules = 0, run_start = 0, run_length = 0;
-  for (int i = 0; i < count; ++i) {
-    const int room = kDataBarMaxModules - modules;
-    const int width = elements[i] < 0 ? 0 : elements[i] < room ? elements[i] : room;
-    if (width == 0) continue;
-    if (i % 2 == 1) {
-      if (run_length == 0) run_start = modules;
-      run_length += width;
-    } else if (run_length > 0) {
-      AppendBar(symbol, 0 + run_start * x, 0, run_length * x, symbol.bar_height);
-      run_length = 0;
+  const float h = symbol.bar_height;
+  int modules = 0;
+  // At most one bar per dark element.
+  DrawBars(symbol, count / 2 + 1, [&](auto append) {
+    int run_start = 0, run_length = 0;
+    for (int i = 0; i < count; ++i) {
+      const int room = kDataBarMaxModules - modules;
+      const int width = elements[i] < 0 ? 0 : elements[i] < room ? elements[i] : room;
+      if (width == 0) continue;
+      if (i % 2 == 1) {
+        if (run_length == 0) run_start = modules;
+        run_length += width;
+      } else if (run_length > 0) {
+        append(0 + run_start * x, 0, run_length * x, h);
+        run_length = 0;
+      }
+      modules += width;
     }
-    modules += width;
-  }
-  if (run_length > 0) AppendBar(symbol, 0 + run_start * x, 0, run_length * x, symbol.bar_height);
+    if (run_length > 0) append(0 + run_start * x, 0, run_length * x, h);
+  });
   symbol.cursor_x = modules * symbol.module_width;
 }
 
@@ -368,8 +373,8 @@ void DataBarCharacterWidths(int64_t value, const DataBarCharGroup* groups, int g
   const DataBarGroupValue v = DataBarSplitValue(value, groups, group_count, odd_values_vary_fastest);
   const DataBarCharGroup& group = groups[v.group];
   int odd[8], even[8];
-  DataBarValueWidths(v.odd, group.odd_modules, elements, group.odd_widest, odd_narrow_required, odd);
-  DataBarValueWidths(v.even, group.even_modules, elements, group.even_widest, !odd_narrow_required, even);
+  DataBarTabledValueWidths(v.odd, group.odd_modules, elements, group.odd_widest, odd_narrow_required, odd);
+  DataBarTabledValueWidths(v.even, group.even_modules, elements, group.even_widest, !odd_narrow_required, even);
   for (int i = 0; i < elements; ++i) {
     widths[2 * i] = odd[i];
     widths[2 * i + 1] = even[i];
@@ -421,18 +426,13 @@ void AppendElements(DataBarModules& row, const int* widths, int count, bool dark
   }
 }
 
-// The runs go straight into the bar list when it has room for the most the words can hold (one
-// per two modules); a fuller list takes them one by one through AppendBar, which marks the overflow.
+// A row holds at most one run per two modules.
 void DrawModuleWords(BarSymbol& symbol, const uint64_t* words, int word_count, float x0, float y, float h) {
   const float x = symbol.module_width;
-  const int first = symbol.bar_count;
-  if (first < 0 || first > kMaxBars - 32 * word_count) {
-    ForEachDarkRun(words, word_count, [&](int start, int length) { AppendBar(symbol, x0 + start * x, y, length * x, h); });
-    return;
-  }
-  BarRect* bar = symbol.bars + first;
-  ForEachDarkRun(words, word_count, [&](int start, int length) { *bar++ = BarRect{x0 + start * x, y, length * x, h}; });
-  symbol.bar_count = static_cast<int16_t>(bar - symbol.bars);
+  // The positions by value: the stores into the bar list could alias anything held by reference.
+  DrawBars(symbol, 32 * word_count, [=](auto append) {
+    ForEachDarkRun(words, word_count, [=, &append](int start, int length) { append(x0 + start * x, y, length * x, h); });
+  });
 }
 
 namespace {

@@ -64,41 +64,88 @@ constexpr int64_t DataBarBinomial(int n, int r) {
   return result;
 }
 
-template <class Width>
-constexpr void DataBarValueWidths(int value, int modules, int elements, int widest, bool narrow_required,
-                                 Width* widths) {
+// The routine's count of element sets for the elements after the current one: `m` modules left
+// for `rest` elements, none wider than `widest`; with `needs_narrow` (no one-module element so
+// far and one required) the sets without one are not counted. Like the standard's routine it
+// takes off `rest` times the sets whose first element is too wide, not the exact number.
+constexpr int DataBarSetsAfter(int m, int rest, bool needs_narrow, int widest) {
+  int64_t combinations = DataBarBinomial(m - 1, rest - 1);
+  if (needs_narrow && m - rest >= rest) combinations -= DataBarBinomial(m - rest - 1, rest - 1);
+  if (rest > 1) {
+    // The sum over the too wide first widths w of C(m - w - 1, rest - 2), a column of Pascal's
+    // triangle from row rest - 2 on, is one coefficient (the hockey-stick identity).
+    const int64_t too_wide = m - (rest - 1) > widest ? DataBarBinomial(m - widest - 1, rest - 1) : 0;
+    combinations -= too_wide * rest;
+  } else if (m > widest) {
+    --combinations;
+  }
+  return static_cast<int>(combinations);
+}
+
+// The widths of a value from a `sets_after(m, rest, needs_narrow)` count: each element takes the
+// smallest width whose sets of the later elements reach past what is left of the value.
+template <class Width, class SetsAfter>
+constexpr void DataBarUnrankWidths(int value, int modules, int elements, bool narrow_required,
+                                   SetsAfter sets_after, Width* widths) {
   int n = modules;
-  unsigned narrow_mask = 0;
+  bool narrow_seen = false;  // an element before this one is one module wide
   int bar = 0;
   for (; bar < elements - 1; ++bar) {
     const int rest = elements - bar - 1;  // elements still to place after this one
     int width = 1;
-    int64_t combinations = 0;
-    narrow_mask |= 1u << bar;
-    for (;; ++width, narrow_mask &= ~(1u << bar)) {
-      combinations = DataBarBinomial(n - width - 1, rest - 1);
-      // Without a narrow element so far, the remaining ones must supply it.
-      if (narrow_required && narrow_mask == 0 && n - width - rest >= rest)
-        combinations -= DataBarBinomial(n - width - rest - 1, rest - 1);
-      // Less the combinations with an element wider than allowed.
-      if (rest > 1) {
-        // The sum over the too wide first widths w of C(n - width - w - 1, rest - 2), a column of
-        // Pascal's triangle from row rest - 2 on, is one coefficient (the hockey-stick identity).
-        const int64_t too_wide =
-            n - width - (rest - 1) > widest ? DataBarBinomial(n - width - widest - 1, rest - 1) : 0;
-        combinations -= too_wide * rest;
-      } else if (n - width > widest) {
-        --combinations;
-      }
-      value -= static_cast<int>(combinations);
+    int combinations = 0;
+    for (;; ++width) {
+      combinations = sets_after(n - width, rest, narrow_required && !narrow_seen && width > 1);
+      value -= combinations;
       // Every later element needs at least one module: a value out of range stops here.
       if (value < 0 || width >= n - rest) break;
     }
-    if (value < 0) value += static_cast<int>(combinations);
+    if (value < 0) value += combinations;
     n -= width;
+    if (width == 1) narrow_seen = true;
     widths[bar] = static_cast<Width>(width);
   }
   widths[bar] = static_cast<Width>(n);
+}
+
+template <class Width>
+constexpr void DataBarValueWidths(int value, int modules, int elements, int widest, bool narrow_required,
+                                 Width* widths) {
+  DataBarUnrankWidths(
+      value, modules, elements, narrow_required,
+      [widest](int m, int rest, bool needs_narrow) { return DataBarSetsAfter(m, rest, needs_narrow, widest); },
+      widths);
+}
+
+// DataBarSetsAfter of every case the DataBar Limited characters reach (elements of at most 8
+// modules, at most 7 elements, fewer than kBinomialRows modules), worked out at compile time:
+// Limited's element sets are too many to tabulate, and the routine asks for a count per width.
+inline constexpr int kDataBarTabledWidest = 8;
+inline constexpr int kDataBarTabledElements = 7;
+
+struct DataBarSetCountTable {
+  int c[kDataBarTabledWidest + 1][kBinomialRows][kDataBarTabledElements][2] = {};
+  constexpr DataBarSetCountTable() {
+    for (int widest = 0; widest <= kDataBarTabledWidest; ++widest)
+      for (int m = 0; m < kBinomialRows; ++m)
+        for (int rest = 1; rest < kDataBarTabledElements; ++rest)
+          for (int needs_narrow = 0; needs_narrow < 2; ++needs_narrow)
+            c[widest][m][rest][needs_narrow] = DataBarSetsAfter(m, rest, needs_narrow != 0, widest);
+  }
+};
+inline constexpr DataBarSetCountTable kDataBarSetCounts;
+
+// DataBarValueWidths with the counts from kDataBarSetCounts where they reach.
+inline void DataBarTabledValueWidths(int value, int modules, int elements, int widest, bool narrow_required,
+                                     int* widths) {
+  if (widest < 0 || widest > kDataBarTabledWidest || modules >= kBinomialRows || elements > kDataBarTabledElements) {
+    DataBarValueWidths(value, modules, elements, widest, narrow_required, widths);
+    return;
+  }
+  const auto& counts = kDataBarSetCounts.c[widest];
+  DataBarUnrankWidths(
+      value, modules, elements, narrow_required,
+      [&counts](int m, int rest, bool needs_narrow) { return counts[m][rest][needs_narrow]; }, widths);
 }
 
 // A character value split into its group and the values of its odd and even elements.
@@ -183,6 +230,21 @@ void DataBarCharacterWidths(int64_t value, const DataBarCharGroup* groups, int g
 
 // Appends `count` element widths to a module row; the first element gets the colour `dark_first`.
 void AppendElements(DataBarModules& row, const int* widths, int count, bool dark_first);
+
+// Calls draw(append) with an append(x, y, width, height) that writes straight into the bar list
+// when the list has room for `most` more bars, else goes through AppendBar, which marks the
+// overflow: a check per symbol instead of one per bar.
+template <class Draw>
+void DrawBars(BarSymbol& symbol, int most, Draw draw) {
+  const int first = symbol.bar_count;
+  if (first < 0 || first > kMaxBars - most) {
+    draw([&symbol](float x, float y, float w, float h) { AppendBar(symbol, x, y, w, h); });
+    return;
+  }
+  BarRect* bar = symbol.bars + first;
+  draw([&bar](float x, float y, float w, float h) { *bar++ = BarRect{x, y, w, h}; });
+  symbol.bar_count = static_cast<int16_t>(bar - symbol.bars);
+}
 
 // One BarRect per run of dark modules of `word_count` words of modules as in DataBarModules, from
 // x0 (points) at row top y with height h.
