@@ -290,16 +290,23 @@ uint64_t ClearSeparatorEnds(uint64_t separator, int count) {
   return separator & ~LowBits(4) & LowBits(count - 4);
 }
 
-// Modules first..last-1 of a separator where the complement does not do: light over a dark
-// module, and over a light one the opposite of the separator module before, so that the dark
-// separator modules alternate with light ones.
-uint64_t Alternate(uint64_t row, uint64_t separator, uint64_t where, int first, int last) {
-  for (int i = first; i < last; ++i) {
-    if (!ModuleDark(where, i)) continue;
-    const bool dark = !ModuleDark(row, i) && !(i > 0 && ModuleDark(separator, i - 1));
-    separator = dark ? separator | (uint64_t{1} << i) : separator & ~(uint64_t{1} << i);
+// The separator over the modules `where`, where the complement does not do: light over a dark
+// row module, and over a light one the opposite of the separator module before, so that the
+// dark separator modules alternate with light ones. Each run of light row modules in `where`
+// thus alternates on its own, starting dark unless the module before it (outside `where`) is.
+uint64_t Alternate(uint64_t row, uint64_t separator, uint64_t where) {
+  constexpr uint64_t kEvenModules = 0x5555555555555555ull;
+  uint64_t result = separator & ~where;
+  const uint64_t light = where & ~row;
+  for (uint64_t edges = light ^ (light << 1); edges != 0; edges &= edges - 1) {
+    const int start = __builtin_ctzll(edges);
+    edges &= edges - 1;
+    const int end = edges == 0 ? 64 : __builtin_ctzll(edges);
+    const bool before_dark = start > 0 && !ModuleDark(where, start - 1) && ModuleDark(separator, start - 1);
+    const uint64_t parity = (start % 2 == 0) != before_dark ? kEvenModules : ~kEvenModules;
+    result |= (LowBits(end) & ~LowBits(start)) & parity;
   }
-  return separator;
+  return result;
 }
 
 // Above or below a finder pattern the complement would merge with the finder's wide light
@@ -307,7 +314,7 @@ uint64_t Alternate(uint64_t row, uint64_t separator, uint64_t where, int first, 
 uint64_t BreakUpOverFinder(uint64_t row, uint64_t separator, int count, int first, int last) {
   if (last > count) last = count;
   if (first >= last) return separator;
-  return Alternate(row, separator, LowBits(last) & ~LowBits(first), first, last);
+  return Alternate(row, separator, LowBits(last) & ~LowBits(first));
 }
 
 // Under the right finder of pattern 3 (bar 1, space 1, bar 9, space 1, bar 3) the alternation
@@ -326,7 +333,7 @@ uint64_t StackedSeparator(const StackedRow& top, const StackedRow& bottom) {
   const uint64_t in_row = LowBits(top.count) & ~uint64_t{1};
   const uint64_t differ = (top.dark ^ bottom.dark) & in_row;
   const uint64_t complement = ~top.dark & in_row & ~differ;
-  return ClearSeparatorEnds(Alternate(0, complement, differ, 1, top.count), top.count);
+  return ClearSeparatorEnds(Alternate(0, complement, differ), top.count);
 }
 
 void DrawStackedRow(BarSymbol& symbol, uint64_t row, float x0, float y, float h) {
@@ -426,13 +433,18 @@ void AppendElements(DataBarModules& row, const int* widths, int count, bool dark
   }
 }
 
-// A row holds at most one run per two modules.
+// A row holds at most one run per two modules. The positions are copied into the lambdas: the
+// stores into the bar list could alias anything they held by reference.
 void DrawModuleWords(BarSymbol& symbol, const uint64_t* words, int word_count, float x0, float y, float h) {
   const float x = symbol.module_width;
-  // The positions by value: the stores into the bar list could alias anything held by reference.
-  DrawBars(symbol, 32 * word_count, [=](auto append) {
-    ForEachDarkRun(words, word_count, [=, &append](int start, int length) { append(x0 + start * x, y, length * x, h); });
-  });
+  const int first = symbol.bar_count;
+  if (first < 0 || first > kMaxBars - 32 * word_count) {
+    ForEachDarkRun(words, word_count, [=, &symbol](int start, int length) { AppendBar(symbol, x0 + start * x, y, length * x, h); });
+    return;
+  }
+  BarRect* bar = symbol.bars + first;
+  ForEachDarkRun(words, word_count, [=, &bar](int start, int length) { *bar++ = BarRect{x0 + start * x, y, length * x, h}; });
+  symbol.bar_count = static_cast<int16_t>(bar - symbol.bars);
 }
 
 namespace {
@@ -459,29 +471,35 @@ int ForEachTextCharacter(const char* text, Each each) {
 void AppendDataBarText(const char* text, BarSymbol& symbol) {
   if (!symbol.fuse_ocr_text) return;
   const float x = symbol.module_width;
-  // The cells are centred on the whole line, so the characters are counted first.
-  const int count = ForEachTextCharacter(text, [](char, char) {});
   const float cell = 4.5f * x;
-  const float left = (symbol.cursor_x - cell * count) / 2;
   const float top = symbol.bar_height + (symbol.ocrtext_position + 2) * x;
   const float height = (symbol.text_height_modules + symbol.ocrtext_height) * x;
-  int i = 0;
   const int first = symbol.glyph_count;
-  if (first < 0 || first > kMaxGlyphs - count) {
-    // No room for the line: AppendGlyph marks the overflow.
-    ForEachTextCharacter(text, [&](char c0, char c1) { AppendGlyph(symbol, left + i++ * cell, top, cell, height, c0, c1); });
+  if (first < 0) {
+    // A broken list: AppendGlyph marks the overflow.
+    ForEachTextCharacter(text, [&](char c0, char c1) { AppendGlyph(symbol, 0, top, cell, height, c0, c1); });
     return;
   }
-  ForEachTextCharacter(text, [&](char c0, char c1) {
+  // One pass: the glyphs get their offsets in the line first, and the line's left end, which
+  // depends on how many characters there are, once all are known. A glyph past the list's
+  // capacity is not written and marks the overflow, as AppendGlyph does.
+  int i = 0;
+  const int count = ForEachTextCharacter(text, [&](char c0, char c1) {
+    if (first + i >= kMaxGlyphs) {
+      symbol.overflowed = 1;
+      return;
+    }
     TextGlyph& g = symbol.glyphs[first + i];
-    g.x = left + i++ * cell;
+    g.x = i++ * cell;
     g.y = top;
     g.width = cell;
     g.height = height;
     g.ch[0] = c0;
     g.ch[1] = c1;
   });
-  symbol.glyph_count = static_cast<int16_t>(first + count);
+  const float left = (symbol.cursor_x - cell * count) / 2;
+  for (int k = first; k < first + i; ++k) symbol.glyphs[k].x = left + symbol.glyphs[k].x;
+  symbol.glyph_count = static_cast<int16_t>(first + i);
 }
 
 void EncodeDataBar(const char* text, int type, BarSymbol& symbol) {
