@@ -231,31 +231,9 @@ void LimitedElements(int64_t value, int* e) {
   e[44] = e[45] = 1;
 }
 
-// The bars of a one-row symbol straight from its element widths (light first), as DrawModuleRow
-// draws them from the module row AppendElements would build: one bar per run of dark modules,
-// a dark element after a light one of no width joining the bar before.
+// A one-row symbol light first: its bars at y = 0 and its width.
 void DrawSingleRow(BarSymbol& symbol, const int* elements, int count) {
-  const float x = symbol.module_width;
-  const float h = symbol.bar_height;
-  int modules = 0;
-  // At most one bar per dark element.
-  DrawBars(symbol, count / 2 + 1, [&](auto append) {
-    int run_start = 0, run_length = 0;
-    for (int i = 0; i < count; ++i) {
-      const int room = kDataBarMaxModules - modules;
-      const int width = elements[i] < 0 ? 0 : elements[i] < room ? elements[i] : room;
-      if (width == 0) continue;
-      if (i % 2 == 1) {
-        if (run_length == 0) run_start = modules;
-        run_length += width;
-      } else if (run_length > 0) {
-        append(0 + run_start * x, 0, run_length * x, h);
-        run_length = 0;
-      }
-      modules += width;
-    }
-    if (run_length > 0) append(0 + run_start * x, 0, run_length * x, h);
-  });
+  const int modules = DrawElementRow(symbol, elements, count, false, 0, symbol.bar_height);
   symbol.cursor_x = modules * symbol.module_width;
 }
 
@@ -445,6 +423,30 @@ void DrawModuleWords(BarSymbol& symbol, const uint64_t* words, int word_count, f
   BarRect* bar = symbol.bars + first;
   ForEachDarkRun(words, word_count, [=, &bar](int start, int length) { *bar++ = BarRect{x0 + start * x, y, length * x, h}; });
   symbol.bar_count = static_cast<int16_t>(bar - symbol.bars);
+}
+
+int DrawElementRow(BarSymbol& symbol, const int* elements, int count, bool dark_first, float y, float h) {
+  const float x = symbol.module_width;
+  int modules = 0;
+  // At most one bar per dark element.
+  DrawBars(symbol, count / 2 + 1, [&](auto append) {
+    int run_start = 0, run_length = 0;
+    for (int i = 0; i < count; ++i) {
+      const int room = kDataBarMaxModules - modules;
+      const int width = elements[i] < 0 ? 0 : elements[i] < room ? elements[i] : room;
+      if (width == 0) continue;
+      if ((i % 2 == 1) != dark_first) {
+        if (run_length == 0) run_start = modules;
+        run_length += width;
+      } else if (run_length > 0) {
+        append(0 + run_start * x, y, run_length * x, h);
+        run_length = 0;
+      }
+      modules += width;
+    }
+    if (run_length > 0) append(0 + run_start * x, y, run_length * x, h);
+  });
+  return modules;
 }
 
 namespace {

@@ -512,20 +512,21 @@ struct RowFinders {
   bool mirrored;   // the row is drawn right to left
 };
 
-// One row: left guard, pairs [first, last), right guard. With an even number of pairs per row
+// The elements of one row: left guard, pairs [first, last), right guard; returns their number. With an even number of pairs per row
 // every row would start with the same colour, so the standard reads the even-numbered rows right
 // to left: they are mirrored module for module. Only a partial last row in an even position
 // with an odd number of pairs stays unmirrored and starts with a two-module light guard element.
 // With an odd number of pairs per row the rows alternate in colour and all read left to right.
-void BuildRow(const ExpandedSymbol& sym, int row_index, int first, int last, int per_row,
-              DataBarModules& row, RowFinders& finders) {
+constexpr int kMaxRowElements = 2 + 21 * 11 + 2;
+
+int RowElements(const ExpandedSymbol& sym, int row_index, int first, int last, int per_row, int* elements,
+                RowFinders& finders) {
   const int in_row = last - first;
   const bool even_numbered = row_index % 2 == 1;
   const bool partial_last = last == sym.finder_count && in_row < per_row;
   const bool shifted = even_numbered && partial_last && per_row % 2 == 0 && in_row % 2 == 1;
   const bool mirrored = even_numbered && per_row % 2 == 0 && !shifted;
 
-  int elements[2 + 21 * 11 + 2];
   int n = 0;
   elements[n++] = shifted ? 2 : 1;
   elements[n++] = 1;
@@ -543,11 +544,12 @@ void BuildRow(const ExpandedSymbol& sym, int row_index, int first, int last, int
   }
   elements[n++] = 1;
   elements[n++] = 1;
-  // The pairs keep the colours they have in a one-row symbol: an odd-numbered pair starts dark.
-  row = DataBarModules{};
-  AppendElements(row, elements, n, first % 2 == 1);
   finders.mirrored = mirrored;
+  return n;
 }
+
+// The pairs keep the colours they have in a one-row symbol: an odd-numbered pair starts dark.
+bool RowStartsDark(int first) { return first % 2 == 1; }
 
 void Mirror(DataBarModules& row) {
   for (int i = 0, j = row.count - 1; i < j; ++i, --j) {
@@ -587,14 +589,23 @@ void EncodeDataBarExpanded(const char* text, BarSymbol& symbol) {
   const int rows = (pairs + per_row - 1) / per_row;
   const float pitch = h + 3 * x;
   float widest = 0;
-  DataBarModules previous_separator{}, current{}, separator{};
   RowFinders finders{};
+  int elements[kMaxRowElements];
+  if (rows == 1) {
+    // One row has no separators and is never mirrored: its bars come straight from its elements.
+    const int n = RowElements(sym, 0, 0, pairs, per_row, elements, finders);
+    const int modules = DrawElementRow(symbol, elements, n, RowStartsDark(0), 0 * pitch, h);
+    symbol.cursor_x = modules * x > widest ? modules * x : widest;
+    return;
+  }
+  DataBarModules previous_separator{}, current{}, separator{};
   for (int r = 0; r < rows; ++r) {
     const int first = r * per_row;
     const int last = first + per_row < pairs ? first + per_row : pairs;
-    BuildRow(sym, r, first, last, per_row, current, finders);
-    // A one-row symbol has no separators.
-    if (rows > 1) SeparatorFor(current, finders, separator);
+    const int n = RowElements(sym, r, first, last, per_row, elements, finders);
+    current = DataBarModules{};
+    AppendElements(current, elements, n, RowStartsDark(first));
+    SeparatorFor(current, finders, separator);
     if (finders.mirrored) {
       Mirror(current);
       Mirror(separator);

@@ -228,6 +228,11 @@ void DataBarTableWidths(int64_t value, const DataBarCharGroup* groups, int group
 void DataBarCharacterWidths(int64_t value, const DataBarCharGroup* groups, int group_count, int elements,
                             bool odd_values_vary_fastest, bool odd_narrow_required, int* widths);
 
+// The bars of a row straight from its element widths, as DrawModuleRow draws them from the
+// module row AppendElements would build (at x = 0): one bar per run of dark modules, an element
+// of no width joining the runs beside it. Returns the row's width in modules.
+int DrawElementRow(BarSymbol& symbol, const int* elements, int count, bool dark_first, float y, float h);
+
 // Appends `count` element widths to a module row; the first element gets the colour `dark_first`.
 void AppendElements(DataBarModules& row, const int* widths, int count, bool dark_first);
 
