@@ -6,7 +6,6 @@
 
 #include "linear/encode/bar_symbol.h"
 #include "linear/encode/databar_parts.h"
-#include "linear/encode/symbol_helpers.h"
 
 namespace qm {
 
@@ -77,10 +76,13 @@ constexpr int kLimitedElements = 46;
 // check digit is the reader's to compute); fewer digits make a smaller number.
 int64_t ItemNumberValue(const char* text) {
   if (std::strncmp(text, "(01)", 4) == 0) text += 4;
-  char digits[14];
-  const int count = CollectDigits(text, static_cast<int>(std::strlen(text)), 13, digits);
+  // The digits read as they come, other bytes skipped: no copy of the text is needed.
   int64_t value = 0;
-  for (int i = 0; i < count; ++i) value = value * 10 + (digits[i] - '0');
+  for (int digits = 0; *text != 0 && digits < 13; ++text) {
+    if (*text < '0' || *text > '9') continue;
+    value = value * 10 + (*text - '0');
+    ++digits;
+  }
   return value;
 }
 
