@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "qr/encode/qr_steps.h"
@@ -90,6 +92,18 @@ Bits<W> operator&(const Bits<W>& a, const Bits<W>& b) {
   return r;
 }
 template <int W>
+Bits<W> operator|(const Bits<W>& a, const Bits<W>& b) {
+  Bits<W> r;
+  for (int i = 0; i < W; ++i) r.w[i] = a.w[i] | b.w[i];
+  return r;
+}
+template <int W>
+bool IsEmpty(const Bits<W>& a) {
+  uint64_t any = 0;
+  for (int i = 0; i < W; ++i) any |= a.w[i];
+  return any == 0;
+}
+template <int W>
 Bits<W> operator^(const Bits<W>& a, const Bits<W>& b) {
   Bits<W> r;
   for (int i = 0; i < W; ++i) r.w[i] = a.w[i] ^ b.w[i];
@@ -143,13 +157,14 @@ QR_INLINE void ForEachBit(const Bits<W>& a, F f) {
 }
 
 // Rule 1 along one line: a run of five or more modules of one colour scores its length minus 2.
-// `same` marks a module of the same colour as the one before it, both outside the zones; a run of
-// length L then holds L - 4 modules with four such marks in a row (L - 4 + 2 = L - 2 with the 2
-// counted at the first of them).
+// `same` marks a module of the same colour as the one before it, both outside the zones (`pairs`);
+// a run of length L then holds L - 4 modules with four such marks in a row (L - 4 + 2 = L - 2 with
+// the 2 counted at the first of them).
 template <int W>
-QR_INLINE int ScoreRuns(const Bits<W>& dark, const Bits<W>& open, const Bits<W>& line) {
-  const Bits<W> same = ~(dark ^ Before(dark, 1)) & open & Before(open, 1) & line;
-  const Bits<W> four = same & Before(same, 1) & Before(same, 2) & Before(same, 3);
+QR_INLINE int ScoreRuns(const Bits<W>& dark, const Bits<W>& pairs) {
+  const Bits<W> same = ~(dark ^ Before(dark, 1)) & pairs;
+  const Bits<W> two = same & Before(same, 1);
+  const Bits<W> four = two & Before(two, 2);
   const Bits<W> firsts = four & ~Before(four, 1);
   return Count(four) + 2 * Count(firsts);
 }
@@ -177,6 +192,7 @@ struct Zones {
   int size = 0;
   Bits<W> line;                    // the modules 0 .. size - 1
   Bits<W> open[kQrMaxSize];        // line i outside the zones
+  Bits<W> pairs[kQrMaxSize];       // modules of line i that lie outside with the one before them
   Bits<W> seven_open[kQrMaxSize];  // starts before size - 7 of seven modules all open in line i
   int open_modules = 0;
 };
@@ -192,6 +208,7 @@ QR_INLINE void FillZones(int size, Zones<W>* z) {
   for (int i = 0; i < size; ++i) {
     const bool near_start = i < 8, near_end = i >= size - 8;
     z->open[i] = z->line & ~(near_start ? both_ends : near_end ? low : Bits<W>{});
+    z->pairs[i] = z->open[i] & Before(z->open[i], 1);
     Bits<W> seven = z->open[i] & starts;
     for (int k = 1; k < 7; ++k) seven = seven & After(z->open[i], k);
     z->seven_open[i] = seven;
@@ -206,31 +223,35 @@ QR_INLINE int ScoreLines(const Bits<W>* rows, const Bits<W>* columns, const Zone
   const int size = z.size;
   int score = 0;
   // 1. Runs of one colour, rows then columns.
-  for (int y = 0; y < size; ++y) score += ScoreRuns(rows[y], z.open[y], z.line);
-  for (int x = 0; x < size; ++x) score += ScoreRuns(columns[x], z.open[x], z.line);
+  for (int y = 0; y < size; ++y) score += ScoreRuns(rows[y], z.pairs[y]);
+  for (int x = 0; x < size; ++x) score += ScoreRuns(columns[x], z.pairs[x]);
 
   // 2. 2 x 2 blocks of one colour, the block at x covering columns x - 1 and x of rows y - 1 and
   // y, tried from the left; a counted block's lower modules are excluded from the next pair of
   // rows, so counted blocks never share a module. In the same pair of rows the search goes on two
   // columns further.
   Bits<W> counted_above{};  // modules of row y - 1 taken by a block of rows y - 2 and y - 1
-  const Bits<W> columns_from_1 = Range<W>(1, size);
   for (int y = 1; y < size; ++y) {
     const Bits<W>& a = rows[y - 1];
     const Bits<W>& b = rows[y];
     const Bits<W> a_left = Before(a, 1), b_left = Before(b, 1);
-    const Bits<W> free_above = z.open[y - 1] & ~counted_above;
-    const Bits<W> block = ~(a_left ^ a) & ~(a_left ^ b_left) & ~(b_left ^ b) & free_above &
-                          Before(free_above, 1) & z.open[y] & Before(z.open[y], 1) & columns_from_1;
+    const Bits<W> free_above = ~counted_above & ~Before(counted_above, 1);
+    const Bits<W> block = ~(a_left ^ a) & ~(a_left ^ b_left) & ~(b_left ^ b) & z.pairs[y - 1] & z.pairs[y] & free_above;
     Bits<W> counted{};
-    int next = 0;
-    ForEachBit(block, [&](int x) {
-      if (x < next) return;
-      score += 3;
-      counted.w[(x - 1) / 64] |= uint64_t(1) << ((x - 1) % 64);
-      counted.w[x / 64] |= uint64_t(1) << (x % 64);
-      next = x + 2;
-    });
+    if (IsEmpty(block & Before(block, 1))) {
+      // No two blocks side by side: the search takes every one of them.
+      score += 3 * Count(block);
+      counted = block | After(block, 1);
+    } else {
+      int next = 0;
+      ForEachBit(block, [&](int x) {
+        if (x < next) return;
+        score += 3;
+        counted.w[(x - 1) / 64] |= uint64_t(1) << ((x - 1) % 64);
+        counted.w[x / 64] |= uint64_t(1) << (x % 64);
+        next = x + 2;
+      });
+    }
     counted_above = counted;
   }
 
@@ -300,11 +321,10 @@ QR_INLINE void TransposeBytes(uint64_t a[8]) {
 // Modules beyond the symbol count as light.
 QR_INLINE uint64_t ColumnBytes(const QrWorkMatrix& work, int x, int y) {
   if (x >= work.size) return 0;
+  static_assert(std::endian::native == std::endian::little, "byte k of a loaded word is the k-th byte");
   uint64_t cells = 0, pattern = 0;
-  for (int k = 0; k < 8; ++k) {
-    cells |= uint64_t(work.cells[x][y + k]) << (8 * k);
-    pattern |= uint64_t(work.pattern[x][y + k]) << (8 * k);
-  }
+  std::memcpy(&cells, &work.cells[x][y], 8);
+  std::memcpy(&pattern, &work.pattern[x][y], 8);
   const int inside = work.size - y;
   const uint64_t keep = inside >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * inside)) - 1;
   return (cells | pattern * 0xFF) & keep;  // pattern bytes are 0 or 1
@@ -453,9 +473,19 @@ void WriteQrFormat(const QrPlacement& placement, int level_index, int mask, QrWo
 }
 
 void ApplyQrMask(const QrWorkMatrix& work, int mask, uint8_t dark[kQrMaxSize][kQrMaxSize]) {
-  const uint8_t bit = mask >= 0 && mask < 8 ? uint8_t(1u << mask) : 0;
-  for (int x = 0; x < work.size; ++x)
-    for (int y = 0; y < work.size; ++y) dark[x][y] = uint8_t((work.cells[x][y] & bit ? 1 : 0) | work.pattern[x][y]);
+  const bool masked = mask >= 0 && mask < 8;  // any other mask leaves only the function image
+  constexpr uint64_t kLowBitOfEachByte = 0x0101010101010101u;
+  for (int x = 0; x < work.size; ++x) {
+    int y = 0;
+    for (; y + 8 <= work.size; y += 8) {  // eight modules at a time: bit `mask` of each cell byte
+      uint64_t cells = 0, pattern = 0;
+      std::memcpy(&cells, &work.cells[x][y], 8);
+      std::memcpy(&pattern, &work.pattern[x][y], 8);
+      const uint64_t modules = (masked ? cells >> mask & kLowBitOfEachByte : 0) | pattern;
+      std::memcpy(&dark[x][y], &modules, 8);
+    }
+    for (; y < work.size; ++y) dark[x][y] = uint8_t((masked ? work.cells[x][y] >> mask & 1 : 0) | work.pattern[x][y]);
+  }
 }
 
 int ScoreQrMask(const uint8_t dark[kQrMaxSize][kQrMaxSize], int size) {

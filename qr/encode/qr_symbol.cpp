@@ -27,10 +27,18 @@ struct SectionNames {
   const char* pointers[kSectionCount];
   SectionNames(int v, char level_letter) {
     const int level = int(std::strchr(qr_standard::kLevelLetters, level_letter) - qr_standard::kLevelLetters);
-    std::snprintf(names[kPlacementSection], 16, "QRA_S%2.2d%c", v, level_letter);
-    std::snprintf(names[kGeneratorSection], 16, "QRC_S%2.2d", int(qr_standard::kEccPerBlock[size_t(level)][size_t(v - 1)]));
-    std::snprintf(names[kPatternSection], 16, "QRB_S%2.2d", v);
+    const char level_text[2] = {level_letter, '\0'};
+    Name(names[kPlacementSection], "QRA_S", v, level_text);
+    Name(names[kGeneratorSection], "QRC_S", qr_standard::kEccPerBlock[size_t(level)][size_t(v - 1)], "");
+    Name(names[kPatternSection], "QRB_S", v, "");
     for (int i = 0; i < kSectionCount; ++i) pointers[i] = names[i];
+  }
+  // prefix, number (0..99) in two digits, suffix: what "%s%2.2d%s" writes, without the formatter.
+  static void Name(char (&name)[16], const char* prefix, int number, const char* suffix) {
+    const char digits[3] = {char('0' + number / 10), char('0' + number % 10), '\0'};
+    std::strcpy(name, prefix);
+    std::strcat(name, digits);
+    std::strcat(name, suffix);
   }
 };
 
