@@ -488,6 +488,37 @@ void ApplyQrMask(const QrWorkMatrix& work, int mask, uint8_t dark[kQrMaxSize][kQ
   }
 }
 
+namespace {
+
+// Eight characters of line y of a pattern image from column x on, those beyond the line's size
+// characters read as '0', turned into one byte each: 1 for '1', else 0.
+uint64_t PatternBytes(const uint8_t* image, int size, int x, int y) {
+  constexpr uint64_t kEachByte = 0x0101010101010101u;
+  const uint8_t* at = image + size_t(y) * size_t(size + 1) + size_t(x);
+  uint64_t chars = '0' * kEachByte;
+  if (size - x >= 8)
+    std::memcpy(&chars, at, 8);
+  else
+    std::memcpy(&chars, at, size_t(size - x));
+  // A byte of `other` is 0 where the character is '1'; its top bit is then set where it is not.
+  const uint64_t other = chars ^ ('1' * kEachByte);
+  const uint64_t nonzero = (other | ((other & 0x7F * kEachByte) + 0x7F * kEachByte)) & 0x80 * kEachByte;
+  return (~nonzero & 0x80 * kEachByte) >> 7;
+}
+
+}  // namespace
+
+void FillQrPattern(const uint8_t* image, QrWorkMatrix* work) {
+  const int size = work->size;
+  for (int y0 = 0; y0 < size; y0 += 8)
+    for (int x0 = 0; x0 < size; x0 += 8) {
+      uint64_t tile[8];  // byte k of tile[j]: module (x0 + k, y0 + j)
+      for (int j = 0; j < 8; ++j) tile[j] = y0 + j < size ? PatternBytes(image, size, x0, y0 + j) : 0;
+      TransposeBytes(tile);  // byte j of tile[k]: module (x0 + k, y0 + j)
+      for (int k = 0; k < 8; ++k) std::memcpy(&work->pattern[x0 + k][y0], &tile[k], 8);
+    }
+}
+
 int ScoreQrMask(const uint8_t dark[kQrMaxSize][kQrMaxSize], int size) {
   if (size <= 0) return 0;
   if (size > kQrMaxSize) size = kQrMaxSize;

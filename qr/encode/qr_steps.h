@@ -137,6 +137,9 @@ struct QrWorkMatrix {
   uint8_t pattern[kQrPaddedSize][kQrPaddedSize] = {};  // [x][y]: 1 where the function image is dark
 };
 
+// Fills the function image of the working matrix (of its size) from a pattern section: size
+// lines of size characters and a separator byte each, '1' for a dark module.
+void FillQrPattern(const uint8_t* image, QrWorkMatrix* work);
 // Fills the working matrix from the codeword sequence (cells outside the lists stay 0).
 void PlaceQrCodewords(const std::vector<uint8_t>& sequence, const QrPlacement& placement,
                       QrWorkMatrix* work);

@@ -125,8 +125,7 @@ int EncodeQrSymbol(const char* portion, int length, char level, char mode, int v
   const QrSectionView& pattern_section = sections[kPatternSection];
   const size_t line = size_t(work->size) + 1;
   if (!pattern_section.data || size_t(pattern_section.length) != size_t(work->size) * line) return 0;
-  for (int y = 0; y < work->size; ++y)
-    for (int x = 0; x < work->size; ++x) work->pattern[x][y] = pattern_section.data[size_t(y) * line + size_t(x)] == '1';
+  FillQrPattern(pattern_section.data, work);
 
   PlaceQrCodewords(sequence, placement, work);
   const int chosen = ChooseQrMask(placement, level_index, mask, work);
