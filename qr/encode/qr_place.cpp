@@ -236,6 +236,7 @@ QR_INLINE int ScoreLines(const Bits<W>* rows, const Bits<W>* columns, const Zone
     const Bits<W>& b = rows[y];
     const Bits<W> a_left = Before(a, 1), b_left = Before(b, 1);
     const Bits<W> free_above = ~counted_above & ~Before(counted_above, 1);
+    // The pairs begin at column 1: a block at x needs column x - 1.
     const Bits<W> block = ~(a_left ^ a) & ~(a_left ^ b_left) & ~(b_left ^ b) & z.pairs[y - 1] & z.pairs[y] & free_above;
     Bits<W> counted{};
     if (IsEmpty(block & Before(block, 1))) {
