@@ -11,10 +11,12 @@ namespace qm {
 namespace {
 
 // The documents folder as the shell reports it, one trailing backslash removed.
-bool DocumentsFolder(char (&folder)[MAX_PATH]) {
+// `create` asks the shell to make the folder when it is missing.
+bool DocumentsFolder(char (&folder)[MAX_PATH], bool create) {
   folder[0] = 0;
   LPITEMIDLIST list = nullptr;
-  if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_PERSONAL, &list)) || list == nullptr) return false;
+  const int which = CSIDL_PERSONAL | (create ? CSIDL_FLAG_CREATE : 0);
+  if (FAILED(SHGetSpecialFolderLocation(nullptr, which, &list)) || list == nullptr) return false;
   const BOOL found = SHGetPathFromIDListA(list, folder);
   LPMALLOC allocator = nullptr;
   if (SUCCEEDED(SHGetMalloc(&allocator)) && allocator != nullptr) {
@@ -42,7 +44,7 @@ void AppendAndCreate(char* path, size_t size, const char* part) {
 
 int BuildPrefsBaseFolder(char* path, bool create) {
   char folder[MAX_PATH];
-  if (!DocumentsFolder(folder)) {
+  if (!DocumentsFolder(folder, create)) {
     path[0] = 0;
     return -1;
   }

@@ -80,8 +80,10 @@ HRESULT SHGetSpecialFolderLocation(HWND, int folder, LPITEMIDLIST* list) {
   for (char& c : path) {
     if (c == '/') c = '\\';
   }
-  // Every Windows user has a documents folder; a Linux account may not have made one yet.
-  mkdir(native.c_str(), 0777);
+  // Every Windows user has a documents folder; a Linux account may not have made one yet. Only a
+  // caller that is about to write asks for it to be made: a lookup for reading stays one without
+  // a system call.
+  if ((folder & CSIDL_FLAG_CREATE) != 0) mkdir(native.c_str(), 0777);
 
   void* block = g_allocator.Alloc(sizeof(ITEMIDLIST));
   if (block == nullptr) return E_OUTOFMEMORY;

@@ -9,7 +9,7 @@
 // Special folders the lookup knows. CSIDL_PERSONAL and CSIDL_MYDOCUMENTS are the same folder.
 constexpr int CSIDL_PERSONAL = 0x0005;
 constexpr int CSIDL_MYDOCUMENTS = CSIDL_PERSONAL;
-constexpr int CSIDL_FLAG_CREATE = 0x8000;  // accepted; the documents folder is always made
+constexpr int CSIDL_FLAG_CREATE = 0x8000;  // makes the folder when it does not exist yet
 constexpr int CSIDL_FLAG_MASK = 0xFF00;
 
 // An item identifier list as the shell hands it out: allocated by the shell's allocator, freed by

@@ -66,7 +66,8 @@ char DetectQrMode(const char* text, int length);
 char DetectQrMode(const char* text);
 
 // Resolves the escapes backslash-t, -r and -n (never inside a double-byte character) into a new
-// NUL-terminated buffer of kQrTextBufferSize bytes. *length, when given, receives the byte length.
+// NUL-terminated buffer of kQrTextBufferSize bytes (the bytes after the NUL are undefined).
+// *length, when given, receives the byte length.
 std::unique_ptr<char[]> UnescapeQrText(const char* text, int* length = nullptr);
 
 // How many leading bytes of the text fit into one symbol of the version (0 = 40), with or without

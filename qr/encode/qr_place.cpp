@@ -4,7 +4,10 @@
 #endif
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "qr/encode/qr_steps.h"
@@ -36,6 +39,30 @@ constexpr uint8_t kFormatCopy1[15][2] = {{0, 8}, {1, 8}, {2, 8}, {3, 8}, {4, 8},
 
 constexpr int kMaxBlocks = 127;
 
+// The format information under every mask, by level indicator and string character: bit m is
+// the character of mask m's string. Row 4 is for an indicator outside 0..3, which takes the first
+// string for every mask, as QrFormatString does.
+constexpr std::array<std::array<uint8_t, 15>, 5> kFormatBitsOfEveryMask = [] {
+  std::array<std::array<uint8_t, 15>, 5> bits{};
+  for (int level = 0; level < 5; ++level)
+    for (int i = 0; i < 15; ++i)
+      for (int m = 0; m < 8; ++m) {
+        const char* string = level < 4 ? kFormatStrings[level * 8 + m] : kFormatStrings[0];
+        bits[size_t(level)][size_t(i)] |= uint8_t((string[i] == '1') << m);
+      }
+  return bits;
+}();
+
+// Both format copies with the bits of every mask, in the order WriteQrFormat writes them.
+void WriteFormatOfEveryMask(const QrPlacement& placement, int level_index, QrWorkMatrix* work) {
+  const auto& bits = kFormatBitsOfEveryMask[level_index >= 0 && level_index < 4 ? size_t(level_index) : 4];
+  for (int i = 0; i < 15; ++i) {
+    work->cells[kFormatCopy1[i][0]][kFormatCopy1[i][1]] = bits[size_t(i)];
+    const int x = placement.format_x[i], y = placement.format_y[i];
+    if (x < work->size && y < work->size) work->cells[x][y] = bits[size_t(i)];
+  }
+}
+
 // The mask choice counts bits all the time. The build targets no popcount instruction, so the
 // choice is compiled twice on x86, once with it, and the first choice asks the processor (one
 // cpuid) which one to run; everything the choice calls is inlined into it to be compiled both
@@ -65,6 +92,18 @@ Bits<W> operator&(const Bits<W>& a, const Bits<W>& b) {
   return r;
 }
 template <int W>
+Bits<W> operator|(const Bits<W>& a, const Bits<W>& b) {
+  Bits<W> r;
+  for (int i = 0; i < W; ++i) r.w[i] = a.w[i] | b.w[i];
+  return r;
+}
+template <int W>
+bool IsEmpty(const Bits<W>& a) {
+  uint64_t any = 0;
+  for (int i = 0; i < W; ++i) any |= a.w[i];
+  return any == 0;
+}
+template <int W>
 Bits<W> operator^(const Bits<W>& a, const Bits<W>& b) {
   Bits<W> r;
   for (int i = 0; i < W; ++i) r.w[i] = a.w[i] ^ b.w[i];
@@ -92,11 +131,15 @@ QR_INLINE Bits<W> After(const Bits<W>& a, int k) {
   r.w[W - 1] = a.w[W - 1] >> k;
   return r;
 }
+// Bits 0 .. n - 1 of one word (n clamped to 0 .. 64).
+inline uint64_t LowBits(int n) {
+  return n <= 0 ? 0 : n >= 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1;
+}
 // Bits lo .. hi - 1.
 template <int W>
 Bits<W> Range(int lo, int hi) {
-  Bits<W> r{};
-  for (int i = lo; i < hi; ++i) r.w[i / 64] |= uint64_t(1) << (i % 64);
+  Bits<W> r;
+  for (int i = 0; i < W; ++i) r.w[i] = LowBits(hi - 64 * i) & ~LowBits(lo - 64 * i);
   return r;
 }
 QR_INLINE int CountWord(uint64_t w) { return __builtin_popcountll(w); }
@@ -114,13 +157,14 @@ QR_INLINE void ForEachBit(const Bits<W>& a, F f) {
 }
 
 // Rule 1 along one line: a run of five or more modules of one colour scores its length minus 2.
-// `same` marks a module of the same colour as the one before it, both outside the zones; a run of
-// length L then holds L - 4 modules with four such marks in a row (L - 4 + 2 = L - 2 with the 2
-// counted at the first of them).
+// `same` marks a module of the same colour as the one before it, both outside the zones (`pairs`);
+// a run of length L then holds L - 4 modules with four such marks in a row (L - 4 + 2 = L - 2 with
+// the 2 counted at the first of them).
 template <int W>
-QR_INLINE int ScoreRuns(const Bits<W>& dark, const Bits<W>& open, const Bits<W>& line) {
-  const Bits<W> same = ~(dark ^ Before(dark, 1)) & open & Before(open, 1) & line;
-  const Bits<W> four = same & Before(same, 1) & Before(same, 2) & Before(same, 3);
+QR_INLINE int ScoreRuns(const Bits<W>& dark, const Bits<W>& pairs) {
+  const Bits<W> same = ~(dark ^ Before(dark, 1)) & pairs;
+  const Bits<W> two = same & Before(same, 1);
+  const Bits<W> four = two & Before(two, 2);
   const Bits<W> firsts = four & ~Before(four, 1);
   return Count(four) + 2 * Count(firsts);
 }
@@ -148,6 +192,7 @@ struct Zones {
   int size = 0;
   Bits<W> line;                    // the modules 0 .. size - 1
   Bits<W> open[kQrMaxSize];        // line i outside the zones
+  Bits<W> pairs[kQrMaxSize];       // modules of line i that lie outside with the one before them
   Bits<W> seven_open[kQrMaxSize];  // starts before size - 7 of seven modules all open in line i
   int open_modules = 0;
 };
@@ -163,6 +208,7 @@ QR_INLINE void FillZones(int size, Zones<W>* z) {
   for (int i = 0; i < size; ++i) {
     const bool near_start = i < 8, near_end = i >= size - 8;
     z->open[i] = z->line & ~(near_start ? both_ends : near_end ? low : Bits<W>{});
+    z->pairs[i] = z->open[i] & Before(z->open[i], 1);
     Bits<W> seven = z->open[i] & starts;
     for (int k = 1; k < 7; ++k) seven = seven & After(z->open[i], k);
     z->seven_open[i] = seven;
@@ -177,31 +223,36 @@ QR_INLINE int ScoreLines(const Bits<W>* rows, const Bits<W>* columns, const Zone
   const int size = z.size;
   int score = 0;
   // 1. Runs of one colour, rows then columns.
-  for (int y = 0; y < size; ++y) score += ScoreRuns(rows[y], z.open[y], z.line);
-  for (int x = 0; x < size; ++x) score += ScoreRuns(columns[x], z.open[x], z.line);
+  for (int y = 0; y < size; ++y) score += ScoreRuns(rows[y], z.pairs[y]);
+  for (int x = 0; x < size; ++x) score += ScoreRuns(columns[x], z.pairs[x]);
 
   // 2. 2 x 2 blocks of one colour, the block at x covering columns x - 1 and x of rows y - 1 and
   // y, tried from the left; a counted block's lower modules are excluded from the next pair of
   // rows, so counted blocks never share a module. In the same pair of rows the search goes on two
   // columns further.
   Bits<W> counted_above{};  // modules of row y - 1 taken by a block of rows y - 2 and y - 1
-  const Bits<W> columns_from_1 = Range<W>(1, size);
   for (int y = 1; y < size; ++y) {
     const Bits<W>& a = rows[y - 1];
     const Bits<W>& b = rows[y];
     const Bits<W> a_left = Before(a, 1), b_left = Before(b, 1);
-    const Bits<W> free_above = z.open[y - 1] & ~counted_above;
-    const Bits<W> block = ~(a_left ^ a) & ~(a_left ^ b_left) & ~(b_left ^ b) & free_above &
-                          Before(free_above, 1) & z.open[y] & Before(z.open[y], 1) & columns_from_1;
+    const Bits<W> free_above = ~counted_above & ~Before(counted_above, 1);
+    // The pairs begin at column 1: a block at x needs column x - 1.
+    const Bits<W> block = ~(a_left ^ a) & ~(a_left ^ b_left) & ~(b_left ^ b) & z.pairs[y - 1] & z.pairs[y] & free_above;
     Bits<W> counted{};
-    int next = 0;
-    ForEachBit(block, [&](int x) {
-      if (x < next) return;
-      score += 3;
-      counted.w[(x - 1) / 64] |= uint64_t(1) << ((x - 1) % 64);
-      counted.w[x / 64] |= uint64_t(1) << (x % 64);
-      next = x + 2;
-    });
+    if (IsEmpty(block & Before(block, 1))) {
+      // No two blocks side by side: the search takes every one of them.
+      score += 3 * Count(block);
+      counted = block | After(block, 1);
+    } else {
+      int next = 0;
+      ForEachBit(block, [&](int x) {
+        if (x < next) return;
+        score += 3;
+        counted.w[(x - 1) / 64] |= uint64_t(1) << ((x - 1) % 64);
+        counted.w[x / 64] |= uint64_t(1) << (x % 64);
+        next = x + 2;
+      });
+    }
     counted_above = counted;
   }
 
@@ -246,72 +297,105 @@ uint64_t Transpose8(uint64_t x) {
   return x;
 }
 
-constexpr int kPaddedSize = (kQrMaxSize + 7) / 8 * 8;
-
-// The symbol under all eight masks at once: a module's byte has bit m set where it is dark under
-// mask m (its cell byte, every bit of a function module, the format bits of mask m), padded with
-// light modules to a multiple of eight.
-struct AllMasks {
-  uint8_t modules[kPaddedSize][kPaddedSize];  // [x][y]
-};
-
-void MergeMasks(const QrPlacement& placement, int level_index, const QrWorkMatrix& work, AllMasks* all) {
-  const int size = work.size;
-  const int padded = (size + 7) / 8 * 8;
-  for (int x = 0; x < padded; ++x)
-    for (int y = 0; y < padded; ++y)
-      all->modules[x][y] = x < size && y < size ? uint8_t(work.cells[x][y] | (work.pattern[x][y] ? 0xFF : 0)) : 0;
-  // Both format copies, written in the order WriteQrFormat writes them.
-  for (int i = 0; i < 15; ++i) {
-    uint8_t bits = 0;
-    for (int m = 0; m < 8; ++m) bits |= uint8_t((QrFormatString(level_index, m)[i] == '1') << m);
-    const int x1 = kFormatCopy1[i][0], y1 = kFormatCopy1[i][1];
-    if (x1 < size && y1 < size) all->modules[x1][y1] = uint8_t(bits | (work.pattern[x1][y1] ? 0xFF : 0));
-    const int x2 = placement.format_x[i], y2 = placement.format_y[i];
-    if (x2 < size && y2 < size) all->modules[x2][y2] = uint8_t(bits | (work.pattern[x2][y2] ? 0xFF : 0));
+// Transposes an 8 x 8 matrix of bytes: byte j of a[i] becomes byte i of a[j]. Three rounds swap
+// the off-diagonal halves of blocks of four, two and one bytes.
+QR_INLINE void TransposeBytes(uint64_t a[8]) {
+  for (int i = 0; i < 4; ++i) {
+    const uint64_t t = ((a[i] >> 32) ^ a[i + 4]) & 0x00000000FFFFFFFFu;
+    a[i] ^= t << 32;
+    a[i + 4] ^= t;
+  }
+  for (int i : {0, 1, 4, 5}) {
+    const uint64_t t = ((a[i] >> 16) ^ a[i + 2]) & 0x0000FFFF0000FFFFu;
+    a[i] ^= t << 16;
+    a[i + 2] ^= t;
+  }
+  for (int i : {0, 2, 4, 6}) {
+    const uint64_t t = ((a[i] >> 8) ^ a[i + 1]) & 0x00FF00FF00FF00FFu;
+    a[i] ^= t << 8;
+    a[i + 1] ^= t;
   }
 }
 
-// Rows and columns of every mask: eight modules at a time, transposed so that byte m holds them
-// under mask m.
+// Eight modules of column x from row y on under all eight masks, byte k for row y + k: bit m set
+// where the module is dark under mask m (its cell byte, or every bit of a function module).
+// Modules beyond the symbol count as light.
+QR_INLINE uint64_t ColumnBytes(const QrWorkMatrix& work, int x, int y) {
+  if (x >= work.size) return 0;
+  static_assert(std::endian::native == std::endian::little, "byte k of a loaded word is the k-th byte");
+  uint64_t cells = 0, pattern = 0;
+  std::memcpy(&cells, &work.cells[x][y], 8);
+  std::memcpy(&pattern, &work.pattern[x][y], 8);
+  const int inside = work.size - y;
+  const uint64_t keep = inside >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * inside)) - 1;
+  return (cells | pattern * 0xFF) & keep;  // pattern bytes are 0 or 1
+}
+
+constexpr int kTiles = kQrPaddedSize / 8;  // tiles of 8 x 8 modules along a side
+constexpr int kTileSlots = (kTiles + 7) / 8 * 8;
+
+// Rows and columns of every mask. Built in two steps: each tile of 8 x 8 modules gives, for each
+// of its columns and rows, eight bytes, byte m holding the line's eight modules under mask m
+// (the "slices"); eight slices along a line then give one word of the line under each mask.
 template <int W>
 struct MaskLines {
+  uint64_t column_slices[kQrPaddedSize][kTileSlots];  // [x][tile of rows]
+  uint64_t row_slices[kQrPaddedSize][kTileSlots];     // [y][tile of columns]
   Bits<W> rows[8][kQrMaxSize];
   Bits<W> columns[8][kQrMaxSize];
 };
 
 template <int W>
-QR_INLINE void SplitMasks(const AllMasks& all, int size, MaskLines<W>* lines) {
-  for (int m = 0; m < 8; ++m)
-    for (int i = 0; i < size; ++i) lines->rows[m][i] = lines->columns[m][i] = Bits<W>{};
-  for (int a = 0; a < size; ++a)
-    for (int b = 0; b < size; b += 8) {
-      uint64_t column = 0, row = 0;  // modules (a, b..b+7) and (b..b+7, a)
-      for (int k = 0; k < 8; ++k) {
-        column |= uint64_t(all.modules[a][b + k]) << (8 * k);
-        row |= uint64_t(all.modules[b + k][a]) << (8 * k);
-      }
-      column = Transpose8(column);
-      row = Transpose8(row);
-      for (int m = 0; m < 8; ++m) {
-        lines->columns[m][a].w[b / 64] |= (column >> (8 * m) & 0xFF) << (b % 64);
-        lines->rows[m][a].w[b / 64] |= (row >> (8 * m) & 0xFF) << (b % 64);
-      }
-    }
+QR_INLINE void SliceTile(const QrWorkMatrix& work, int x0, int y0, MaskLines<W>* lines) {
+  uint64_t modules[8];  // byte j of modules[k]: module (x0 + k, y0 + j)
+  for (int k = 0; k < 8; ++k) modules[k] = ColumnBytes(work, x0 + k, y0);
+  for (int k = 0; k < 8; ++k) lines->column_slices[x0 + k][y0 / 8] = Transpose8(modules[k]);
+  TransposeBytes(modules);  // byte k of modules[j]: module (x0 + k, y0 + j)
+  for (int j = 0; j < 8; ++j) lines->row_slices[y0 + j][x0 / 8] = Transpose8(modules[j]);
+}
+
+// Word w of one line under each mask from its slices; out[m] is the line under mask m.
+template <int W>
+QR_INLINE void GatherLine(const uint64_t slices[kTileSlots], Bits<W>* const out[8], int line) {
+  for (int w = 0; w < W; ++w) {
+    uint64_t words[8];
+    for (int i = 0; i < 8; ++i) words[i] = slices[8 * w + i];
+    TransposeBytes(words);
+    for (int m = 0; m < 8; ++m) out[m][line].w[w] = words[m];
+  }
 }
 
 template <int W>
-QR_INLINE int ChooseBestMask(const QrPlacement& placement, int level_index, const QrWorkMatrix& work) {
+QR_INLINE void SplitMasks(const QrWorkMatrix& work, MaskLines<W>* lines) {
+  const int size = work.size;
+  const int tiles = (size + 7) / 8;
+  for (int tx = 0; tx < tiles; ++tx)
+    for (int ty = 0; ty < tiles; ++ty) SliceTile(work, 8 * tx, 8 * ty, lines);
+  // The slots past the last tile stay clear: they are the light modules beyond the symbol.
+  for (int i = 0; i < size; ++i)
+    for (int t = tiles; t < 8 * W; ++t) lines->column_slices[i][t] = lines->row_slices[i][t] = 0;
+  Bits<W>* columns[8];
+  Bits<W>* rows[8];
+  for (int m = 0; m < 8; ++m) {
+    columns[m] = lines->columns[m];
+    rows[m] = lines->rows[m];
+  }
+  for (int i = 0; i < size; ++i) {
+    GatherLine<W>(lines->column_slices[i], columns, i);
+    GatherLine<W>(lines->row_slices[i], rows, i);
+  }
+}
+
+template <int W>
+QR_INLINE int ChooseBestMask(const QrPlacement& placement, int level_index, QrWorkMatrix* work) {
   // Scratch of the process, like the table reader's window (encodings never overlap): a fresh
   // allocation of these 100-odd kilobytes per symbol costs more than scoring a small one, as
   // the allocator hands the memory back to the system and faults it in again every time.
-  static AllMasks all;
   static MaskLines<W> lines;
-  static Zones<W> zones;
-  const int size = work.size;
-  MergeMasks(placement, level_index, work, &all);
-  SplitMasks(all, size, &lines);
-  FillZones(size, &zones);
+  static Zones<W> zones;  // they depend on the size alone
+  WriteFormatOfEveryMask(placement, level_index, work);
+  SplitMasks(*work, &lines);
+  if (zones.size != work->size) FillZones(work->size, &zones);
   int best = 0;
   int best_score = 0;
   for (int m = 0; m < 8; ++m) {
@@ -332,20 +416,26 @@ const char* QrFormatString(int level_index, int mask) {
   return kFormatStrings[level_index * 8 + mask];
 }
 
+namespace {
+
+// count bytes of a section from `from` on, those past its end read as zero.
+std::vector<uint8_t> SectionBytes(const uint8_t* section, size_t length, size_t from, size_t count) {
+  std::vector<uint8_t> bytes(count, 0);
+  if (from < length) std::copy_n(section + from, std::min(count, length - from), bytes.begin());
+  return bytes;
+}
+
+}  // namespace
+
 QrPlacement ParseQrPlacement(const uint8_t* section, int length, int version) {
   QrPlacement p;
   p.entries = 8 * QrTotalCodewords(version) + QrRemainderBits(version);
   const size_t m = size_t(p.entries);
   size_t len = section && length > 0 ? size_t(length) : 0;
   auto byte = [&](size_t at) -> uint8_t { return at < len ? section[at] : 0; };
-  p.x.resize(m);
-  p.y.resize(m);
-  p.mask.resize(m);
-  for (size_t i = 0; i < m; ++i) {
-    p.x[i] = byte(i);
-    p.y[i] = byte(m + i);
-    p.mask[i] = byte(2 * m + i);
-  }
+  p.x = SectionBytes(section, len, 0, m);
+  p.y = SectionBytes(section, len, m, m);
+  p.mask = SectionBytes(section, len, 2 * m, m);
   size_t at = 3 * m;
   for (int i = 0; i < 15; ++i) p.format_x[i] = byte(at + size_t(i));
   for (int i = 0; i < 15; ++i) p.format_y[i] = byte(at + 15 + size_t(i));
@@ -384,9 +474,50 @@ void WriteQrFormat(const QrPlacement& placement, int level_index, int mask, QrWo
 }
 
 void ApplyQrMask(const QrWorkMatrix& work, int mask, uint8_t dark[kQrMaxSize][kQrMaxSize]) {
-  for (int x = 0; x < work.size; ++x)
-    for (int y = 0; y < work.size; ++y)
-      dark[x][y] = uint8_t((work.cells[x][y] >> mask & 1) | work.pattern[x][y]);
+  const bool masked = mask >= 0 && mask < 8;  // any other mask leaves only the function image
+  constexpr uint64_t kLowBitOfEachByte = 0x0101010101010101u;
+  for (int x = 0; x < work.size; ++x) {
+    int y = 0;
+    for (; y + 8 <= work.size; y += 8) {  // eight modules at a time: bit `mask` of each cell byte
+      uint64_t cells = 0, pattern = 0;
+      std::memcpy(&cells, &work.cells[x][y], 8);
+      std::memcpy(&pattern, &work.pattern[x][y], 8);
+      const uint64_t modules = (masked ? cells >> mask & kLowBitOfEachByte : 0) | pattern;
+      std::memcpy(&dark[x][y], &modules, 8);
+    }
+    for (; y < work.size; ++y) dark[x][y] = uint8_t((masked ? work.cells[x][y] >> mask & 1 : 0) | work.pattern[x][y]);
+  }
+}
+
+namespace {
+
+// Eight characters of line y of a pattern image from column x on, those beyond the line's size
+// characters read as '0', turned into one byte each: 1 for '1', else 0.
+uint64_t PatternBytes(const uint8_t* image, int size, int x, int y) {
+  constexpr uint64_t kEachByte = 0x0101010101010101u;
+  const uint8_t* at = image + size_t(y) * size_t(size + 1) + size_t(x);
+  uint64_t chars = '0' * kEachByte;
+  if (size - x >= 8)
+    std::memcpy(&chars, at, 8);
+  else
+    std::memcpy(&chars, at, size_t(size - x));
+  // A byte of `other` is 0 where the character is '1'; its top bit is then set where it is not.
+  const uint64_t other = chars ^ ('1' * kEachByte);
+  const uint64_t nonzero = (other | ((other & 0x7F * kEachByte) + 0x7F * kEachByte)) & 0x80 * kEachByte;
+  return (~nonzero & 0x80 * kEachByte) >> 7;
+}
+
+}  // namespace
+
+void FillQrPattern(const uint8_t* image, QrWorkMatrix* work) {
+  const int size = work->size;
+  for (int y0 = 0; y0 < size; y0 += 8)
+    for (int x0 = 0; x0 < size; x0 += 8) {
+      uint64_t tile[8];  // byte k of tile[j]: module (x0 + k, y0 + j)
+      for (int j = 0; j < 8; ++j) tile[j] = y0 + j < size ? PatternBytes(image, size, x0, y0 + j) : 0;
+      TransposeBytes(tile);  // byte j of tile[k]: module (x0 + k, y0 + j)
+      for (int k = 0; k < 8; ++k) std::memcpy(&work->pattern[x0 + k][y0], &tile[k], 8);
+    }
 }
 
 int ScoreQrMask(const uint8_t dark[kQrMaxSize][kQrMaxSize], int size) {
@@ -399,19 +530,19 @@ int ScoreQrMask(const uint8_t dark[kQrMaxSize][kQrMaxSize], int size) {
 
 namespace {
 
-QR_INLINE int ChooseBestMaskOfSize(const QrPlacement& placement, int level_index, const QrWorkMatrix& work) {
-  if (work.size <= 64) return ChooseBestMask<1>(placement, level_index, work);
-  if (work.size <= 128) return ChooseBestMask<2>(placement, level_index, work);
+QR_INLINE int ChooseBestMaskOfSize(const QrPlacement& placement, int level_index, QrWorkMatrix* work) {
+  if (work->size <= 64) return ChooseBestMask<1>(placement, level_index, work);
+  if (work->size <= 128) return ChooseBestMask<2>(placement, level_index, work);
   return ChooseBestMask<3>(placement, level_index, work);
 }
 
-int ChooseBestMaskPlain(const QrPlacement& placement, int level_index, const QrWorkMatrix& work) {
+int ChooseBestMaskPlain(const QrPlacement& placement, int level_index, QrWorkMatrix* work) {
   return ChooseBestMaskOfSize(placement, level_index, work);
 }
 
 #ifdef QR_HAS_POPCOUNT_CLONE
 QR_POPCOUNT_CLONE int ChooseBestMaskPopcount(const QrPlacement& placement, int level_index,
-                                             const QrWorkMatrix& work) {
+                                             QrWorkMatrix* work) {
   return ChooseBestMaskOfSize(placement, level_index, work);
 }
 
@@ -424,7 +555,7 @@ bool ProcessorHasPopcount() {
 }
 #endif
 
-int ChooseBestMaskForProcessor(const QrPlacement& placement, int level_index, const QrWorkMatrix& work) {
+int ChooseBestMaskForProcessor(const QrPlacement& placement, int level_index, QrWorkMatrix* work) {
 #ifdef QR_HAS_POPCOUNT_CLONE
   if (ProcessorHasPopcount()) return ChooseBestMaskPopcount(placement, level_index, work);
 #endif
@@ -437,7 +568,7 @@ int ChooseQrMask(const QrPlacement& placement, int level_index, int forced_mask,
                  QrWorkMatrix* work) {
   if (forced_mask >= 1 && forced_mask <= 8) return forced_mask - 1;
   if (work->size <= 0 || work->size > kQrMaxSize) return 0;
-  return ChooseBestMaskForProcessor(placement, level_index, *work);
+  return ChooseBestMaskForProcessor(placement, level_index, work);
 }
 
 }  // namespace qm

@@ -128,12 +128,18 @@ struct QrPlacement {
 QrPlacement ParseQrPlacement(const uint8_t* section, int length, int version);
 
 // The working matrix: each module holds the eight mask bits of its value (bit m = dark under m).
+// Both sides are padded to a multiple of eight modules, so that the mask choice reads eight
+// modules of a line at once; what lies beyond the symbol's size is never used.
+constexpr int kQrPaddedSize = (kQrMaxSize + 7) / 8 * 8;
 struct QrWorkMatrix {
   int size = 0;
-  uint8_t cells[kQrMaxSize][kQrMaxSize] = {};    // [x][y]
-  uint8_t pattern[kQrMaxSize][kQrMaxSize] = {};  // [x][y]: 1 where the function image is dark
+  uint8_t cells[kQrPaddedSize][kQrPaddedSize] = {};    // [x][y]
+  uint8_t pattern[kQrPaddedSize][kQrPaddedSize] = {};  // [x][y]: 1 where the function image is dark
 };
 
+// Fills the function image of the working matrix (of its size) from a pattern section: size
+// lines of size characters and a separator byte each, '1' for a dark module.
+void FillQrPattern(const uint8_t* image, QrWorkMatrix* work);
 // Fills the working matrix from the codeword sequence (cells outside the lists stay 0).
 void PlaceQrCodewords(const std::vector<uint8_t>& sequence, const QrPlacement& placement,
                       QrWorkMatrix* work);
@@ -141,7 +147,9 @@ void PlaceQrCodewords(const std::vector<uint8_t>& sequence, const QrPlacement& p
 void WriteQrFormat(const QrPlacement& placement, int level_index, int mask, QrWorkMatrix* work);
 // Penalty of a finished matrix (dark[x][y] 0/1) after this system's four rules.
 int ScoreQrMask(const uint8_t dark[kQrMaxSize][kQrMaxSize], int size);
-// forced_mask 1..8 takes mask forced_mask - 1 unscored; otherwise the first lowest-scoring mask.
+// forced_mask 1..8 takes mask forced_mask - 1 unscored; otherwise the first lowest-scoring mask,
+// scored with the format information of each mask (the format modules are left holding the bits
+// of every mask, for WriteQrFormat to write the chosen one).
 int ChooseQrMask(const QrPlacement& placement, int level_index, int forced_mask,
                  QrWorkMatrix* work);
 // The finished modules under mask into dark[x][y].

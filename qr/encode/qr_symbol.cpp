@@ -1,10 +1,12 @@
 // One QR symbol from its text portion, the division of a text into a Structured Append set, and
 // the capacity estimates of the dialog.
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 
 #include "qr/encode/qr_matrix.h"
+#include "qr/encode/qr_standard.h"
 #include "qr/encode/qr_steps.h"
 #include "qr/encode/qr_table.h"
 
@@ -15,14 +17,29 @@ constexpr int kMaxPortionBytes = kQrTextBufferSize - 1;
 // Structured Append header: mode, position, total and parity.
 constexpr int kQrSetHeaderBits = 4 + 4 + 4 + 8;
 
-// A section of the table file, released on every way out.
-struct TableSection {
-  uint8_t* data = nullptr;
-  int length = 0;
-  TableSection(const char* path, const char* name) { data = ReadQrTableAt(path, name, &length); }
-  ~TableSection() { FreeQrTable(data); }
-  TableSection(const TableSection&) = delete;
-  TableSection& operator=(const TableSection&) = delete;
+// The sections of a symbol of version v and level letter l: placement "QRA_Svvl", generator
+// "QRC_Snn" (n error-correction codewords per block, as the standard gives them) and pattern
+// "QRB_Svv".
+enum { kPlacementSection, kGeneratorSection, kPatternSection, kSectionCount };
+
+struct SectionNames {
+  char names[kSectionCount][16];
+  const char* pointers[kSectionCount];
+  SectionNames(int v, char level_letter) {
+    const int level = int(std::strchr(qr_standard::kLevelLetters, level_letter) - qr_standard::kLevelLetters);
+    const char level_text[2] = {level_letter, '\0'};
+    Name(names[kPlacementSection], "QRA_S", v, level_text);
+    Name(names[kGeneratorSection], "QRC_S", qr_standard::kEccPerBlock[size_t(level)][size_t(v - 1)], "");
+    Name(names[kPatternSection], "QRB_S", v, "");
+    for (int i = 0; i < kSectionCount; ++i) pointers[i] = names[i];
+  }
+  // prefix, number (0..99) in two digits, suffix: what "%s%2.2d%s" writes, without the formatter.
+  static void Name(char (&name)[16], const char* prefix, int number, const char* suffix) {
+    const char digits[3] = {char('0' + number / 10), char('0' + number % 10), '\0'};
+    std::strcpy(name, prefix);
+    std::strcat(name, digits);
+    std::strcat(name, suffix);
+  }
 };
 
 void ClearSymbol(QrMatrix* out) {
@@ -84,33 +101,31 @@ int EncodeQrSymbol(const char* portion, int length, char level, char mode, int v
   if (!QrCountsFit(stream) || !AppendQrTerminator(&stream, capacity)) return -1;
   std::vector<uint8_t> data = PackQrBits(stream.items, capacity / 8);
 
-  char path[kQrTablePathSize];  // built once: every section of the symbol comes from the same file
+  // The symbol's three sections as one state of the table file.
+  char path[kQrTablePathSize];
   if (!GetQrTablePath(path, sizeof path)) return 0;
-  char name[16];
-  std::snprintf(name, sizeof name, "QRA_S%2.2d%c", v, SectionLevelLetter(level));
-  TableSection placement_section(path, name);
+  SectionNames names(v, SectionLevelLetter(level));
+  QrSectionView sections[kSectionCount];
+  ReadQrTableGroupAt(path, names.pointers, kSectionCount, sections);
+  const QrSectionView& placement_section = sections[kPlacementSection];
   if (!placement_section.data) return 0;
   QrPlacement placement = ParseQrPlacement(placement_section.data, placement_section.length, v);
 
-  std::snprintf(name, sizeof name, "QRC_S%2.2d", placement.ecc_length);
-  TableSection generator_section(path, name);
-  // The reader hands out only whole generator sections of 256 rows of n bytes.
+  // The reader hands out only whole generator sections of 256 rows of n bytes, and placement
+  // sections only with the standard's n, the one the generator section is named after.
+  const QrSectionView& generator_section = sections[kGeneratorSection];
   if (!generator_section.data || generator_section.length != 256 * placement.ecc_length) return 0;
   std::vector<uint8_t> sequence = ComputeQrEcc(data, placement.ecc_length, placement.block_lengths,
                                                generator_section.data);
 
   QrWorkMatrix* work = &ScratchMatrix();
   work->size = 4 * v + 17;
-  std::snprintf(name, sizeof name, "QRB_S%2.2d", v);
-  {
-    // Without its function patterns no reader finds the symbol: a missing or damaged pattern
-    // section (the reader refuses one of the wrong size or without finders) makes none.
-    TableSection pattern_section(path, name);
-    const size_t line = size_t(work->size) + 1;
-    if (!pattern_section.data || size_t(pattern_section.length) != size_t(work->size) * line) return 0;
-    for (int y = 0; y < work->size; ++y)
-      for (int x = 0; x < work->size; ++x) work->pattern[x][y] = pattern_section.data[size_t(y) * line + size_t(x)] == '1';
-  }
+  // Without its function patterns no reader finds the symbol: a missing or damaged pattern
+  // section (the reader refuses one of the wrong size or without finders) makes none.
+  const QrSectionView& pattern_section = sections[kPatternSection];
+  const size_t line = size_t(work->size) + 1;
+  if (!pattern_section.data || size_t(pattern_section.length) != size_t(work->size) * line) return 0;
+  FillQrPattern(pattern_section.data, work);
 
   PlaceQrCodewords(sequence, placement, work);
   const int chosen = ChooseQrMask(placement, level_index, mask, work);

@@ -240,6 +240,22 @@ const CachedSection* CachedLookup(const char* path, const char* section_name) {
   return it == g_cache.sections.end() ? nullptr : &it->second;
 }
 
+// The views of every named section under one look at the file's identity; false when the file
+// has changed or a section has not been kept yet.
+bool CachedGroupLookup(const char* path, const char* const* section_names, int count, QrSectionView* views) {
+  if (!g_cache.valid || g_cache.path != path) return false;
+  pm::FileIdentity now;
+  if (!pm::GetFileIdentity(path, &now) || !(now == g_cache.identity)) return false;
+  for (int i = 0; i < count; ++i) {
+    if (section_names[i] == nullptr) return false;
+    auto it = g_cache.sections.find(section_names[i]);
+    if (it == g_cache.sections.end()) return false;
+    const std::vector<uint8_t>& data = it->second.data;
+    views[i] = data.empty() ? QrSectionView{} : QrSectionView{data.data(), int(data.size())};
+  }
+  return true;
+}
+
 uint8_t* CopyOut(const CachedSection& section, int* length) {
   if (section.data.empty()) return NotFound(length);
   auto* copy = static_cast<uint8_t*>(std::malloc(section.data.size()));
@@ -328,6 +344,28 @@ uint8_t* ReadQrTableAt(const char* path, const char* section_name, int* length) 
   if (outcome != ReadOutcome::kSection && outcome != ReadOutcome::kNotInFile) return data;
   if (identity.changed_ns + kSettleNs < opened_at) Remember(path, identity, section_name, data, *length);
   return data;
+}
+
+namespace {
+
+// The sections of the last group read that were not served from the kept ones: a kept section may
+// be dropped by the next read, so a group read from the file owns its copies.
+std::vector<uint8_t> g_group_sections[kQrMaxGroupSections];
+
+}  // namespace
+
+void ReadQrTableGroupAt(const char* path, const char* const* section_names, int count, QrSectionView* views) {
+  count = std::clamp(count, 0, kQrMaxGroupSections);
+  for (int i = 0; i < count; ++i) views[i] = QrSectionView{};
+  if (path == nullptr || path[0] == '\0') return;
+  if (CachedGroupLookup(path, section_names, count, views)) return;
+  for (int i = 0; i < count; ++i) {
+    int length = 0;
+    uint8_t* data = ReadQrTableAt(path, section_names[i], &length);
+    g_group_sections[i].assign(data, data + (data != nullptr ? length : 0));
+    FreeQrTable(data);
+    if (data != nullptr) views[i] = QrSectionView{g_group_sections[i].data(), length};
+  }
 }
 
 }  // namespace qm

@@ -35,6 +35,17 @@ uint8_t* ReadQrTable(const char* section_name, int* length);
 constexpr size_t kQrTablePathSize = 320;
 bool GetQrTablePath(char* path, size_t size);
 uint8_t* ReadQrTableAt(const char* path, const char* section_name, int* length);
+// Several sections of one state of the file at a path, for a caller that needs them together (a
+// symbol takes three): kept sections are served after one look at the file's identity for all of
+// them, with the results ReadQrTableAt gives each. A view of a section not found has data nullptr
+// and length 0. The views point into the reader's own memory: they are not freed and stay valid
+// until the next read of the table.
+struct QrSectionView {
+  const uint8_t* data = nullptr;
+  int length = 0;
+};
+constexpr int kQrMaxGroupSections = 4;
+void ReadQrTableGroupAt(const char* path, const char* const* section_names, int count, QrSectionView* views);
 // How often ReadQrTable has opened and read the file so far in this process.
 uint64_t QrTableFileReads();
 void FreeQrTable(uint8_t* buffer);

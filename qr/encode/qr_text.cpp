@@ -50,7 +50,7 @@ int QrAlnumValue(uint8_t c) {
 }
 
 std::unique_ptr<char[]> UnescapeQrText(const char* text, int* length) {
-  auto out = std::make_unique<char[]>(kQrTextBufferSize);
+  auto out = std::make_unique_for_overwrite<char[]>(kQrTextBufferSize);  // the text and its NUL are written
   int n = 0;
   const auto* in = reinterpret_cast<const uint8_t*>(text ? text : "");
   for (size_t i = 0; in[i] != 0 && n < kMaxTextBytes;) {

@@ -151,7 +151,10 @@ TEST_F(OsFiles, ShellReportsTheDocumentsFolder) {
   allocator->Free(list);
   EXPECT_EQ(std::string(path), SystemPath("\x8F\x91\x97\xDE"));
 
-  pm::SetDocumentsFolder(root_ + "/new");  // a folder not made yet is created, as on Windows
+  pm::SetDocumentsFolder(root_ + "/new");  // a folder not made yet is reported, made only when asked
+  ASSERT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_PERSONAL, &list), S_OK);
+  allocator->Free(list);
+  EXPECT_FALSE(fs::exists(root_ + "/new"));
   ASSERT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, &list), S_OK);
   allocator->Free(list);
   allocator->Release();

@@ -143,6 +143,23 @@ TEST(QrPlaceTest, CodewordBitsTakeTheMaskByteOrItsComplement) {
   }
 }
 
+TEST(QrPlaceTest, PatternImageGivesTheFunctionModules) {
+  // Sizes around the tiles of eight modules; every character other than '1' is light.
+  for (int size : {10, 16, 21, 25}) {
+    auto dark = [](int x, int y) { return (3 * x + 5 * y) % 7 == 0; };
+    std::vector<uint8_t> image;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) image.push_back(dark(x, y) ? '1' : (x + y) % 2 ? '0' : 'x');
+      image.push_back('\n');
+    }
+    auto w = std::make_unique<qm::QrWorkMatrix>();
+    w->size = size;
+    qm::FillQrPattern(image.data(), w.get());
+    for (int x = 0; x < size; ++x)
+      for (int y = 0; y < size; ++y) ASSERT_EQ(w->pattern[x][y], dark(x, y) ? 1 : 0) << size << ": " << x << "," << y;
+  }
+}
+
 TEST(QrPlaceTest, DamagedCoordinatesNeverWriteOutsideTheSymbol) {
   std::vector<uint8_t> section(3 * 208 + 30 + 2, 0xFF);  // every coordinate 255
   qm::QrPlacement p = qm::ParseQrPlacement(section.data(), int(section.size()), 1);

@@ -71,7 +71,9 @@ TEST_F(QrSymbolTest, EveryForcedMaskDecodesAndCarriesItsNumber) {
 
 TEST_F(QrSymbolTest, AutomaticMaskIsTheFirstWithTheLowestScore) {
   for (const char* text : {"AUTOMATIC MASK", "https://example.com/moirette?lt=1", "0000000000000000"}) {
-    for (int version : {1, 2, 7}) {
+    // The scorer holds a line in one, two or three 64-bit words: sizes up to 64, 128 and 177,
+    // each at and just past its bound (versions 11 and 12: 61 and 65; 27 and 28: 125 and 129).
+    for (int version : {1, 2, 7, 11, 12, 27, 28, 40}) {
       int best = -1;
       int best_score = 0;
       for (int m = 0; m < 8; ++m) {

@@ -378,7 +378,12 @@ TEST(QrTableGeneratedFile, DamagedCopiesAreReadSafely) {
   }
 }
 
-class QrTableFile : public qmtest::QrTableFixture {};
+enum class Reading;
+
+class QrTableFile : public qmtest::QrTableFixture {
+ protected:
+  void KeptSectionsFollowEveryChangeOfTheFile(Reading how);
+};
 
 TEST_F(QrTableFile, ReadsSectionsFromThePreferencesFolder) {
   const Bytes& file = GeneratedFile();
@@ -466,9 +471,34 @@ void Overwrite(const std::filesystem::path& path, const Bytes& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-TEST_F(QrTableFile, KeptSectionsFollowEveryChangeOfTheFile) {
+// The sections as a caller sees them: read one by one, or as one group (a symbol's way).
+enum class Reading { kOneByOne, kAsGroup };
+
+std::vector<Bytes> ReadInstalled(Reading how, const std::vector<const char*>& names) {
+  std::vector<Bytes> sections;
+  if (how == Reading::kOneByOne) {
+    for (const char* name : names) sections.push_back(ReadInstalled(name));
+    return sections;
+  }
+  char path[qm::kQrTablePathSize];
+  EXPECT_TRUE(qm::GetQrTablePath(path, sizeof path));
+  qm::QrSectionView views[qm::kQrMaxGroupSections];
+  qm::ReadQrTableGroupAt(path, names.data(), int(names.size()), views);
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(views[i].data == nullptr, views[i].length == 0) << names[i];
+    sections.emplace_back(views[i].data, views[i].data + views[i].length);
+  }
+  return sections;
+}
+
+void ExpectSectionsOf(const Bytes& image, Reading how, const std::vector<const char*>& names) {
+  const std::vector<Bytes> sections = ReadInstalled(how, names);
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(sections[i], ReadFromImage(image, names[i])) << names[i];
+}
+
+void QrTableFile::KeptSectionsFollowEveryChangeOfTheFile(Reading how) {
   const Bytes& file = GeneratedFile();
-  const char* const names[] = {"QRB_S01", "QRA_S01M", "QRC_S10", "QRA_S07H"};
+  const std::vector<const char*> names = {"QRB_S01", "QRA_S01M", "QRC_S10", "QRA_S07H"};
   // A second copy beside the installed one, settling with it, to be renamed over it later.
   const std::filesystem::path beside = table().table_path().string() + ".new";
   Bytes renamed = file;
@@ -480,9 +510,9 @@ TEST_F(QrTableFile, KeptSectionsFollowEveryChangeOfTheFile) {
   ASSERT_TRUE(WaitUntilKept(names[0]));
 
   // Kept: the same bytes as the file, without reading it again.
-  for (const char* name : names) EXPECT_EQ(ReadInstalled(name), ReadFromImage(file, name)) << name;
+  ExpectSectionsOf(file, how, names);
   const uint64_t reads = qm::QrTableFileReads();
-  for (const char* name : names) EXPECT_EQ(ReadInstalled(name), ReadFromImage(file, name)) << name;
+  ExpectSectionsOf(file, how, names);
   EXPECT_EQ(qm::QrTableFileReads(), reads);
 
   // Rewritten in place at the same size: one section's data and another's index line changed.
@@ -494,19 +524,23 @@ TEST_F(QrTableFile, KeptSectionsFollowEveryChangeOfTheFile) {
   at[7] = 'm';
   ASSERT_NE(ReadFromImage(changed, "QRC_S10"), ReadFromImage(file, "QRC_S10"));
   Overwrite(table().table_path(), changed);
-  for (const char* name : names) EXPECT_EQ(ReadInstalled(name), ReadFromImage(changed, name)) << name;
-  EXPECT_TRUE(ReadInstalled("QRA_S01M").empty());
+  ExpectSectionsOf(changed, how, names);
+  EXPECT_TRUE(ReadInstalled(how, {"QRA_S01M"})[0].empty());
 
   // Replaced by another file renamed over it.
   std::filesystem::rename(beside, table().table_path());
   ASSERT_NE(ReadFromImage(renamed, "QRB_S01"), ReadFromImage(file, "QRB_S01"));
-  for (const char* name : names) EXPECT_EQ(ReadInstalled(name), ReadFromImage(renamed, name)) << name;
+  ExpectSectionsOf(renamed, how, names);
 
   // Removed, then installed again.
   RemoveTable();
-  for (const char* name : names) EXPECT_TRUE(ReadInstalled(name).empty()) << name;
+  for (const Bytes& section : ReadInstalled(how, names)) EXPECT_TRUE(section.empty());
   InstallTable(file);
-  for (const char* name : names) EXPECT_EQ(ReadInstalled(name), ReadFromImage(file, name)) << name;
+  ExpectSectionsOf(file, how, names);
 }
+
+TEST_F(QrTableFile, KeptSectionsFollowEveryChangeOfTheFile) { KeptSectionsFollowEveryChangeOfTheFile(Reading::kOneByOne); }
+
+TEST_F(QrTableFile, KeptGroupsFollowEveryChangeOfTheFile) { KeptSectionsFollowEveryChangeOfTheFile(Reading::kAsGroup); }
 
 }  // namespace
