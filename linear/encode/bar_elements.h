@@ -56,14 +56,38 @@ const Row* RowOf(const Row (&table)[N], const std::array<uint8_t, 256>& rows, un
   return row == kNoRow ? nullptr : &table[row];
 }
 
-// Width of one element code of the tables: '0' narrow (the module), '1' the first wide width,
-// '2' the second wide width (Code 11 only).
-inline float ElementWidth(const BarSymbol& symbol, char code) {
-  switch (code) {
-    case '1': return symbol.element_width[0];
-    case '2': return symbol.element_width[1];
-    default: return symbol.module_width;
+// Widths of the element codes of the tables: '0' narrow (the module), '1' the first wide width,
+// '2' the second wide width (Code 11 only). Looked up by code & 3 rather than compared, so that
+// the pattern of a character costs no branch per element.
+struct ElementWidths {
+  float of[3];
+  float operator[](char code) const { return of[code & 3]; }
+};
+
+inline ElementWidths ElementWidthsOf(const BarSymbol& symbol) {
+  return ElementWidths{{symbol.module_width, symbol.element_width[0], symbol.element_width[1]}};
+}
+
+// Longest element string of one character of these tables (Code 93's stop with its bar).
+constexpr int kMaxCharacterElements = 10;
+
+// Whether an element string holds only the codes '0' up to `highest` ('2' at most) and fits
+// kMaxCharacterElements: the tables check theirs at compile time, since ElementWidths reads the
+// low bits of a code only.
+constexpr bool IsElementString(const char* elements, char highest = '2') {
+  int n = 0;
+  for (; elements[n] != '\0'; ++n) {
+    if (elements[n] < '0' || elements[n] > highest) return false;
   }
+  return n <= kMaxCharacterElements;
+}
+
+template <typename Row, std::size_t N>
+constexpr bool AreElementStrings(const Row (&table)[N], const char* const Row::*elements, char highest = '2') {
+  for (const Row& row : table) {
+    if (!IsElementString(row.*elements, highest)) return false;
+  }
+  return true;
 }
 
 // Appends bars[0], spaces[0], bars[1], spaces[1], ... from cursor_x and advances cursor_x past
@@ -72,16 +96,19 @@ inline float ElementWidth(const BarSymbol& symbol, char code) {
 // The running position and the record's sizes are kept in locals: every bar stored could alias
 // them (all floats), so the compiler would reload them per element otherwise.
 inline float AppendBarsAndSpaces(BarSymbol& symbol, const char* bars, const char* spaces) {
+  const ElementWidths widths = ElementWidthsOf(symbol);
   const float start = symbol.cursor_x;
   const float height = symbol.bar_height;
   float x = start;
-  for (int i = 0; bars[i] != '\0'; ++i) {
-    const float bar = ElementWidth(symbol, bars[i]);
-    AppendBar(symbol, x, 0, bar, height);
-    x += bar;
-    if (spaces[i] == '\0') continue;
-    x += ElementWidth(symbol, spaces[i]);
-  }
+  AppendBars(symbol, kMaxCharacterElements, [&](auto put) {
+    for (int i = 0; bars[i] != '\0'; ++i) {
+      const float bar = widths[bars[i]];
+      put(x, 0, bar, height, true);
+      x += bar;
+      if (spaces[i] == '\0') continue;
+      x += widths[spaces[i]];
+    }
+  });
   symbol.cursor_x = x;
   return x - start;
 }
@@ -89,24 +116,41 @@ inline float AppendBarsAndSpaces(BarSymbol& symbol, const char* bars, const char
 // Appends an element string read bar, space, bar, ... (always odd: it starts and ends with a bar)
 // from cursor_x and advances cursor_x. Returns the width drawn.
 inline float AppendElements(BarSymbol& symbol, const char* elements) {
+  const ElementWidths widths = ElementWidthsOf(symbol);
   const float start = symbol.cursor_x;
   const float height = symbol.bar_height;
   float x = start;
-  for (int i = 0; elements[i] != '\0'; ++i) {
-    const float width = ElementWidth(symbol, elements[i]);
-    if (i % 2 == 0) AppendBar(symbol, x, 0, width, height);
-    x += width;
-  }
+  AppendBars(symbol, kMaxCharacterElements, [&](auto put) {
+    for (int i = 0; elements[i] != '\0'; ++i) {
+      const float width = widths[elements[i]];
+      put(x, 0, width, height, i % 2 == 0);
+      x += width;
+    }
+  });
   symbol.cursor_x = x;
   return x - start;
 }
 
-// The human-readable character under a character of these codes: the character's cell, two
-// modules (plus the user's extra distance) below the bars.
+// Top of the human-readable characters of these codes: two modules (plus the user's extra
+// distance) below the bars.
+inline float CharacterGlyphTop(const BarSymbol& symbol) {
+  return symbol.bar_height + (symbol.ocrtext_position + 2) * symbol.module_width;
+}
+
+// The human-readable character under a character of these codes, in the character's cell.
 inline void AppendCharacterGlyph(BarSymbol& symbol, float x, float width, char ch) {
   const float module = symbol.module_width;
-  AppendGlyph(symbol, x, symbol.bar_height + (symbol.ocrtext_position + 2) * module, width,
+  AppendGlyph(symbol, x, CharacterGlyphTop(symbol), width,
               (symbol.text_height_modules + symbol.ocrtext_height) * module, ch);
+}
+
+// A symbol drawn by these helpers alone (bars on the top line at the full bar height, characters
+// below them) at a changed bar_height: what encoding it again at that height would give.
+inline void StandAtBarHeight(BarSymbol& symbol) {
+  const float height = symbol.bar_height;
+  const float glyph_top = CharacterGlyphTop(symbol);
+  for (int i = 0; i < symbol.bar_count; ++i) symbol.bars[i].height = height;
+  for (int i = 0; i < symbol.glyph_count; ++i) symbol.glyphs[i].y = glyph_top;
 }
 
 }  // namespace qm

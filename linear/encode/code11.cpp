@@ -26,6 +26,7 @@ constexpr char kStartStop = '*';
 constexpr int kCheckModulus = 11;
 
 constexpr auto kRowOfByte = RowOfEachByte(kCode11Table, &Code11Char::ch);
+static_assert(AreElementStrings(kCode11Table, &Code11Char::elements));
 
 const Code11Char* FindCharacter(char ch) { return RowOf(kCode11Table, kRowOfByte, static_cast<unsigned char>(ch)); }
 

@@ -37,6 +37,7 @@ constexpr int kCheckModulus = 43;
 
 constexpr auto kRowOfByte = RowOfEachByte(kCode39Table, &Code39Char::ch);
 static_assert(kRowOfByte[static_cast<unsigned char>(kStartStop)] == kCheckModulus);
+static_assert(AreElementStrings(kCode39Table, &Code39Char::elements, '1'));
 
 // Value 0..42 of a data character (its row), -1 for the start/stop and characters outside the set.
 int CharacterValue(char ch) {

@@ -56,6 +56,9 @@ int CharacterValue(char ch) {
   return row == kNoRow ? -1 : row;
 }
 
+static_assert(AreElementStrings(kCode93Table, &Code93Char::modules, '1') && IsElementString(kStartModules, '1') &&
+              IsElementString(kStopModules, '1'));
+
 // Draws one dark rectangle per dark module and advances cursor_x past all of them.
 // Position and sizes in locals, which the stores into the bar list cannot alias.
 float AppendModules(BarSymbol& symbol, const char* modules) {
@@ -63,10 +66,12 @@ float AppendModules(BarSymbol& symbol, const char* modules) {
   const float module = symbol.module_width;
   const float height = symbol.bar_height;
   float x = start;
-  for (int i = 0; modules[i] != '\0'; ++i) {
-    if (modules[i] == '1') AppendBar(symbol, x, 0, module, height);
-    x += module;
-  }
+  AppendBars(symbol, kMaxCharacterElements, [&](auto put) {
+    for (int i = 0; modules[i] != '\0'; ++i) {
+      put(x, 0, module, height, modules[i] == '1');
+      x += module;
+    }
+  });
   symbol.cursor_x = x;
   return x - start;
 }

@@ -36,6 +36,7 @@ constexpr char kDefaultStartStop = 'a';
 constexpr int kCheckModulus = 16;
 
 constexpr auto kRowOfByte = RowOfEachByte(kNw7Table, &Nw7Char::ch);
+static_assert(AreElementStrings(kNw7Table, &Nw7Char::bars, '1') && AreElementStrings(kNw7Table, &Nw7Char::spaces, '1'));
 
 const Nw7Char* FindCharacter(char ch) { return RowOf(kNw7Table, kRowOfByte, static_cast<unsigned char>(ch)); }
 

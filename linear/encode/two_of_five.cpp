@@ -79,6 +79,13 @@ constexpr auto kItfRows = RowOfEachByte(kItfTable, &TwoOfFiveChar::ch);
 constexpr auto kMatrixRows = RowOfEachByte(kMatrixTable, &TwoOfFiveChar::ch);
 constexpr auto kWeightedRows = RowOfEachByte(kWeightedTable, &TwoOfFiveChar::ch);
 
+template <std::size_t N>
+constexpr bool IsTwoOfFiveTable(const TwoOfFiveChar (&table)[N]) {
+  return AreElementStrings(table, &TwoOfFiveChar::bars, '1') && AreElementStrings(table, &TwoOfFiveChar::spaces, '1');
+}
+static_assert(IsTwoOfFiveTable(kIndustrialTable) && IsTwoOfFiveTable(kIataTable) && IsTwoOfFiveTable(kItfTable) &&
+              IsTwoOfFiveTable(kMatrixTable) && IsTwoOfFiveTable(kWeightedTable));
+
 const TwoOfFiveChar* FindCharacter(char ch, int type) {
   const unsigned char byte = static_cast<unsigned char>(ch);
   switch (type) {
