@@ -131,6 +131,38 @@ inline float AppendElements(BarSymbol& symbol, const char* elements) {
   return x - start;
 }
 
+// A module pattern ('1' dark, '0' light) as it is drawn, one bar per dark module: its length in
+// modules and the places of its dark modules, worked out at compile time so that a character
+// costs a step per module and a store per bar rather than a test per module.
+struct DarkModules {
+  uint8_t length = 0;
+  uint8_t count = 0;
+  uint8_t at[kMaxCharacterElements] = {};
+};
+
+constexpr DarkModules DarkModulesOf(const char* modules) {
+  DarkModules d;
+  for (; modules[d.length] != '\0'; ++d.length) {
+    if (d.length >= kMaxCharacterElements) throw "pattern longer than kMaxCharacterElements";
+    if (modules[d.length] == '1') d.at[d.count++] = d.length;
+  }
+  return d;
+}
+
+// Appends the dark modules of `pattern` from cursor_x, each one bar `module` wide, and advances
+// cursor_x past the pattern.
+inline void AppendDarkModules(BarSymbol& symbol, const DarkModules& pattern, float module, float top,
+                              float height) {
+  // The running position module by module, rounded to float at each step as the record holds it.
+  float at[kMaxCharacterElements + 1];
+  at[0] = symbol.cursor_x;
+  for (int i = 0; i < pattern.length; ++i) at[i + 1] = at[i] + module;
+  AppendBars(symbol, kMaxCharacterElements, [&](auto put) {
+    for (int i = 0; i < pattern.count; ++i) put(at[pattern.at[i]], top, module, height, true);
+  });
+  symbol.cursor_x = at[pattern.length];
+}
+
 // Top of the human-readable characters of these codes: two modules (plus the user's extra
 // distance) below the bars.
 inline float CharacterGlyphTop(const BarSymbol& symbol) {

@@ -1,5 +1,7 @@
 // Code 93: 47 characters of nine modules (three bars, three spaces), always with the two
 // modulus-47 check characters C and K.
+#include <array>
+
 #include "linear/encode/bar_elements.h"
 #include "linear/encode/bar_symbol.h"
 
@@ -56,30 +58,24 @@ int CharacterValue(char ch) {
   return row == kNoRow ? -1 : row;
 }
 
-static_assert(AreElementStrings(kCode93Table, &Code93Char::modules, '1') && IsElementString(kStartModules, '1') &&
-              IsElementString(kStopModules, '1'));
+// The patterns in drawing form, in value order, then the start and the stop.
+constexpr auto kPatterns = [] {
+  std::array<DarkModules, kCode93Values> patterns{};
+  for (int i = 0; i < kCode93Values; ++i) patterns[i] = DarkModulesOf(kCode93Table[i].modules);
+  return patterns;
+}();
+constexpr DarkModules kStartPattern = DarkModulesOf(kStartModules);
+constexpr DarkModules kStopPattern = DarkModulesOf(kStopModules);
 
-// Draws one dark rectangle per dark module and advances cursor_x past all of them.
-// Position and sizes in locals, which the stores into the bar list cannot alias.
-float AppendModules(BarSymbol& symbol, const char* modules) {
-  const float start = symbol.cursor_x;
-  const float module = symbol.module_width;
-  const float height = symbol.bar_height;
-  float x = start;
-  AppendBars(symbol, kMaxCharacterElements, [&](auto put) {
-    for (int i = 0; modules[i] != '\0'; ++i) {
-      put(x, 0, module, height, modules[i] == '1');
-      x += module;
-    }
-  });
-  symbol.cursor_x = x;
-  return x - start;
+void AppendModules(BarSymbol& symbol, const DarkModules& pattern) {
+  AppendDarkModules(symbol, pattern, symbol.module_width, 0, symbol.bar_height);
 }
 
 void EncodeCode93Value(int value, BarSymbol& symbol) {
   const Code93Char& entry = kCode93Table[value];
   const float x = symbol.cursor_x;
-  const float width = AppendModules(symbol, entry.modules);
+  AppendModules(symbol, kPatterns[value]);
+  const float width = symbol.cursor_x - x;
   // The shift characters and the space print nothing.
   if (symbol.fuse_ocr_text && static_cast<unsigned char>(entry.ch) > ' ') {
     AppendCharacterGlyph(symbol, x, width, entry.ch);
@@ -107,14 +103,14 @@ void EncodeCode93(const char* text, BarSymbol& symbol) {
   }
   if (count == 0) return;  // no data: nothing to draw
 
-  AppendModules(symbol, kStartModules);
+  AppendModules(symbol, kStartPattern);
   for (int i = 0; i < count; ++i) EncodeCode93Value(values[i], symbol);
   const int check_c = WeightedSum(values, count, kCWeightCycle) % kCode93Values;
   values[count] = check_c;
   const int check_k = WeightedSum(values, count + 1, kKWeightCycle) % kCode93Values;
   EncodeCode93Value(check_c, symbol);
   EncodeCode93Value(check_k, symbol);
-  AppendModules(symbol, kStopModules);
+  AppendModules(symbol, kStopPattern);
 }
 
 }  // namespace qm
