@@ -90,23 +90,41 @@ constexpr bool AreElementStrings(const Row (&table)[N], const char* const Row::*
   return true;
 }
 
+// What the characters of one symbol share, read from the record once: the element widths, the
+// bar height and the cell of the human-readable characters below the bars (two modules, plus the
+// user's extra distance, below them).
+struct CharacterStyle {
+  ElementWidths widths;
+  float bar_height;
+  float glyph_top;
+  float glyph_height;
+};
+
+inline float CharacterGlyphTop(const BarSymbol& symbol) {
+  return symbol.bar_height + (symbol.ocrtext_position + 2) * symbol.module_width;
+}
+
+inline CharacterStyle CharacterStyleOf(const BarSymbol& symbol) {
+  return CharacterStyle{ElementWidthsOf(symbol), symbol.bar_height, CharacterGlyphTop(symbol),
+                        (symbol.text_height_modules + symbol.ocrtext_height) * symbol.module_width};
+}
+
 // Appends bars[0], spaces[0], bars[1], spaces[1], ... from cursor_x and advances cursor_x past
 // every element. `spaces` has as many entries as `bars` (the character ends with a space) or one
 // fewer (it ends with its last bar). Returns the width drawn.
-// The running position and the record's sizes are kept in locals: every bar stored could alias
-// them (all floats), so the compiler would reload them per element otherwise.
-inline float AppendBarsAndSpaces(BarSymbol& symbol, const char* bars, const char* spaces) {
-  const ElementWidths widths = ElementWidthsOf(symbol);
+// The running position is kept in a local: every bar stored could alias it (all floats), so the
+// compiler would reload it per element otherwise.
+inline float AppendBarsAndSpaces(BarSymbol& symbol, const CharacterStyle& style, const char* bars,
+                                 const char* spaces) {
   const float start = symbol.cursor_x;
-  const float height = symbol.bar_height;
   float x = start;
   AppendBars(symbol, kMaxCharacterElements, [&](auto put) {
     for (int i = 0; bars[i] != '\0'; ++i) {
-      const float bar = widths[bars[i]];
-      put(x, 0, bar, height, true);
+      const float bar = style.widths[bars[i]];
+      put(x, 0, bar, style.bar_height, true);
       x += bar;
       if (spaces[i] == '\0') continue;
-      x += widths[spaces[i]];
+      x += style.widths[spaces[i]];
     }
   });
   symbol.cursor_x = x;
@@ -115,16 +133,16 @@ inline float AppendBarsAndSpaces(BarSymbol& symbol, const char* bars, const char
 
 // Appends an element string read bar, space, bar, ... (always odd: it starts and ends with a bar)
 // from cursor_x and advances cursor_x. Returns the width drawn.
-inline float AppendElements(BarSymbol& symbol, const char* elements) {
-  const ElementWidths widths = ElementWidthsOf(symbol);
+inline float AppendElements(BarSymbol& symbol, const CharacterStyle& style, const char* elements) {
   const float start = symbol.cursor_x;
-  const float height = symbol.bar_height;
   float x = start;
   AppendBars(symbol, kMaxCharacterElements, [&](auto put) {
-    for (int i = 0; elements[i] != '\0'; ++i) {
-      const float width = widths[elements[i]];
-      put(x, 0, width, height, i % 2 == 0);
-      x += width;
+    for (int i = 0; elements[i] != '\0'; i += 2) {
+      const float bar = style.widths[elements[i]];
+      put(x, 0, bar, style.bar_height, true);
+      x += bar;
+      if (elements[i + 1] == '\0') break;
+      x += style.widths[elements[i + 1]];
     }
   });
   symbol.cursor_x = x;
@@ -163,17 +181,9 @@ inline void AppendDarkModules(BarSymbol& symbol, const DarkModules& pattern, flo
   symbol.cursor_x = at[pattern.length];
 }
 
-// Top of the human-readable characters of these codes: two modules (plus the user's extra
-// distance) below the bars.
-inline float CharacterGlyphTop(const BarSymbol& symbol) {
-  return symbol.bar_height + (symbol.ocrtext_position + 2) * symbol.module_width;
-}
-
 // The human-readable character under a character of these codes, in the character's cell.
-inline void AppendCharacterGlyph(BarSymbol& symbol, float x, float width, char ch) {
-  const float module = symbol.module_width;
-  AppendGlyph(symbol, x, CharacterGlyphTop(symbol), width,
-              (symbol.text_height_modules + symbol.ocrtext_height) * module, ch);
+inline void AppendCharacterGlyph(BarSymbol& symbol, const CharacterStyle& style, float x, float width, char ch) {
+  AppendGlyph(symbol, x, style.glyph_top, width, style.glyph_height, ch);
 }
 
 // A symbol drawn by these helpers alone (bars on the top line at the full bar height, characters
@@ -181,6 +191,8 @@ inline void AppendCharacterGlyph(BarSymbol& symbol, float x, float width, char c
 inline void StandAtBarHeight(BarSymbol& symbol) {
   const float height = symbol.bar_height;
   const float glyph_top = CharacterGlyphTop(symbol);
+  // Unrolled: one store per bar, otherwise held to one bar per cycle by the loop's branch.
+#pragma GCC unroll 4
   for (int i = 0; i < symbol.bar_count; ++i) symbol.bars[i].height = height;
   for (int i = 0; i < symbol.glyph_count; ++i) symbol.glyphs[i].y = glyph_top;
 }

@@ -71,14 +71,14 @@ void AppendModules(BarSymbol& symbol, const DarkModules& pattern) {
   AppendDarkModules(symbol, pattern, symbol.module_width, 0, symbol.bar_height);
 }
 
-void EncodeCode93Value(int value, BarSymbol& symbol) {
+void EncodeCode93Value(int value, const CharacterStyle& style, BarSymbol& symbol) {
   const Code93Char& entry = kCode93Table[value];
   const float x = symbol.cursor_x;
   AppendModules(symbol, kPatterns[value]);
   const float width = symbol.cursor_x - x;
   // The shift characters and the space print nothing.
   if (symbol.fuse_ocr_text && static_cast<unsigned char>(entry.ch) > ' ') {
-    AppendCharacterGlyph(symbol, x, width, entry.ch);
+    AppendCharacterGlyph(symbol, style, x, width, entry.ch);
   }
 }
 
@@ -103,13 +103,14 @@ void EncodeCode93(const char* text, BarSymbol& symbol) {
   }
   if (count == 0) return;  // no data: nothing to draw
 
+  const CharacterStyle style = CharacterStyleOf(symbol);
   AppendModules(symbol, kStartPattern);
-  for (int i = 0; i < count; ++i) EncodeCode93Value(values[i], symbol);
+  for (int i = 0; i < count; ++i) EncodeCode93Value(values[i], style, symbol);
   const int check_c = WeightedSum(values, count, kCWeightCycle) % kCode93Values;
   values[count] = check_c;
   const int check_k = WeightedSum(values, count + 1, kKWeightCycle) % kCode93Values;
-  EncodeCode93Value(check_c, symbol);
-  EncodeCode93Value(check_k, symbol);
+  EncodeCode93Value(check_c, style, symbol);
+  EncodeCode93Value(check_k, style, symbol);
   AppendModules(symbol, kStopPattern);
 }
 
