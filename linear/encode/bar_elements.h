@@ -167,18 +167,25 @@ constexpr DarkModules DarkModulesOf(const char* modules) {
   return d;
 }
 
-// Appends the dark modules of `pattern` from cursor_x, each one bar `module` wide, and advances
-// cursor_x past the pattern.
-inline void AppendDarkModules(BarSymbol& symbol, const DarkModules& pattern, float module, float top,
-                              float height) {
+// Hands the dark modules of `pattern`, drawn from `x`, to the sink of AppendBars, each one bar
+// `module` wide; returns the position after the pattern.
+template <typename Put>
+float PutDarkModules(Put& put, const DarkModules& pattern, float x, float module, float top, float height) {
   // The running position module by module, rounded to float at each step as the record holds it.
   float at[kMaxCharacterElements + 1];
-  at[0] = symbol.cursor_x;
+  at[0] = x;
   for (int i = 0; i < pattern.length; ++i) at[i + 1] = at[i] + module;
-  AppendBars(symbol, kMaxCharacterElements, [&](auto put) {
-    for (int i = 0; i < pattern.count; ++i) put(at[pattern.at[i]], top, module, height, true);
-  });
-  symbol.cursor_x = at[pattern.length];
+  for (int i = 0; i < pattern.count; ++i) put(at[pattern.at[i]], top, module, height, true);
+  return at[pattern.length];
+}
+
+// Appends the dark modules of `pattern` from cursor_x and advances cursor_x past the pattern.
+inline void AppendDarkModules(BarSymbol& symbol, const DarkModules& pattern, float module, float top,
+                              float height) {
+  float x = symbol.cursor_x;
+  AppendBars(symbol, kMaxCharacterElements,
+             [&](auto put) { x = PutDarkModules(put, pattern, x, module, top, height); });
+  symbol.cursor_x = x;
 }
 
 // The human-readable character under a character of these codes, in the character's cell.

@@ -163,21 +163,48 @@ RowGeometry RowGeometryOf(const BarSymbol& s, Kind kind) {
                      static_cast<float>(TextBoxHeight(s))};
 }
 
-// Appends the dark modules of one character and, for a digit not drawn with long bars, its glyph.
-void AppendElement(BarSymbol& s, const RowGeometry& g, CodeSet set, char code, bool long_bar) {
-  const int row = RowOfCode(code);
-  if (row < 0) return;
+// One character of a row as it is drawn: its set, its code, and whether its bars are long (the
+// guards, and the outer digits of UPC-A).
+struct RowCharacter {
+  CodeSet set;
+  char code;
+  bool long_bar;
+};
+
+// The characters of one row in drawing order: at most the three guards and twelve digits of a
+// JAN-13 or UPC-A.
+constexpr int kMaxRowCharacters = 15;
+
+struct RowCharacters {
+  int count = 0;
+  RowCharacter at[kMaxRowCharacters];
+
+  void Add(CodeSet set, char code, bool long_bar = false) { at[count++] = RowCharacter{set, code, long_bar}; }
+  void AddGuard(char code) { Add(CodeSet::A, code, true); }
+};
+
+// Appends the dark modules of every character of `row` from cursor_x and, for each digit not
+// drawn with long bars, its glyph. The bars of the whole row go into the list in one run.
+void AppendRow(BarSymbol& s, const RowGeometry& g, const RowCharacters& row) {
+  // The geometry in locals: a glyph stored could alias it otherwise.
+  const float module = g.module, top = g.bar_top, short_height = g.short_height, long_height = g.long_height;
+  const bool glyphs = s.fuse_ocr_text && g.kind != Kind::Publication;
   // The module is a float and the position a few hundred modules at most, so their sum is exact
   // in double: stepping in float gives the positions the double sums rounded to float would.
-  const float start_x = s.cursor_x;
-  AppendDarkModules(s, kPatterns[row][static_cast<int>(set)], g.module, g.bar_top,
-                    long_bar ? g.long_height : g.short_height);
-  if (s.fuse_ocr_text && code > 32 && !long_bar && g.kind != Kind::Publication) {
-    AppendGlyph(s, start_x, g.glyph_top, g.glyph_width, g.glyph_height, code);
-  }
+  float x = s.cursor_x;
+  AppendBars(s, row.count * kMaxCharacterElements, [&](auto put) {
+    for (int i = 0; i < row.count; ++i) {
+      const RowCharacter& c = row.at[i];
+      const int pattern_row = RowOfCode(c.code);
+      if (pattern_row < 0) continue;
+      const float start_x = x;
+      x = PutDarkModules(put, kPatterns[pattern_row][static_cast<int>(c.set)], x, module, top,
+                         c.long_bar ? long_height : short_height);
+      if (glyphs && c.code > 32 && !c.long_bar) AppendGlyph(s, start_x, g.glyph_top, g.glyph_width, g.glyph_height, c.code);
+    }
+  });
+  s.cursor_x = x;
 }
-
-void AppendGuard(BarSymbol& s, const RowGeometry& g, char code) { AppendElement(s, g, CodeSet::A, code, true); }
 
 // ---- JAN-13, JAN-8 and the publication row ----
 
@@ -222,20 +249,21 @@ int ReadFrameOption(const char* text, double* line_width_mm) {
 
 // Start guard, the digits of a JAN-13 (type 0 and the publication row) or JAN-8, centre and end guard.
 void AppendJanBars(BarSymbol& s, const char* digits, int type, Kind kind) {
-  const RowGeometry g = RowGeometryOf(s, kind);
-  AppendGuard(s, g, kNormalGuard);
+  RowCharacters row;
+  row.AddGuard(kNormalGuard);
   if (type == Jan8) {
-    for (int i = 0; i < 4; ++i) AppendElement(s, g, CodeSet::A, digits[i], false);
-    AppendGuard(s, g, kCentreGuard);
-    for (int i = 4; i < 8; ++i) AppendElement(s, g, CodeSet::C, digits[i], false);
+    for (int i = 0; i < 4; ++i) row.Add(CodeSet::A, digits[i]);
+    row.AddGuard(kCentreGuard);
+    for (int i = 4; i < 8; ++i) row.Add(CodeSet::C, digits[i]);
   } else {
     // The leading digit is not drawn: it selects the sets of the next six.
     const char* parity = kLeadingDigitParity[DigitValue(digits[0])];
-    for (int i = 1; i <= 6; ++i) AppendElement(s, g, SetOf(parity[i - 1]), digits[i], false);
-    AppendGuard(s, g, kCentreGuard);
-    for (int i = 7; i <= 12; ++i) AppendElement(s, g, CodeSet::C, digits[i], false);
+    for (int i = 1; i <= 6; ++i) row.Add(SetOf(parity[i - 1]), digits[i]);
+    row.AddGuard(kCentreGuard);
+    for (int i = 7; i <= 12; ++i) row.Add(CodeSet::C, digits[i]);
   }
-  AppendGuard(s, g, kEndGuard);
+  row.AddGuard(kEndGuard);
+  AppendRow(s, RowGeometryOf(s, kind), row);
 }
 
 void ShiftContent(BarSymbol& s, double dx, double dy) {
@@ -455,13 +483,14 @@ void EncodeUpcA(const char* digits, BarSymbol& s) {
   const double x_module = s.module_width;
   // The left small digit ends 2 modules before the first dark module (after 4 light ones).
   if (s.fuse_ocr_text) AppendSmallGlyph(s, -2.69 * x_module, number[0]);
-  const RowGeometry g = RowGeometryOf(s, Kind::Jan13UpcA);
-  AppendGuard(s, g, kNormalGuard);
-  for (int i = 0; i < 6; ++i) AppendElement(s, g, CodeSet::A, number[i], i == 0);
-  AppendGuard(s, g, kCentreGuard);
-  for (int i = 6; i < 11; ++i) AppendElement(s, g, CodeSet::C, number[i], false);
-  AppendElement(s, g, CodeSet::C, number[11], true);
-  AppendGuard(s, g, kEndGuard);
+  RowCharacters row;
+  row.AddGuard(kNormalGuard);
+  for (int i = 0; i < 6; ++i) row.Add(CodeSet::A, number[i], i == 0);
+  row.AddGuard(kCentreGuard);
+  for (int i = 6; i < 11; ++i) row.Add(CodeSet::C, number[i]);
+  row.Add(CodeSet::C, number[11], true);
+  row.AddGuard(kEndGuard);
+  AppendRow(s, RowGeometryOf(s, Kind::Jan13UpcA), row);
   if (s.fuse_ocr_text) AppendSmallGlyph(s, s.cursor_x + 2 * x_module, number[11]);
 }
 
@@ -485,14 +514,15 @@ void EncodeUpcE(const char* digits, BarSymbol& s) {
   const char* parity = kUpcEParity[DigitValue(check)];
   const double x_module = s.module_width;
   if (s.fuse_ocr_text) AppendSmallGlyph(s, -6.69 * x_module, number_system);
-  const RowGeometry g = RowGeometryOf(s, Kind::Jan8UpcE);
-  AppendGuard(s, g, kUpcEStartGuard);
+  RowCharacters row;
+  row.AddGuard(kUpcEStartGuard);
   for (int i = 0; i < 6; ++i) {
     CodeSet set = SetOf(parity[i]);
     if (number_system == '1') set = set == CodeSet::A ? CodeSet::B : CodeSet::A;
-    AppendElement(s, g, set, six[i], false);
+    row.Add(set, six[i]);
   }
-  AppendGuard(s, g, kUpcEEndGuard);
+  row.AddGuard(kUpcEEndGuard);
+  AppendRow(s, RowGeometryOf(s, Kind::Jan8UpcE), row);
   if (s.fuse_ocr_text) AppendSmallGlyph(s, s.cursor_x + 2 * x_module, check);
 }
 
@@ -506,12 +536,13 @@ int AddOnChecksum(const char* five) {
 void EncodeAddOn(const char* digits, BarSymbol& s) {
   const int selector = s.fuse_check_digit ? AddOnChecksum(digits) : DigitValue(digits[5]);
   const char* parity = kAddOnParity[selector];
-  const RowGeometry g = RowGeometryOf(s, Kind::AddOn);
-  AppendElement(s, g, CodeSet::A, kAddOnStart, false);
+  RowCharacters row;
+  row.Add(CodeSet::A, kAddOnStart);
   for (int i = 0; i < 5; ++i) {
-    if (i > 0) AppendElement(s, g, CodeSet::A, kAddOnDelineator, false);
-    AppendElement(s, g, SetOf(parity[i]), digits[i], false);
+    if (i > 0) row.Add(CodeSet::A, kAddOnDelineator);
+    row.Add(SetOf(parity[i]), digits[i]);
   }
+  AppendRow(s, RowGeometryOf(s, Kind::AddOn), row);
 }
 
 void EncodeUpc(const char* text, int type, BarSymbol& s) {
@@ -531,6 +562,7 @@ void EncodeUpc(const char* text, int type, BarSymbol& s) {
 // Every bar is looked at, without a branch per bar: almost every symbol has none such.
 bool HasBarWithoutHeight(const BarSymbol& s) {
   bool found = false;
+#pragma GCC unroll 4
   for (int i = 0; i < s.bar_count; ++i) found |= !(s.bars[i].height > 0);
   return found;
 }
