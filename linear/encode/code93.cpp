@@ -82,9 +82,15 @@ void EncodeCode93Value(int value, const CharacterStyle& style, BarSymbol& symbol
   }
 }
 
+// The weight steps up and starts again rather than being a remainder: a loop this short costs
+// more to vectorise (which GCC does to the remainder form) than it saves.
 int WeightedSum(const int* values, int count, int weight_cycle) {
   int sum = 0;
-  for (int i = 0; i < count; ++i) sum += (i % weight_cycle + 1) * values[count - 1 - i];
+  int weight = 1;
+  for (int i = count - 1; i >= 0; --i) {
+    sum += weight * values[i];
+    weight = weight == weight_cycle ? 1 : weight + 1;
+  }
   return sum;
 }
 
