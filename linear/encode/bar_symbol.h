@@ -128,6 +128,28 @@ inline bool AppendGlyph(BarSymbol& symbol, float x, float y, float width, float 
   return true;
 }
 
+// Appends the bars that `draw` hands to the sink it is called with: put(x, y, width, height, dark)
+// appends one bar when `dark` holds. `most` bounds the number of put calls. With room for that
+// many the bars go straight into the list, the count in a local (a store into the list could
+// otherwise alias it, so it would be reloaded per bar) and a light element costs a store that
+// the next bar overwrites, not a branch; without room each goes through AppendBar.
+template <typename Draw>
+inline void AppendBars(BarSymbol& symbol, int most, Draw draw) {
+  const int count = symbol.bar_count;
+  if (count < 0 || count > kMaxBars - most) {
+    draw([&symbol](float x, float y, float width, float height, bool dark) {
+      if (dark) AppendBar(symbol, x, y, width, height);
+    });
+    return;
+  }
+  BarRect* next = symbol.bars + count;
+  draw([&next](float x, float y, float width, float height, bool dark) {
+    *next = BarRect{x, y, width, height};
+    next += dark;
+  });
+  symbol.bar_count = static_cast<int16_t>(next - symbol.bars);
+}
+
 // A fresh record, as SizeSymbol takes it: every field zero except the entries of `glyphs` and
 // `bars` (25 KB of the record's 26), which are written before they are read: the encoders, the
 // layout and the drawing read each list up to its count only. Clearing them would cost more than
@@ -140,6 +162,10 @@ struct BarSymbolFree {
 
 // Resets the lists and the running position, as every encoder does first.
 void BeginEncoding(BarSymbol& symbol);
+
+// Zero-fills every field before the glyph list (the geometry and the settings SizeSymbol copies
+// in, padding included) and empties the lists, without touching their entries.
+void ClearSymbolFields(BarSymbol& symbol);
 
 int SizeSymbol(int type, BarSymbol& symbol, double el_size_ratio, double el_trunc_height,
                int fuse_ocr_text, int fuse_check_digit, int fuse_trunc_height,

@@ -26,6 +26,7 @@ constexpr char kStartStop = '*';
 constexpr int kCheckModulus = 11;
 
 constexpr auto kRowOfByte = RowOfEachByte(kCode11Table, &Code11Char::ch);
+static_assert(AreElementStrings(kCode11Table, &Code11Char::elements));
 
 const Code11Char* FindCharacter(char ch) { return RowOf(kCode11Table, kRowOfByte, static_cast<unsigned char>(ch)); }
 
@@ -39,13 +40,13 @@ char CheckCharacter(const char* data, int count) {
   return check == 10 ? '-' : static_cast<char>('0' + check);
 }
 
-void EncodeCode11Character(char ch, bool first, BarSymbol& symbol) {
+void EncodeCode11Character(char ch, bool first, const CharacterStyle& style, BarSymbol& symbol) {
   const Code11Char* entry = FindCharacter(ch);
   if (entry == nullptr) return;
   if (!first) symbol.cursor_x += symbol.char_gap;
   const float x = symbol.cursor_x;
-  const float width = AppendElements(symbol, entry->elements);
-  if (symbol.fuse_ocr_text && static_cast<unsigned char>(ch) > ' ') AppendCharacterGlyph(symbol, x, width, ch);
+  const float width = AppendElements(symbol, style, entry->elements);
+  if (symbol.fuse_ocr_text && static_cast<unsigned char>(ch) > ' ') AppendCharacterGlyph(symbol, style, x, width, ch);
 }
 
 }  // namespace
@@ -61,10 +62,11 @@ void EncodeCode11(const char* text, BarSymbol& symbol) {
   }
   if (count == 0) return;  // no data: nothing to draw
 
-  EncodeCode11Character(kStartStop, true, symbol);
-  for (int i = 0; i < count; ++i) EncodeCode11Character(data[i], false, symbol);
-  EncodeCode11Character(CheckCharacter(data, count), false, symbol);
-  EncodeCode11Character(kStartStop, false, symbol);
+  const CharacterStyle style = CharacterStyleOf(symbol);
+  EncodeCode11Character(kStartStop, true, style, symbol);
+  for (int i = 0; i < count; ++i) EncodeCode11Character(data[i], false, style, symbol);
+  EncodeCode11Character(CheckCharacter(data, count), false, style, symbol);
+  EncodeCode11Character(kStartStop, false, style, symbol);
 }
 
 }  // namespace qm

@@ -37,6 +37,7 @@ constexpr int kCheckModulus = 43;
 
 constexpr auto kRowOfByte = RowOfEachByte(kCode39Table, &Code39Char::ch);
 static_assert(kRowOfByte[static_cast<unsigned char>(kStartStop)] == kCheckModulus);
+static_assert(AreElementStrings(kCode39Table, &Code39Char::elements, '1'));
 
 // Value 0..42 of a data character (its row), -1 for the start/stop and characters outside the set.
 int CharacterValue(char ch) {
@@ -46,13 +47,13 @@ int CharacterValue(char ch) {
 
 const Code39Char* FindCharacter(char ch) { return RowOf(kCode39Table, kRowOfByte, static_cast<unsigned char>(ch)); }
 
-void EncodeCode39Character(char ch, bool first, BarSymbol& symbol) {
+void EncodeCode39Character(char ch, bool first, const CharacterStyle& style, BarSymbol& symbol) {
   const Code39Char* entry = FindCharacter(ch);
   if (entry == nullptr) return;
   if (!first) symbol.cursor_x += symbol.char_gap;
   const float x = symbol.cursor_x;
-  const float width = AppendElements(symbol, entry->elements);
-  if (symbol.fuse_ocr_text && static_cast<unsigned char>(ch) > 31) AppendCharacterGlyph(symbol, x, width, ch);
+  const float width = AppendElements(symbol, style, entry->elements);
+  if (symbol.fuse_ocr_text && static_cast<unsigned char>(ch) > 31) AppendCharacterGlyph(symbol, style, x, width, ch);
 }
 
 struct FrameOption {
@@ -138,10 +139,11 @@ void EncodeCode39(const char* text, BarSymbol& symbol) {
   }
   if (count == 0) return;  // no data: nothing to draw
 
-  EncodeCode39Character(kStartStop, true, symbol);
-  for (int i = 0; i < count; ++i) EncodeCode39Character(data[i], false, symbol);
-  if (symbol.fuse_check_digit) EncodeCode39Character(kCode39Table[sum % kCheckModulus].ch, false, symbol);
-  EncodeCode39Character(kStartStop, false, symbol);
+  const CharacterStyle style = CharacterStyleOf(symbol);
+  EncodeCode39Character(kStartStop, true, style, symbol);
+  for (int i = 0; i < count; ++i) EncodeCode39Character(data[i], false, style, symbol);
+  if (symbol.fuse_check_digit) EncodeCode39Character(kCode39Table[sum % kCheckModulus].ch, false, style, symbol);
+  EncodeCode39Character(kStartStop, false, style, symbol);
   if (frame.kind != 0) ApplyFrame(frame, symbol);
 }
 

@@ -1,5 +1,7 @@
 // Code 93: 47 characters of nine modules (three bars, three spaces), always with the two
 // modulus-47 check characters C and K.
+#include <array>
+
 #include "linear/encode/bar_elements.h"
 #include "linear/encode/bar_symbol.h"
 
@@ -56,34 +58,39 @@ int CharacterValue(char ch) {
   return row == kNoRow ? -1 : row;
 }
 
-// Draws one dark rectangle per dark module and advances cursor_x past all of them.
-// Position and sizes in locals, which the stores into the bar list cannot alias.
-float AppendModules(BarSymbol& symbol, const char* modules) {
-  const float start = symbol.cursor_x;
-  const float module = symbol.module_width;
-  const float height = symbol.bar_height;
-  float x = start;
-  for (int i = 0; modules[i] != '\0'; ++i) {
-    if (modules[i] == '1') AppendBar(symbol, x, 0, module, height);
-    x += module;
-  }
-  symbol.cursor_x = x;
-  return x - start;
+// The patterns in drawing form, in value order, then the start and the stop.
+constexpr auto kPatterns = [] {
+  std::array<DarkModules, kCode93Values> patterns{};
+  for (int i = 0; i < kCode93Values; ++i) patterns[i] = DarkModulesOf(kCode93Table[i].modules);
+  return patterns;
+}();
+constexpr DarkModules kStartPattern = DarkModulesOf(kStartModules);
+constexpr DarkModules kStopPattern = DarkModulesOf(kStopModules);
+
+void AppendModules(BarSymbol& symbol, const DarkModules& pattern) {
+  AppendDarkModules(symbol, pattern, symbol.module_width, 0, symbol.bar_height);
 }
 
-void EncodeCode93Value(int value, BarSymbol& symbol) {
+void EncodeCode93Value(int value, const CharacterStyle& style, BarSymbol& symbol) {
   const Code93Char& entry = kCode93Table[value];
   const float x = symbol.cursor_x;
-  const float width = AppendModules(symbol, entry.modules);
+  AppendModules(symbol, kPatterns[value]);
+  const float width = symbol.cursor_x - x;
   // The shift characters and the space print nothing.
   if (symbol.fuse_ocr_text && static_cast<unsigned char>(entry.ch) > ' ') {
-    AppendCharacterGlyph(symbol, x, width, entry.ch);
+    AppendCharacterGlyph(symbol, style, x, width, entry.ch);
   }
 }
 
+// The weight steps up and starts again rather than being a remainder: a loop this short costs
+// more to vectorise (which GCC does to the remainder form) than it saves.
 int WeightedSum(const int* values, int count, int weight_cycle) {
   int sum = 0;
-  for (int i = 0; i < count; ++i) sum += (i % weight_cycle + 1) * values[count - 1 - i];
+  int weight = 1;
+  for (int i = count - 1; i >= 0; --i) {
+    sum += weight * values[i];
+    weight = weight == weight_cycle ? 1 : weight + 1;
+  }
   return sum;
 }
 
@@ -102,14 +109,15 @@ void EncodeCode93(const char* text, BarSymbol& symbol) {
   }
   if (count == 0) return;  // no data: nothing to draw
 
-  AppendModules(symbol, kStartModules);
-  for (int i = 0; i < count; ++i) EncodeCode93Value(values[i], symbol);
+  const CharacterStyle style = CharacterStyleOf(symbol);
+  AppendModules(symbol, kStartPattern);
+  for (int i = 0; i < count; ++i) EncodeCode93Value(values[i], style, symbol);
   const int check_c = WeightedSum(values, count, kCWeightCycle) % kCode93Values;
   values[count] = check_c;
   const int check_k = WeightedSum(values, count + 1, kKWeightCycle) % kCode93Values;
-  EncodeCode93Value(check_c, symbol);
-  EncodeCode93Value(check_k, symbol);
-  AppendModules(symbol, kStopModules);
+  EncodeCode93Value(check_c, style, symbol);
+  EncodeCode93Value(check_k, style, symbol);
+  AppendModules(symbol, kStopPattern);
 }
 
 }  // namespace qm

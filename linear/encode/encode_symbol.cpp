@@ -1,8 +1,6 @@
 // Sizing of a fresh BarSymbol from a type's parameters, and the encoder dispatch with the
 // option-text decoding and the one-time height retry.
-#include <cstddef>
-#include <cstring>
-
+#include "linear/encode/bar_elements.h"
 #include "linear/encode/bar_symbol.h"
 #include "linear/encode/symbol_helpers.h"
 #include "linear/layout/option_text.h"
@@ -91,6 +89,13 @@ void DispatchEncoder(const char* text, int type, BarSymbol& symbol) {
   }
 }
 
+// The types drawn by the character-code helpers alone (bar_elements.h), without a box: their
+// bars stand on the top line at the full bar height and their characters below, so a raised
+// height moves only those.
+bool StandsOnTopLine(int type) {
+  return (type >= Industrial2of5 && type <= Weighted2of5) || type == Nw7;
+}
+
 bool HeightIsFixedByUser(const BarSymbol& symbol) {
   return symbol.fuse_trunc_height != 0 && symbol.el_trunc_height != 0;
 }
@@ -113,11 +118,7 @@ int SizeSymbol(int type, BarSymbol& symbol, double el_size_ratio, double el_trun
                double ocrtext_tracking, const double quiet_zones[4]) {
   // The geometry is cleared and the lists emptied; the list storage itself (about 25 KB) is not
   // touched again, since callers hand in a zero-filled record and only counted entries are read.
-  std::memset(&symbol, 0, offsetof(BarSymbol, glyphs));
-  symbol.glyph_count = 0;
-  symbol.bar_count = 0;
-  symbol.line_count = 0;
-  symbol.overflowed = 0;
+  ClearSymbolFields(symbol);
   const double r = el_size_ratio;
   const double ratio[3] = {width_ratios ? width_ratios[0] : 0, width_ratios ? width_ratios[1] : 0,
                            width_ratios ? width_ratios[2] : 0};
@@ -195,10 +196,15 @@ int EncodeSymbol(const char* data_text, const char* option_text, int type, int b
 
   DispatchEncoder(text, type, symbol);
   // The width of a symbol never depends on its height, so one more encoding at the raised height
-  // settles it; the check after it can only confirm.
+  // settles it; the check after it can only confirm. Symbols standing on their top line only
+  // need their bars and characters set to the new height.
   if (RaiseToMinimumHeight(symbol)) {
-    DispatchEncoder(text, type, symbol);
-    RaiseToMinimumHeight(symbol);
+    if (StandsOnTopLine(type)) {
+      StandAtBarHeight(symbol);
+    } else {
+      DispatchEncoder(text, type, symbol);
+      RaiseToMinimumHeight(symbol);
+    }
   }
 
   if (decoded[0] != '\0') LayoutOptionText(decoded, type, barcode_toji, symbol);

@@ -2,11 +2,13 @@
 // second row, magazine code with its 5-digit add-on), UPC-A, UPC-E and the 5-digit add-on.
 //
 // Every dark module is its own BarRect one module wide, its top one module below the symbol top.
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "linear/encode/bar_elements.h"
 #include "linear/encode/bar_symbol.h"
 #include "linear/encode/symbol_helpers.h"
 
@@ -67,6 +69,18 @@ constexpr const char* kAddOnParity[10] = {
     "OOEEO", "OOOEE", "OEOEO", "OEOOE", "OOEOE",
 };
 
+// The three sets of each row of kElements, in the order of CodeSet.
+using RowPatterns = std::array<DarkModules, 3>;
+
+constexpr auto kPatterns = [] {
+  std::array<RowPatterns, std::size(kElements)> patterns{};
+  for (std::size_t i = 0; i < std::size(kElements); ++i) {
+    patterns[i] = {DarkModulesOf(kElements[i].set_a), DarkModulesOf(kElements[i].set_b),
+                   DarkModulesOf(kElements[i].set_c)};
+  }
+  return patterns;
+}();
+
 enum class CodeSet { A, B, C };
 
 // Bar and text geometry of one kind of symbol of the family.
@@ -86,10 +100,11 @@ constexpr int kFirstDigitRow = 7;
 static_assert(kElements[0].code == 1 && kElements[kFirstDigitRow - 1].code == 7);
 static_assert(kElements[kFirstDigitRow].code == '0' && kElements[kFirstDigitRow + 9].code == '9');
 
-const ElementRow* FindElement(char code) {
-  if (code >= '0' && code <= '9') return &kElements[kFirstDigitRow + (code - '0')];
-  if (code >= 1 && code < kFirstDigitRow + 1) return &kElements[code - 1];
-  return nullptr;
+// The row of a character code in kElements, -1 for none.
+int RowOfCode(char code) {
+  if (code >= '0' && code <= '9') return kFirstDigitRow + (code - '0');
+  if (code >= 1 && code < kFirstDigitRow + 1) return code - 1;
+  return -1;
 }
 
 double TextBoxHeight(const BarSymbol& s) {
@@ -101,51 +116,95 @@ double GlyphTopBelowBars(const BarSymbol& s) {
   return s.bar_height - (s.text_height_modules + 1 - s.ocrtext_position) * s.module_width;
 }
 
-// Appends the dark modules of one character and, for a digit not drawn with long bars, its glyph.
-void AppendElement(BarSymbol& s, CodeSet set, char code, Kind kind, bool long_bar) {
-  const ElementRow* row = FindElement(code);
-  if (row == nullptr) return;
-  const char* pattern = set == CodeSet::A ? row->set_a : set == CodeSet::B ? row->set_b : row->set_c;
+// What the characters of one row of bars share, worked out once from the record's sizes: the
+// bars' top and heights (long for the guards and the UPC-A outer digits), and the digit glyphs'
+// cell.
+struct RowGeometry {
+  Kind kind;
+  float module;
+  float bar_top;
+  float short_height, long_height;
+  float glyph_top, glyph_width, glyph_height;
+};
+
+RowGeometry RowGeometryOf(const BarSymbol& s, Kind kind) {
   const double x_module = s.module_width;
   const double h = s.bar_height;
-
   double top = x_module;
-  double height = h;
+  double short_height = h, long_height = h;
   double glyph_top = GlyphTopBelowBars(s);
   switch (kind) {
-    case Kind::Jan13UpcA: height = long_bar ? h - 6.25 * x_module : h - 11.25 * x_module; break;
-    case Kind::Jan8UpcE: height = long_bar ? h - 6.39 * x_module : h - 11.33 * x_module; break;
+    case Kind::Jan13UpcA:
+      long_height = h - 6.25 * x_module;
+      short_height = h - 11.25 * x_module;
+      break;
+    case Kind::Jan8UpcE:
+      long_height = h - 6.39 * x_module;
+      short_height = h - 11.33 * x_module;
+      break;
     case Kind::Publication: break;
     case Kind::AddOn: {
       // The add-on's digits stand above its bars, which end where the main symbol's bars end.
       const double text_room =
           s.fuse_ocr_text ? (s.text_height_modules + 1 - s.ocrtext_position) * x_module : 0;
       top += text_room;
-      height = h - 11.25 * x_module - text_room;
+      short_height = long_height = h - 11.25 * x_module - text_room;
       glyph_top = (s.ocrtext_position + 1) * x_module;
       break;
     }
   }
-
-  // The position in a local, which the stores into the bar list cannot alias; each step is
-  // rounded to float as the record holds it.
-  const double start_x = s.cursor_x;
-  float x = s.cursor_x;
-  const float bar_top = static_cast<float>(top), bar_width = static_cast<float>(x_module),
-              bar_height = static_cast<float>(height);
-  for (const char* p = pattern; *p != '\0'; ++p) {
-    if (*p == '1') AppendBar(s, x, bar_top, bar_width, bar_height);
-    x = static_cast<float>(x + x_module);
-  }
-  s.cursor_x = x;
-  if (s.fuse_ocr_text && code > 32 && !long_bar && kind != Kind::Publication) {
-    AppendGlyph(s, static_cast<float>(start_x), static_cast<float>(glyph_top),
-                static_cast<float>(kGlyphModules * x_module), static_cast<float>(TextBoxHeight(s)),
-                code);
-  }
+  return RowGeometry{kind,
+                     s.module_width,
+                     static_cast<float>(top),
+                     static_cast<float>(short_height),
+                     static_cast<float>(long_height),
+                     static_cast<float>(glyph_top),
+                     static_cast<float>(kGlyphModules * x_module),
+                     static_cast<float>(TextBoxHeight(s))};
 }
 
-void AppendGuard(BarSymbol& s, char code, Kind kind) { AppendElement(s, CodeSet::A, code, kind, true); }
+// One character of a row as it is drawn: its set, its code, and whether its bars are long (the
+// guards, and the outer digits of UPC-A).
+struct RowCharacter {
+  CodeSet set;
+  char code;
+  bool long_bar;
+};
+
+// The characters of one row in drawing order: at most the three guards and twelve digits of a
+// JAN-13 or UPC-A.
+constexpr int kMaxRowCharacters = 15;
+
+struct RowCharacters {
+  int count = 0;
+  RowCharacter at[kMaxRowCharacters];
+
+  void Add(CodeSet set, char code, bool long_bar = false) { at[count++] = RowCharacter{set, code, long_bar}; }
+  void AddGuard(char code) { Add(CodeSet::A, code, true); }
+};
+
+// Appends the dark modules of every character of `row` from cursor_x and, for each digit not
+// drawn with long bars, its glyph. The bars of the whole row go into the list in one run.
+void AppendRow(BarSymbol& s, const RowGeometry& g, const RowCharacters& row) {
+  // The geometry in locals: a glyph stored could alias it otherwise.
+  const float module = g.module, top = g.bar_top, short_height = g.short_height, long_height = g.long_height;
+  const bool glyphs = s.fuse_ocr_text && g.kind != Kind::Publication;
+  // The module is a float and the position a few hundred modules at most, so their sum is exact
+  // in double: stepping in float gives the positions the double sums rounded to float would.
+  float x = s.cursor_x;
+  AppendBars(s, row.count * kMaxCharacterElements, [&](auto put) {
+    for (int i = 0; i < row.count; ++i) {
+      const RowCharacter& c = row.at[i];
+      const int pattern_row = RowOfCode(c.code);
+      if (pattern_row < 0) continue;
+      const float start_x = x;
+      x = PutDarkModules(put, kPatterns[pattern_row][static_cast<int>(c.set)], x, module, top,
+                         c.long_bar ? long_height : short_height);
+      if (glyphs && c.code > 32 && !c.long_bar) AppendGlyph(s, start_x, g.glyph_top, g.glyph_width, g.glyph_height, c.code);
+    }
+  });
+  s.cursor_x = x;
+}
 
 // ---- JAN-13, JAN-8 and the publication row ----
 
@@ -190,19 +249,21 @@ int ReadFrameOption(const char* text, double* line_width_mm) {
 
 // Start guard, the digits of a JAN-13 (type 0 and the publication row) or JAN-8, centre and end guard.
 void AppendJanBars(BarSymbol& s, const char* digits, int type, Kind kind) {
-  AppendGuard(s, kNormalGuard, kind);
+  RowCharacters row;
+  row.AddGuard(kNormalGuard);
   if (type == Jan8) {
-    for (int i = 0; i < 4; ++i) AppendElement(s, CodeSet::A, digits[i], kind, false);
-    AppendGuard(s, kCentreGuard, kind);
-    for (int i = 4; i < 8; ++i) AppendElement(s, CodeSet::C, digits[i], kind, false);
+    for (int i = 0; i < 4; ++i) row.Add(CodeSet::A, digits[i]);
+    row.AddGuard(kCentreGuard);
+    for (int i = 4; i < 8; ++i) row.Add(CodeSet::C, digits[i]);
   } else {
     // The leading digit is not drawn: it selects the sets of the next six.
     const char* parity = kLeadingDigitParity[DigitValue(digits[0])];
-    for (int i = 1; i <= 6; ++i) AppendElement(s, SetOf(parity[i - 1]), digits[i], kind, false);
-    AppendGuard(s, kCentreGuard, kind);
-    for (int i = 7; i <= 12; ++i) AppendElement(s, CodeSet::C, digits[i], kind, false);
+    for (int i = 1; i <= 6; ++i) row.Add(SetOf(parity[i - 1]), digits[i]);
+    row.AddGuard(kCentreGuard);
+    for (int i = 7; i <= 12; ++i) row.Add(CodeSet::C, digits[i]);
   }
-  AppendGuard(s, kEndGuard, kind);
+  row.AddGuard(kEndGuard);
+  AppendRow(s, RowGeometryOf(s, kind), row);
 }
 
 void ShiftContent(BarSymbol& s, double dx, double dy) {
@@ -419,16 +480,17 @@ void EncodeUpcA(const char* digits, BarSymbol& s) {
   std::memcpy(number, digits, 12);
   number[12] = '\0';
   if (s.fuse_check_digit) number[11] = static_cast<char>('0' + Gs1Mod10CheckDigit(number, 11));
-  const Kind kind = Kind::Jan13UpcA;
   const double x_module = s.module_width;
   // The left small digit ends 2 modules before the first dark module (after 4 light ones).
   if (s.fuse_ocr_text) AppendSmallGlyph(s, -2.69 * x_module, number[0]);
-  AppendGuard(s, kNormalGuard, kind);
-  for (int i = 0; i < 6; ++i) AppendElement(s, CodeSet::A, number[i], kind, i == 0);
-  AppendGuard(s, kCentreGuard, kind);
-  for (int i = 6; i < 11; ++i) AppendElement(s, CodeSet::C, number[i], kind, false);
-  AppendElement(s, CodeSet::C, number[11], kind, true);
-  AppendGuard(s, kEndGuard, kind);
+  RowCharacters row;
+  row.AddGuard(kNormalGuard);
+  for (int i = 0; i < 6; ++i) row.Add(CodeSet::A, number[i], i == 0);
+  row.AddGuard(kCentreGuard);
+  for (int i = 6; i < 11; ++i) row.Add(CodeSet::C, number[i]);
+  row.Add(CodeSet::C, number[11], true);
+  row.AddGuard(kEndGuard);
+  AppendRow(s, RowGeometryOf(s, Kind::Jan13UpcA), row);
   if (s.fuse_ocr_text) AppendSmallGlyph(s, s.cursor_x + 2 * x_module, number[11]);
 }
 
@@ -450,16 +512,17 @@ void EncodeUpcE(const char* digits, BarSymbol& s) {
     six[6] = '\0';
   }
   const char* parity = kUpcEParity[DigitValue(check)];
-  const Kind kind = Kind::Jan8UpcE;
   const double x_module = s.module_width;
   if (s.fuse_ocr_text) AppendSmallGlyph(s, -6.69 * x_module, number_system);
-  AppendGuard(s, kUpcEStartGuard, kind);
+  RowCharacters row;
+  row.AddGuard(kUpcEStartGuard);
   for (int i = 0; i < 6; ++i) {
     CodeSet set = SetOf(parity[i]);
     if (number_system == '1') set = set == CodeSet::A ? CodeSet::B : CodeSet::A;
-    AppendElement(s, set, six[i], kind, false);
+    row.Add(set, six[i]);
   }
-  AppendGuard(s, kUpcEEndGuard, kind);
+  row.AddGuard(kUpcEEndGuard);
+  AppendRow(s, RowGeometryOf(s, Kind::Jan8UpcE), row);
   if (s.fuse_ocr_text) AppendSmallGlyph(s, s.cursor_x + 2 * x_module, check);
 }
 
@@ -473,11 +536,13 @@ int AddOnChecksum(const char* five) {
 void EncodeAddOn(const char* digits, BarSymbol& s) {
   const int selector = s.fuse_check_digit ? AddOnChecksum(digits) : DigitValue(digits[5]);
   const char* parity = kAddOnParity[selector];
-  AppendElement(s, CodeSet::A, kAddOnStart, Kind::AddOn, false);
+  RowCharacters row;
+  row.Add(CodeSet::A, kAddOnStart);
   for (int i = 0; i < 5; ++i) {
-    if (i > 0) AppendElement(s, CodeSet::A, kAddOnDelineator, Kind::AddOn, false);
-    AppendElement(s, SetOf(parity[i]), digits[i], Kind::AddOn, false);
+    if (i > 0) row.Add(CodeSet::A, kAddOnDelineator);
+    row.Add(SetOf(parity[i]), digits[i]);
   }
+  AppendRow(s, RowGeometryOf(s, Kind::AddOn), row);
 }
 
 void EncodeUpc(const char* text, int type, BarSymbol& s) {
@@ -494,11 +559,12 @@ void EncodeUpc(const char* text, int type, BarSymbol& s) {
 
 // A fixed bar height below what the guards and digits of the family take (11.25 modules, and
 // the add-on's digits above its bars) leaves bars of no or negative height.
+// Every bar is looked at, without a branch per bar: almost every symbol has none such.
 bool HasBarWithoutHeight(const BarSymbol& s) {
-  for (int i = 0; i < s.bar_count; ++i) {
-    if (!(s.bars[i].height > 0)) return true;
-  }
-  return false;
+  bool found = false;
+#pragma GCC unroll 4
+  for (int i = 0; i < s.bar_count; ++i) found |= !(s.bars[i].height > 0);
+  return found;
 }
 
 }  // namespace

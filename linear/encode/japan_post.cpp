@@ -77,20 +77,54 @@ void JapanPostBody(const char* text, unsigned char body[kJapanPostBodyLength]) {
   for (int i = 0; i < kJapanPostBodyLength; ++i) body[i] = i < n ? work[i] : kCc4;
 }
 
+namespace {
+
+// Top and height of a bar of each state, in units of X from the symbol's top: the long bar and
+// the ascender start at the top, the descender and the timing bar 2 X below it.
+struct StateBars {
+  float top[4];
+  float height[4];
+};
+
+StateBars StateBarsOf(float x_unit) {
+  return StateBars{{2 * x_unit, 2 * x_unit, 0, 0}, {2 * x_unit, 4 * x_unit, 4 * x_unit, 6 * x_unit}};
+}
+
+constexpr int kMaxCharacterBars = 3;
+
+constexpr bool IsStateString(const char* bars) {
+  int n = 0;
+  for (; bars[n] != 0; ++n) {
+    if (bars[n] < '0' || bars[n] > '3') return false;
+  }
+  return n <= kMaxCharacterBars;
+}
+
+constexpr bool AreStateStrings() {
+  for (const JapanPostCharacter& c : kJapanPostCharacters) {
+    if (!IsStateString(c.bars)) return false;
+  }
+  return IsStateString(kJapanPostStart.bars) && IsStateString(kJapanPostStop.bars);
+}
+static_assert(AreStateStrings());
+
+}  // namespace
+
 int EncodeJapanPostCharacter(unsigned char byte, bool first, BarSymbol& symbol) {
   const JapanPostCharacter* c = FindCharacter(byte);
   if (c == nullptr) return -1;
   const float x_unit = symbol.module_width;
+  const StateBars states = StateBarsOf(x_unit);
   // The position in a local, which the stores into the bar list cannot alias.
   float x = symbol.cursor_x;
   if (!first) x += symbol.char_gap;
-  for (int i = 0; c->bars[i] != 0; ++i) {
-    const int state = c->bars[i] - '0';
-    const float y = state >= 2 ? 0 : 2 * x_unit;
-    const float height = state == 3 ? 6 * x_unit : state == 0 ? 2 * x_unit : 4 * x_unit;
-    AppendBar(symbol, x, y, x_unit, height);
-    x += c->bars[i + 1] != 0 ? 2 * x_unit : x_unit;
-  }
+  AppendBars(symbol, kMaxCharacterBars, [&](auto put) {
+    for (int i = 0; c->bars[i] != 0; ++i) {
+      const int state = c->bars[i] - '0';
+      put(x, states.top[state], x_unit, states.height[state], true);
+      x += c->bars[i + 1] != 0 ? 2 * x_unit : x_unit;
+    }
+  });
   symbol.cursor_x = x;
   return c->value;
 }

@@ -36,6 +36,7 @@ constexpr char kDefaultStartStop = 'a';
 constexpr int kCheckModulus = 16;
 
 constexpr auto kRowOfByte = RowOfEachByte(kNw7Table, &Nw7Char::ch);
+static_assert(AreElementStrings(kNw7Table, &Nw7Char::bars, '1') && AreElementStrings(kNw7Table, &Nw7Char::spaces, '1'));
 
 const Nw7Char* FindCharacter(char ch) { return RowOf(kNw7Table, kRowOfByte, static_cast<unsigned char>(ch)); }
 
@@ -52,13 +53,13 @@ bool IsStartStop(char ch) {
 }
 
 // Draws one character; returns its value, or -1 when it is not in the table (nothing drawn).
-int EncodeNw7Character(char ch, bool first, BarSymbol& symbol) {
+int EncodeNw7Character(char ch, bool first, const CharacterStyle& style, BarSymbol& symbol) {
   const Nw7Char* entry = FindCharacter(ch);
   if (entry == nullptr) return -1;
   if (!first) symbol.cursor_x += symbol.char_gap;
   const float x = symbol.cursor_x;
-  const float width = AppendBarsAndSpaces(symbol, entry->bars, entry->spaces);
-  if (symbol.fuse_ocr_text && static_cast<unsigned char>(ch) > ' ') AppendCharacterGlyph(symbol, x, width, ch);
+  const float width = AppendBarsAndSpaces(symbol, style, entry->bars, entry->spaces);
+  if (symbol.fuse_ocr_text && static_cast<unsigned char>(ch) > ' ') AppendCharacterGlyph(symbol, style, x, width, ch);
   return entry->value;
 }
 
@@ -83,14 +84,15 @@ void EncodeNw7(const char* text, BarSymbol& symbol) {
   }
   if (count == 0) return;  // no data: nothing to draw
 
-  int sum = EncodeNw7Character(start, true, symbol);
-  for (int i = 0; i < count; ++i) sum += EncodeNw7Character(data[i], false, symbol);
+  const CharacterStyle style = CharacterStyleOf(symbol);
+  int sum = EncodeNw7Character(start, true, style, symbol);
+  for (int i = 0; i < count; ++i) sum += EncodeNw7Character(data[i], false, style, symbol);
   if (symbol.fuse_check_digit) {
     sum += FindCharacter(stop)->value;
     const Nw7Char* check = FindValue((kCheckModulus - sum % kCheckModulus) % kCheckModulus);
-    EncodeNw7Character(check->ch, false, symbol);
+    EncodeNw7Character(check->ch, false, style, symbol);
   }
-  EncodeNw7Character(stop, false, symbol);
+  EncodeNw7Character(stop, false, style, symbol);
 }
 
 }  // namespace qm

@@ -4,23 +4,33 @@
 
 namespace qm {
 
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int DigitOrZero(char c) { return IsDigit(c) ? c - '0' : 0; }
+
+}  // namespace
+
 int CollectDigits(const char* text, int length, int max_digits, char* out) {
   int count = 0;
-  for (int i = 0; text != nullptr && i < length && text[i] != '\0' && count < max_digits; ++i) {
-    if (text[i] >= '0' && text[i] <= '9') out[count++] = text[i];
+  if (text != nullptr) {
+    // Every byte is stored and only a digit kept (the next byte overwrites any other): no branch
+    // per byte. out[count] is inside `out` while count < max_digits.
+    for (int i = 0; i < length && text[i] != '\0' && count < max_digits; ++i) {
+      out[count] = text[i];
+      count += IsDigit(text[i]);
+    }
   }
   out[count] = '\0';
   return count;
 }
 
 int Gs1Mod10CheckDigit(const char* digits, int count) {
-  int sum = 0;
-  for (int i = 0; i < count; ++i) {
-    const char c = digits[count - 1 - i];
-    const int value = (c >= '0' && c <= '9') ? c - '0' : 0;
-    sum += (i % 2 == 0) ? 3 * value : value;
-  }
-  return (10 - sum % 10) % 10;
+  int weighted_3 = 0, weighted_1 = 0;
+  for (int i = count - 1; i >= 0; i -= 2) weighted_3 += DigitOrZero(digits[i]);
+  for (int i = count - 2; i >= 0; i -= 2) weighted_1 += DigitOrZero(digits[i]);
+  return (10 - (3 * weighted_3 + weighted_1) % 10) % 10;
 }
 
 int FirstPartLength(const char* text, const char** next) {

@@ -1,5 +1,7 @@
 // The numeric two-width symbologies: Industrial, IATA, Matrix and weighted 2 of 5, Interleaved
 // 2 of 5, and the single ITF logistics symbol (ITF-6, ITF-14, ITF-16) in its bearer box.
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "linear/encode/bar_elements.h"
@@ -79,21 +81,56 @@ constexpr auto kItfRows = RowOfEachByte(kItfTable, &TwoOfFiveChar::ch);
 constexpr auto kMatrixRows = RowOfEachByte(kMatrixTable, &TwoOfFiveChar::ch);
 constexpr auto kWeightedRows = RowOfEachByte(kWeightedTable, &TwoOfFiveChar::ch);
 
-const TwoOfFiveChar* FindCharacter(char ch, int type) {
-  const unsigned char byte = static_cast<unsigned char>(ch);
+template <std::size_t N>
+constexpr bool IsTwoOfFiveTable(const TwoOfFiveChar (&table)[N]) {
+  return AreElementStrings(table, &TwoOfFiveChar::bars, '1') && AreElementStrings(table, &TwoOfFiveChar::spaces, '1');
+}
+static_assert(IsTwoOfFiveTable(kIndustrialTable) && IsTwoOfFiveTable(kIataTable) && IsTwoOfFiveTable(kItfTable) &&
+              IsTwoOfFiveTable(kMatrixTable) && IsTwoOfFiveTable(kWeightedTable));
+
+// The table of a type with its row of each byte, chosen once per symbol.
+struct TwoOfFiveCode {
+  const TwoOfFiveChar* rows = nullptr;
+  const std::array<uint8_t, 256>* row_of_byte = nullptr;
+};
+
+template <std::size_t N>
+TwoOfFiveCode CodeOf(const TwoOfFiveChar (&table)[N], const std::array<uint8_t, 256>& rows) {
+  return TwoOfFiveCode{table, &rows};
+}
+
+TwoOfFiveCode CodeOf(int type) {
   switch (type) {
-    case Industrial2of5: return RowOf(kIndustrialTable, kIndustrialRows, byte);
+    case Industrial2of5: return CodeOf(kIndustrialTable, kIndustrialRows);
     case Iata2of5Fixed17:
-    case Iata2of5: return RowOf(kIataTable, kIataRows, byte);
-    case Matrix2of5: return RowOf(kMatrixTable, kMatrixRows, byte);
+    case Iata2of5: return CodeOf(kIataTable, kIataRows);
+    case Matrix2of5: return CodeOf(kMatrixTable, kMatrixRows);
     case Itf:
-    case ItfLogistics: return RowOf(kItfTable, kItfRows, byte);
-    case Weighted2of5: return RowOf(kWeightedTable, kWeightedRows, byte);
-    default: return nullptr;
+    case ItfLogistics: return CodeOf(kItfTable, kItfRows);
+    case Weighted2of5: return CodeOf(kWeightedTable, kWeightedRows);
+    default: return TwoOfFiveCode{};
   }
 }
 
 bool IsInterleaved(int type) { return type == Itf || type == ItfLogistics; }
+
+// What every character of one symbol is drawn with.
+struct TwoOfFivePen {
+  int type;
+  bool interleaved;
+  TwoOfFiveCode code;
+  CharacterStyle style;
+};
+
+TwoOfFivePen PenOf(int type, const BarSymbol& symbol) {
+  return TwoOfFivePen{type, IsInterleaved(type), CodeOf(type), CharacterStyleOf(symbol)};
+}
+
+const TwoOfFiveChar* FindCharacter(char ch, const TwoOfFivePen& pen) {
+  if (pen.code.rows == nullptr) return nullptr;
+  const uint8_t row = (*pen.code.row_of_byte)[static_cast<unsigned char>(ch)];
+  return row == kNoRow ? nullptr : &pen.code.rows[row];
+}
 
 // Longest digit string handled: every digit of a 255-byte data text, plus a leading '0' and a
 // check digit.
@@ -157,13 +194,13 @@ int PrepareDigits(const char* text, int type, bool compute_check, char (&digits)
 
 // Draws one character of the non-interleaved types (and the ITF start and stop). Types with a
 // character gap leave it before every character but the first.
-void EncodeCharacter(char ch, int type, bool first, BarSymbol& symbol) {
-  const TwoOfFiveChar* entry = FindCharacter(ch, type);
+void EncodeCharacter(char ch, const TwoOfFivePen& pen, bool first, BarSymbol& symbol) {
+  const TwoOfFiveChar* entry = FindCharacter(ch, pen);
   if (entry == nullptr) return;
-  if (!first && !IsInterleaved(type)) symbol.cursor_x += symbol.char_gap;
+  if (!first && !pen.interleaved) symbol.cursor_x += symbol.char_gap;
   const float x = symbol.cursor_x;
-  const float width = AppendBarsAndSpaces(symbol, entry->bars, entry->spaces);
-  if (symbol.fuse_ocr_text && ch >= '0' && ch <= '9') AppendCharacterGlyph(symbol, x, width, ch);
+  const float width = AppendBarsAndSpaces(symbol, pen.style, entry->bars, entry->spaces);
+  if (symbol.fuse_ocr_text && ch >= '0' && ch <= '9') AppendCharacterGlyph(symbol, pen.style, x, width, ch);
 }
 
 // Glyph box of the ITF logistics digits: wider cells set further down, clear of the bearer bar.
@@ -172,16 +209,16 @@ constexpr float kLogisticsGlyphDropModules = 6;
 
 // Draws two digits interleaved: the first digit's pattern gives the five bars, the second's the
 // five spaces after them.
-void EncodeItfPair(char first, char second, int type, BarSymbol& symbol) {
-  const TwoOfFiveChar* bars = FindCharacter(first, type);
-  const TwoOfFiveChar* spaces = FindCharacter(second, type);
+void EncodeItfPair(char first, char second, const TwoOfFivePen& pen, BarSymbol& symbol) {
+  const TwoOfFiveChar* bars = FindCharacter(first, pen);
+  const TwoOfFiveChar* spaces = FindCharacter(second, pen);
   if (bars == nullptr || spaces == nullptr) return;
   const float x = symbol.cursor_x;
-  const float width = AppendBarsAndSpaces(symbol, bars->bars, spaces->bars);
+  const float width = AppendBarsAndSpaces(symbol, pen.style, bars->bars, spaces->bars);
   if (!symbol.fuse_ocr_text) return;
   const float module = symbol.module_width;
-  const float height = (symbol.text_height_modules + symbol.ocrtext_height) * module;
-  if (type == ItfLogistics) {
+  const float height = pen.style.glyph_height;
+  if (pen.type == ItfLogistics) {
     // Placed across the box afterwards (LayoutLogisticsGlyphs).
     const float top = symbol.bar_height + (symbol.ocrtext_position + kLogisticsGlyphDropModules) * module;
     const float cell = kLogisticsGlyphModules * module;
@@ -189,8 +226,8 @@ void EncodeItfPair(char first, char second, int type, BarSymbol& symbol) {
     AppendGlyph(symbol, x, top, cell, height, second);
     return;
   }
-  AppendCharacterGlyph(symbol, x, width / 2, first);
-  AppendCharacterGlyph(symbol, x + width / 2, width / 2, second);
+  AppendCharacterGlyph(symbol, pen.style, x, width / 2, first);
+  AppendCharacterGlyph(symbol, pen.style, x + width / 2, width / 2, second);
 }
 
 // Light margin between the bearer box and the bars, on either side, in modules.
@@ -256,13 +293,14 @@ void EncodeTwoOfFive(const char* text, int type, BarSymbol& symbol) {
   if (count == 0) return;
 
   if (type == ItfLogistics) symbol.cursor_x = kLogisticsMarginModules * symbol.module_width;
-  EncodeCharacter(kStartCode, type, true, symbol);
-  if (IsInterleaved(type)) {
-    for (int i = 0; i + 1 < count; i += 2) EncodeItfPair(digits[i], digits[i + 1], type, symbol);
+  const TwoOfFivePen pen = PenOf(type, symbol);
+  EncodeCharacter(kStartCode, pen, true, symbol);
+  if (pen.interleaved) {
+    for (int i = 0; i + 1 < count; i += 2) EncodeItfPair(digits[i], digits[i + 1], pen, symbol);
   } else {
-    for (int i = 0; i < count; ++i) EncodeCharacter(digits[i], type, false, symbol);
+    for (int i = 0; i < count; ++i) EncodeCharacter(digits[i], pen, false, symbol);
   }
-  EncodeCharacter(kStopCode, type, false, symbol);
+  EncodeCharacter(kStopCode, pen, false, symbol);
 
   if (type != ItfLogistics) return;
   CloseLogisticsBox(symbol);

@@ -247,6 +247,51 @@ TEST(EncodeSymbol, LowSymbolIsEncodedAgainAtTheMinimumHeight) {
   EXPECT_NEAR(fixed->bars[0].height, 20 * kMm, 1e-4);
 }
 
+// A raised symbol is the one its encoder draws when the raised height is set before it runs:
+// every bar, every character, bit for bit, whatever the family does with the height.
+TEST(EncodeSymbol, RaisedSymbolIsTheOneEncodedAtTheRaisedHeight) {
+  struct Case {
+    int type;
+    const char* text;
+  };
+  const char* digits = "12345678901234567890123456789012345678901";
+  const Case cases[] = {
+      {qm::Industrial2of5, digits}, {qm::Iata2of5Fixed17, "1234567890123456"}, {qm::Iata2of5, digits},
+      {qm::Matrix2of5, digits},     {qm::Itf, digits},                          {qm::Weighted2of5, digits},
+      {qm::Nw7, "A1234567890123456789012345678901234567890B"},
+  };
+  for (const Case& c : cases) {
+    for (double position : {0.0, 1.7}) {
+      Sizing p;
+      p.ocrtext_position = position;
+      p.ocrtext_height = 0.3;
+      p.char_gap_ratio = 1.3;
+      auto raised = Sized(c.type, p);
+      qm::EncodeSymbol(c.text, nullptr, c.type, 0, *raised);
+      ASSERT_GT(raised->bar_count, 0) << c.type;
+      ASSERT_GT(raised->glyph_count, 0) << c.type;
+      ASSERT_GT(raised->bar_height, Sized(c.type, p)->bar_height) << c.type << ": not raised";
+
+      auto direct = Sized(c.type, p);
+      direct->bar_height = raised->bar_height;
+      if (c.type == qm::Nw7) {
+        qm::EncodeNw7(c.text, *direct);
+      } else {
+        qm::EncodeTwoOfFive(c.text, c.type, *direct);
+      }
+      ASSERT_EQ(direct->bar_count, raised->bar_count) << c.type;
+      ASSERT_EQ(direct->glyph_count, raised->glyph_count) << c.type;
+      EXPECT_EQ(direct->cursor_x, raised->cursor_x) << c.type;
+      EXPECT_EQ(std::memcmp(direct->bars, raised->bars, sizeof(qm::BarRect) * raised->bar_count), 0) << c.type;
+      for (int i = 0; i < raised->glyph_count; ++i) {
+        const qm::TextGlyph &a = direct->glyphs[i], &b = raised->glyphs[i];
+        EXPECT_TRUE(a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height && a.ch[0] == b.ch[0])
+            << c.type << ": glyph " << i;
+      }
+    }
+  }
+}
+
 TEST(EncodeSymbol, FramedSymbolIsNotRaised) {
   // Wide frame margins make the box far wider than 1/0.15 of its height.
   Sizing p;
