@@ -126,6 +126,12 @@ void CheckReadBack(const qm::QrMatrix* set, int count, const char* raw_text, cha
   Require(joined == expected, "the set reads back as other data");
 }
 
+// A byte below `range` is the value itself; the other byte values fall on the `small` lowest
+// values. Every value stays reachable, but most inputs ask for small versions and few symbols: a
+// set of sixteen version-40 symbols costs a thousand times a version-1 symbol and runs the same
+// code, so the fuzzer spends its time on more inputs instead.
+int SkewedToSmall(uint8_t byte, int range, int small) { return byte < range ? byte : (byte - range) % small; }
+
 }  // namespace
 
 int EncodeQrSetEntry(const uint8_t* data, size_t size) {
@@ -134,8 +140,8 @@ int EncodeQrSetEntry(const uint8_t* data, size_t size) {
   // Each parameter byte reaches every valid value and a few beyond on either side.
   const char level = "LMQHX"[in.Byte() % 5];
   const char mode = "*NABKMZ"[in.Byte() % 7];
-  const int version = int(in.Byte() % 43) - 1;   // -1 .. 41
-  const int division = int(in.Byte() % 19) - 1;  // -1 .. 17
+  const int version = SkewedToSmall(in.Byte(), 43, 12) - 1;  // -1 .. 41
+  const int division = SkewedToSmall(in.Byte(), 19, 5) - 1;  // -1 .. 17
   const int mask = int(in.Byte() % 11) - 1;      // -1 .. 9
   // A settings text holds at most 8191 bytes.
   const std::string text = in.Text(8191);
