@@ -82,6 +82,73 @@ std::vector<UID> SpliceInPlaceOfMembers(std::vector<UID>& siblings, std::span<co
   return members;
 }
 
+bool IsSwatch(IDataBase* db, UID uid) {
+  const ObjectData* d = db->Get(uid);
+  return d && d->kind == ItemKind::kSwatch;
+}
+
+// The graphic attributes of a list, each null when the list does not set it.
+struct GraphicPaint {
+  const Attribute* weight = nullptr;
+  const Attribute* stroke = nullptr;
+  const Attribute* fill = nullptr;
+};
+
+GraphicPaint GraphicPaintOf(const AttributeBossList& attrs) {
+  return {attrs.QueryByClassID(kGraphicStyleStrokeWeightAttrBoss),
+          attrs.QueryByClassID(kGraphicStyleStrokeRenderingAttrBoss),
+          attrs.QueryByClassID(kGraphicStyleFillRenderingAttrBoss)};
+}
+
+bool GraphicPaintValid(IDataBase* db, const GraphicPaint& paint) {
+  if (paint.weight && (!std::isfinite(paint.weight->real) || paint.weight->real < 0)) return false;
+  if (paint.stroke && !IsSwatch(db, paint.stroke->uid)) return false;
+  return !paint.fill || IsSwatch(db, paint.fill->uid);
+}
+
+void PaintSpline(const GraphicPaint& paint, ObjectData* d) {
+  if (paint.weight) d->graphic.stroke_weight = paint.weight->real;
+  if (paint.stroke) d->graphic.stroke_swatch = paint.stroke->uid;
+  if (paint.fill) d->graphic.fill_swatch = paint.fill->uid;
+}
+
+bool TextAttributesValid(IDataBase* db, const AttributeBossList& attrs) {
+  for (int32_t i = 0; i < attrs.CountBosses(); ++i) {
+    const Attribute& a = attrs.GetBoss(i);
+    if (a.class_id == kTextAttrPointSizeBoss && !(a.real > 0 && a.real < 100000)) return false;
+    if (a.class_id == kTextAttrXGlyphScaleBoss && !(a.real > 0 && a.real < 1000)) return false;
+    if (a.class_id == kTextAttrTrackKernBoss && !std::isfinite(a.real)) return false;
+    if (a.class_id == kTextAttrAlignmentBoss && (a.integer < 0 || a.integer > 2)) return false;
+    if (a.class_id == kTextAttrFillColorBoss && !IsSwatch(db, a.uid)) return false;
+  }
+  return true;
+}
+
+void ApplyCharAttributes(const AttributeBossList& attrs, pm::CharAttributes* c) {
+  for (int32_t i = 0; i < attrs.CountBosses(); ++i) {
+    const Attribute& a = attrs.GetBoss(i);
+    switch (a.class_id) {
+      case kTextAttrFontFamilyBoss: c->font_family = a.text; break;
+      case kTextAttrFontStyleBoss: c->font_style = a.text; break;
+      case kTextAttrPointSizeBoss: c->point_size = a.real; break;
+      case kTextAttrXGlyphScaleBoss: c->x_scale = a.real; break;
+      case kTextAttrTrackKernBoss: c->tracking = a.real; break;
+      case kTextAttrFillColorBoss: c->fill_swatch = a.uid; break;
+      default: break;
+    }
+  }
+}
+
+void ApplyParagraphAttributes(const AttributeBossList& attrs, pm::Story* s) {
+  for (int32_t i = 0; i < attrs.CountBosses(); ++i) {
+    const Attribute& a = attrs.GetBoss(i);
+    if (a.class_id == kTextAttrAlignmentBoss)
+      s->alignment = pm::ParagraphAlignment(a.integer);
+    else if (a.class_id == kTextAttrParagraphSettingBoss)
+      s->paragraph_settings[a.class_id] = a.real;
+  }
+}
+
 class NewSplineCmd : public ICommand {
  public:
   using ICommand::ICommand;
@@ -97,6 +164,8 @@ class NewSplineCmd : public ICommand {
     }
     if (kept == 0) return kFailure;
     IDataBase* db = parent.GetDataBase();
+    const GraphicPaint paint = GetAttributes() ? GraphicPaintOf(*GetAttributes()) : GraphicPaint{};
+    if (!GraphicPaintValid(db, paint)) return kFailure;
     // Made in place on the heap, where the store keeps it.
     auto d = std::make_unique<ObjectData>();
     d->kind = ItemKind::kSpline;
@@ -105,16 +174,13 @@ class NewSplineCmd : public ICommand {
     d->graphic.stroke_weight = 1.0;
     d->graphic.stroke_swatch = db->GetDocument()->GetBlackSwatch().GetUID();
     d->graphic.fill_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
+    PaintSpline(paint, d.get());
     const UID uid = db->Create(std::move(d));
     SetOneResult(&Items(), db, uid);
     return kSuccess;
   }
 };
 
-bool IsSwatch(IDataBase* db, UID uid) {
-  const ObjectData* d = db->Get(uid);
-  return d && d->kind == ItemKind::kSwatch;
-}
 
 class ApplyAttributesCmd : public ICommand {
  public:
@@ -124,13 +190,9 @@ class ApplyAttributesCmd : public ICommand {
     const AttributeBossListPtr& attrs = GetAttributes();
     if (!attrs || !AllItemsAre(items, pm::IsPageItem)) return kFailure;
     IDataBase* db = items.GetDataBase();
-    const Attribute* weight = attrs->QueryByClassID(kGraphicStyleStrokeWeightAttrBoss);
-    const Attribute* stroke = attrs->QueryByClassID(kGraphicStyleStrokeRenderingAttrBoss);
-    const Attribute* fill = attrs->QueryByClassID(kGraphicStyleFillRenderingAttrBoss);
-    if (weight && (!std::isfinite(weight->real) || weight->real < 0)) return kFailure;
-    if (stroke && !IsSwatch(db, stroke->uid)) return kFailure;
-    if (fill && !IsSwatch(db, fill->uid)) return kFailure;
-    for (UID uid : items.UIDs()) Apply(db, uid, weight, stroke, fill);
+    const GraphicPaint paint = GraphicPaintOf(*attrs);
+    if (!GraphicPaintValid(db, paint)) return kFailure;
+    for (UID uid : items.UIDs()) Apply(db, uid, paint.weight, paint.stroke, paint.fill);
     return kSuccess;
   }
 
@@ -149,9 +211,7 @@ class ApplyAttributesCmd : public ICommand {
                                     [fill](pm::CharAttributes& a) { a.fill_swatch = fill->uid; });
       return;
     }
-    if (weight) m->graphic.stroke_weight = weight->real;
-    if (stroke) m->graphic.stroke_swatch = stroke->uid;
-    if (fill) m->graphic.fill_swatch = fill->uid;
+    PaintSpline(GraphicPaint{weight, stroke, fill}, m);
   }
 };
 
@@ -214,10 +274,12 @@ class NewTextFrameCmd : public ICommand {
   ErrorCode Do() override {
     const UIDRef parent = GetParent();
     if (!CanHoldItems(parent) || !ValidPoint(GetCornerA()) || !ValidPoint(GetCornerB())) return kFailure;
+    IDataBase* db = parent.GetDataBase();
+    const AttributeBossListPtr& attrs = GetAttributes();
+    if (attrs && !TextAttributesValid(db, *attrs)) return kFailure;
     PMPoint a = GetCornerA(), b = GetCornerB();
     TransformPasteboardPointToParent(parent, &a);
     TransformPasteboardPointToParent(parent, &b);
-    IDataBase* db = parent.GetDataBase();
     auto d = std::make_unique<ObjectData>();
     d->kind = ItemKind::kTextFrame;
     d->parent = parent.GetUID();
@@ -225,6 +287,16 @@ class NewTextFrameCmd : public ICommand {
     d->graphic.stroke_weight = 0;
     d->graphic.stroke_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
     d->graphic.fill_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
+    // The frame's text and style, when given, go in before it is stored: the frame then comes out
+    // as an empty frame with the text inserted and the style applied to the whole story would.
+    pm::Story& story = d->details->story;
+    if (GetText()) {
+      pm::CharAttributes chars;
+      if (attrs) ApplyCharAttributes(*attrs, &chars);
+      story.text = *GetText();
+      story.attributes.Insert(0, size_t(story.text.Length()), chars);
+    }
+    if (attrs) ApplyParagraphAttributes(*attrs, &story);
     const UID uid = db->Create(std::move(d));
     SetOneResult(&Items(), db, uid);
     return kSuccess;
@@ -260,14 +332,7 @@ class ApplyTextAttributesCmd : public ICommand {
     const AttributeBossListPtr& attrs = GetAttributes();
     if (!attrs || !AllItemsAre(items, IsTextFrame)) return kFailure;
     IDataBase* db = items.GetDataBase();
-    for (int32_t i = 0; i < attrs->CountBosses(); ++i) {
-      const Attribute& a = attrs->GetBoss(i);
-      if (a.class_id == kTextAttrPointSizeBoss && !(a.real > 0 && a.real < 100000)) return kFailure;
-      if (a.class_id == kTextAttrXGlyphScaleBoss && !(a.real > 0 && a.real < 1000)) return kFailure;
-      if (a.class_id == kTextAttrTrackKernBoss && !std::isfinite(a.real)) return kFailure;
-      if (a.class_id == kTextAttrAlignmentBoss && (a.integer < 0 || a.integer > 2)) return kFailure;
-      if (a.class_id == kTextAttrFillColorBoss && !IsSwatch(db, a.uid)) return kFailure;
-    }
+    if (!TextAttributesValid(db, *attrs)) return kFailure;
     for (UID uid : items.UIDs()) {
       ObjectData* d = db->Modify(uid);
       pm::Story& s = d->details->story;
@@ -276,35 +341,11 @@ class ApplyTextAttributesCmd : public ICommand {
       if (start < 0 && end < 0) start = 0, end = n;
       start = std::clamp(start, 0, n);
       end = std::clamp(end, start, n);
-      s.attributes.Update(size_t(start), size_t(end), [&attrs](pm::CharAttributes& c) { ApplyChar(*attrs, &c); });
-      ApplyParagraph(*attrs, &s);
+      s.attributes.Update(size_t(start), size_t(end),
+                          [&attrs](pm::CharAttributes& c) { ApplyCharAttributes(*attrs, &c); });
+      ApplyParagraphAttributes(*attrs, &s);
     }
     return kSuccess;
-  }
-
- private:
-  static void ApplyChar(const AttributeBossList& attrs, pm::CharAttributes* c) {
-    for (int32_t i = 0; i < attrs.CountBosses(); ++i) {
-      const Attribute& a = attrs.GetBoss(i);
-      switch (a.class_id) {
-        case kTextAttrFontFamilyBoss: c->font_family = a.text; break;
-        case kTextAttrFontStyleBoss: c->font_style = a.text; break;
-        case kTextAttrPointSizeBoss: c->point_size = a.real; break;
-        case kTextAttrXGlyphScaleBoss: c->x_scale = a.real; break;
-        case kTextAttrTrackKernBoss: c->tracking = a.real; break;
-        case kTextAttrFillColorBoss: c->fill_swatch = a.uid; break;
-        default: break;
-      }
-    }
-  }
-  static void ApplyParagraph(const AttributeBossList& attrs, pm::Story* s) {
-    for (int32_t i = 0; i < attrs.CountBosses(); ++i) {
-      const Attribute& a = attrs.GetBoss(i);
-      if (a.class_id == kTextAttrAlignmentBoss)
-        s->alignment = pm::ParagraphAlignment(a.integer);
-      else if (a.class_id == kTextAttrParagraphSettingBoss)
-        s->paragraph_settings[a.class_id] = a.real;
-    }
   }
 };
 

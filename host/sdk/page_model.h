@@ -3,6 +3,7 @@
 // lie one below the other. Every change goes through a command (commands.h) so that it can be undone.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -265,6 +266,10 @@ struct KindDetails {
   std::string outline_of;
   // kSwatch
   Swatch swatch;
+
+  // From the page model's pool of records (host/model/record_pool.cpp).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 };
 
 // One object of the database. Only the fields of its kind mean anything. A document holds hundreds
@@ -282,6 +287,11 @@ struct ObjectData {
   // kSpline
   SplineShape shape;
   KindField<KindDetails> details;
+
+  // From the page model's pool of records (host/model/record_pool.cpp): a document holds hundreds
+  // of thousands.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 };
 
 }  // namespace pm

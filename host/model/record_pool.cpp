@@ -1,0 +1,121 @@
+#include "host/model/record_pool.h"
+
+#include <sys/mman.h>
+
+#include <new>
+
+#include "host/sdk/page_model.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PM_RECORDS_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PM_RECORDS_FROM_HEAP 1
+#endif
+#endif
+
+namespace pm {
+
+namespace {
+
+// Records per slab: few slabs, and little unused at the end of the newest one.
+constexpr std::size_t kSlabBytes = std::size_t(1) << 20;
+
+constexpr std::size_t RoundedSize(std::size_t size) {
+  constexpr std::size_t a = alignof(std::max_align_t);
+  return (size + a - 1) / a * a;
+}
+
+#if !defined(PM_RECORDS_FROM_HEAP)
+// Never destroyed: records of documents that outlive the statics go back to them at exit.
+RecordPool& ObjectPool() {
+  static RecordPool* pool = new RecordPool(sizeof(ObjectData));
+  return *pool;
+}
+
+RecordPool& DetailsPool() {
+  static RecordPool* pool = new RecordPool(sizeof(KindDetails));
+  return *pool;
+}
+#endif
+
+}  // namespace
+
+RecordPool::RecordPool(std::size_t size) : size_(RoundedSize(size)) {}
+
+void RecordPool::Lock() noexcept {
+  while (busy_.test_and_set(std::memory_order_acquire)) {
+  }
+}
+
+// A slab mapped with its pages already there when the system can (one call instead of a page
+// fault per 4 KB as the records fill it); else from the general allocator.
+char* NewSlabMemory() {
+  void* mapped = mmap(nullptr, kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (mapped != MAP_FAILED) return static_cast<char*>(mapped);
+  return static_cast<char*>(::operator new(kSlabBytes));
+}
+
+void RecordPool::NewSlab() {
+  next_ = NewSlabMemory();
+  end_ = next_ + kSlabBytes;
+}
+
+void* RecordPool::Take() {
+  Lock();
+  void* record;
+  if (free_ != nullptr) {
+    record = free_;
+    free_ = free_->next;
+  } else {
+    if (std::size_t(end_ - next_) < size_) {
+      try {
+        NewSlab();
+      } catch (...) {
+        Unlock();
+        throw;
+      }
+    }
+    record = next_;
+    next_ += size_;
+  }
+  Unlock();
+  return record;
+}
+
+void RecordPool::Give(void* record) noexcept {
+  if (record == nullptr) return;
+  Lock();
+  auto* r = static_cast<FreeRecord*>(record);
+  r->next = free_;
+  free_ = r;
+  Unlock();
+}
+
+#if defined(PM_RECORDS_FROM_HEAP)
+void* ObjectData::operator new(std::size_t size) { return ::operator new(size); }
+void ObjectData::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+void* KindDetails::operator new(std::size_t size) { return ::operator new(size); }
+void KindDetails::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+#else
+void* ObjectData::operator new(std::size_t size) {
+  return size == sizeof(ObjectData) ? ObjectPool().Take() : ::operator new(size);
+}
+void ObjectData::operator delete(void* p, std::size_t size) noexcept {
+  if (size == sizeof(ObjectData))
+    ObjectPool().Give(p);
+  else
+    ::operator delete(p);
+}
+void* KindDetails::operator new(std::size_t size) {
+  return size == sizeof(KindDetails) ? DetailsPool().Take() : ::operator new(size);
+}
+void KindDetails::operator delete(void* p, std::size_t size) noexcept {
+  if (size == sizeof(KindDetails))
+    DetailsPool().Give(p);
+  else
+    ::operator delete(p);
+}
+#endif
+
+}  // namespace pm
