@@ -73,6 +73,15 @@ UIDRef NewSpline(const UIDRef& parent, const PMPathPoint* points, size_t count, 
 
 PMPathPoint RectangleCorner(PMReal x, PMReal y) { return PMPathPoint(PMPoint(x, y)); }
 
+// The four corners (left, top), (right, top), (right, bottom), (left, bottom).
+void SetRectangle(PMPathPointList* corners, const PMRect& rect) {
+  corners->resize(4);
+  (*corners)[0] = RectangleCorner(rect.left, rect.top);
+  (*corners)[1] = RectangleCorner(rect.right, rect.top);
+  (*corners)[2] = RectangleCorner(rect.right, rect.bottom);
+  (*corners)[3] = RectangleCorner(rect.left, rect.bottom);
+}
+
 UIDRef NewRectangle(const UIDRef& parent, const PMRect& rect, const HostPaint* paint) {
   const PMPathPoint corners[4] = {RectangleCorner(rect.left, rect.top), RectangleCorner(rect.right, rect.top),
                                   RectangleCorner(rect.right, rect.bottom), RectangleCorner(rect.left, rect.bottom)};
@@ -103,13 +112,14 @@ const IPMFont* StyleFont(const char* font_name) {
   return font_name != nullptr && font_name[0] != 0 ? GetFontMgr()->QueryFont(font_name) : nullptr;
 }
 
-// The kept command's text refilled in place, unless someone else holds it.
+// The kept command's text refilled in place, unless someone else holds it; at position 0.
 void SetKeptText(const ICommandPtr& command, const WideString& text) {
-  if (!command->GetText() || command->GetText().use_count() > 1)
+  if (!command->GetText() || command->GetText().use_count() > 1) {
     command->SetText(boost::make_shared<WideString>(text), 0);
-  else
-    *command->GetText() = text;
-  command->SetText(command->GetText(), 0);
+    return;
+  }
+  *command->GetText() = text;
+  if (command->GetTextPosition() != 0) command->SetText(command->GetText(), 0);
 }
 
 }  // namespace
@@ -158,6 +168,27 @@ UIDRef HostNewRectangle(const UIDRef& parent, const PMRect& rect, const HostPain
 
 UIDRef HostNewPath(const UIDRef& parent, const PMPathPointList& points, bool closed, const HostPaint& paint) {
   return NewSpline(parent, points.data(), points.size(), closed, &paint);
+}
+
+ErrorCode HostNewRectangles(const UIDRef& parent, const PMRect* rects, size_t count, const HostPaint& paint,
+                            UIDList* made) {
+  if (parent.IsNull() || count == 0) return kFailure;
+  static ICommandPtr kept;
+  static std::vector<pm::Contour> contours;
+  const ICommandPtr& command = ReusableCommand(&kept, kNewSplinesCmdBoss);
+  if (!command) return kFailure;
+  contours.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    SetRectangle(&contours[i].points, rects[i]);
+    contours[i].closed = true;
+  }
+  command->SetParent(parent);
+  command->SetContours(contours);
+  FillPaint(KeptAttributes(command), paint.stroke_weight, paint.stroke, paint.fill);
+  if (CmdUtils::ProcessCommand(command) != kSuccess) return kFailure;
+  if (made != nullptr)
+    for (UID uid : command->GetItemList()->UIDs()) made->Append(uid);
+  return kSuccess;
 }
 
 HostSwatchPair HostSwatches(IDataBase* database) {

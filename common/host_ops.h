@@ -59,6 +59,10 @@ struct HostPaint {
 // then painted by HostApplyPaint); gNull when either would fail.
 UIDRef HostNewRectangle(const UIDRef& parent, const PMRect& rect, const HostPaint& paint);
 UIDRef HostNewPath(const UIDRef& parent, const PMPathPointList& points, bool closed, const HostPaint& paint);
+// `count` rectangles made and painted alike in one command, each as HostNewRectangle(parent,
+// rect, paint) makes it, in order; they are appended to `made`. Nothing is made on failure.
+ErrorCode HostNewRectangles(const UIDRef& parent, const PMRect* rects, size_t count, const HostPaint& paint,
+                            UIDList* made);
 
 // One apply-attributes command: stroke weight, stroke swatch and fill swatch. `option1` and
 // `option2` are kept for the callers' sake; every caller passes 0 and they change nothing.

@@ -149,38 +149,69 @@ void ApplyParagraphAttributes(const AttributeBossList& attrs, pm::Story* s) {
   }
 }
 
+bool ValidContours(const std::vector<pm::Contour>& contours, size_t* kept) {
+  *kept = 0;
+  for (const pm::Contour& c : contours) {
+    if (c.points.empty()) continue;
+    for (const PMPathPoint& p : c.points)
+      if (!ValidPoint(p.anchor) || !ValidPoint(p.left) || !ValidPoint(p.right)) return false;
+    ++*kept;
+  }
+  return true;
+}
+
+// A new spline under `parent` of the shape `assign` gives it, painted: stroke weight 1, stroke
+// Black, fill None, then what `paint` sets.
+template <typename AssignShape>
+UID MakeSpline(IDataBase* db, UID parent, const GraphicPaint& paint, AssignShape assign) {
+  // Made in place on the heap, where the store keeps it.
+  auto d = std::make_unique<ObjectData>();
+  d->kind = ItemKind::kSpline;
+  d->parent = parent;
+  assign(d->shape);
+  d->graphic.stroke_weight = 1.0;
+  d->graphic.stroke_swatch = db->GetDocument()->GetBlackSwatch().GetUID();
+  d->graphic.fill_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
+  PaintSpline(paint, d.get());
+  return db->Create(std::move(d));
+}
+
 class NewSplineCmd : public ICommand {
  public:
   using ICommand::ICommand;
   ErrorCode Do() override {
     const UIDRef parent = GetParent();
-    if (!CanHoldItems(parent)) return kFailure;
     size_t kept = 0;
-    for (const pm::Contour& c : GetContours()) {
-      if (c.points.empty()) continue;
-      for (const PMPathPoint& p : c.points)
-        if (!ValidPoint(p.anchor) || !ValidPoint(p.left) || !ValidPoint(p.right)) return kFailure;
-      ++kept;
-    }
-    if (kept == 0) return kFailure;
+    if (!CanHoldItems(parent) || !ValidContours(GetContours(), &kept) || kept == 0) return kFailure;
     IDataBase* db = parent.GetDataBase();
     const GraphicPaint paint = GetAttributes() ? GraphicPaintOf(*GetAttributes()) : GraphicPaint{};
     if (!GraphicPaintValid(db, paint)) return kFailure;
-    // Made in place on the heap, where the store keeps it.
-    auto d = std::make_unique<ObjectData>();
-    d->kind = ItemKind::kSpline;
-    d->parent = parent.GetUID();
-    d->shape.Assign(GetContours());
-    d->graphic.stroke_weight = 1.0;
-    d->graphic.stroke_swatch = db->GetDocument()->GetBlackSwatch().GetUID();
-    d->graphic.fill_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
-    PaintSpline(paint, d.get());
-    const UID uid = db->Create(std::move(d));
+    const UID uid =
+        MakeSpline(db, parent.GetUID(), paint, [this](pm::SplineShape& shape) { shape.Assign(GetContours()); });
     SetOneResult(&Items(), db, uid);
     return kSuccess;
   }
 };
 
+class NewSplinesCmd : public ICommand {
+ public:
+  using ICommand::ICommand;
+  ErrorCode Do() override {
+    const UIDRef parent = GetParent();
+    size_t kept = 0;
+    if (!CanHoldItems(parent) || !ValidContours(GetContours(), &kept) || kept == 0) return kFailure;
+    IDataBase* db = parent.GetDataBase();
+    const GraphicPaint paint = GetAttributes() ? GraphicPaintOf(*GetAttributes()) : GraphicPaint{};
+    if (!GraphicPaintValid(db, paint)) return kFailure;
+    UIDList& made = Items();
+    if (made.GetDataBase() != db) made = UIDList(db);
+    made.Clear();
+    for (const pm::Contour& c : GetContours())
+      if (!c.points.empty())
+        made.Append(MakeSpline(db, parent.GetUID(), paint, [&c](pm::SplineShape& shape) { shape.Assign(c); }));
+    return kSuccess;
+  }
+};
 
 class ApplyAttributesCmd : public ICommand {
  public:
@@ -277,9 +308,9 @@ class NewTextFrameCmd : public ICommand {
     IDataBase* db = parent.GetDataBase();
     const AttributeBossListPtr& attrs = GetAttributes();
     if (attrs && !TextAttributesValid(db, *attrs)) return kFailure;
-    PMPoint a = GetCornerA(), b = GetCornerB();
-    TransformPasteboardPointToParent(parent, &a);
-    TransformPasteboardPointToParent(parent, &b);
+    // Both corners through one inverse of the parent's transform.
+    const PMMatrix to_parent = InnerToPasteboardMatrix(parent).Inverse();
+    const PMPoint a = to_parent.Transform(GetCornerA()), b = to_parent.Transform(GetCornerB());
     auto d = std::make_unique<ObjectData>();
     d->kind = ItemKind::kTextFrame;
     d->parent = parent.GetUID();
@@ -382,7 +413,7 @@ class CreateOutlinesCmd : public ICommand {
         d.graphic.stroke_weight = 0;
         d.graphic.stroke_swatch = doc->GetNoneSwatch().GetUID();
         d.graphic.fill_swatch = g.fill_swatch != kInvalidUID ? g.fill_swatch : doc->GetBlackSwatch().GetUID();
-        d.details->outline_of = pm::CodePointToUTF8(g.code_point);
+        d.details->names->outline_of = pm::CodePointToUTF8(g.code_point);
         made.Append(db->Create(std::move(d)));
       }
     }
@@ -423,6 +454,7 @@ const char* CommandName(ClassID id) {
     case kApplyTextAttributesCmdBoss: return "Apply Text Attributes";
     case kCreateOutlinesCmdBoss: return "Create Outlines";
     case kDeleteCmdBoss: return "Delete";
+    case kNewSplinesCmdBoss: return "New Paths";
     default: return "";
   }
 }
@@ -442,6 +474,7 @@ ICommandPtr CreateCommand(ClassID id) {
     case kApplyTextAttributesCmdBoss: return boost::make_shared<ApplyTextAttributesCmd>(id);
     case kCreateOutlinesCmdBoss: return boost::make_shared<CreateOutlinesCmd>(id);
     case kDeleteCmdBoss: return boost::make_shared<DeleteCmd>(id);
+    case kNewSplinesCmdBoss: return boost::make_shared<NewSplinesCmd>(id);
     default: return {};
   }
 }

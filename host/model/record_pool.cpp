@@ -57,7 +57,9 @@ char* NewSlabMemory() {
 }
 
 void RecordPool::NewSlab() {
-  next_ = NewSlabMemory();
+  if (next_ != nullptr) ++slab_;
+  if (slab_ == slabs_.size()) slabs_.push_back(NewSlabMemory());
+  next_ = slabs_[slab_];
   end_ = next_ + kSlabBytes;
 }
 
@@ -79,6 +81,7 @@ void* RecordPool::Take() {
     record = next_;
     next_ += size_;
   }
+  ++live_;
   Unlock();
   return record;
 }
@@ -86,9 +89,17 @@ void* RecordPool::Take() {
 void RecordPool::Give(void* record) noexcept {
   if (record == nullptr) return;
   Lock();
-  auto* r = static_cast<FreeRecord*>(record);
-  r->next = free_;
-  free_ = r;
+  if (--live_ == 0 && !slabs_.empty()) {
+    // Every record is back: the slabs are filled anew from the first.
+    free_ = nullptr;
+    slab_ = 0;
+    next_ = slabs_[0];
+    end_ = next_ + kSlabBytes;
+  } else {
+    auto* r = static_cast<FreeRecord*>(record);
+    r->next = free_;
+    free_ = r;
+  }
   Unlock();
 }
 

@@ -39,6 +39,10 @@ enum : ClassID {
   kCreateOutlinesCmdBoss,
   // item list -> empty list; the items and their children are deleted.
   kDeleteCmdBoss,
+  // parent, contours, optionally attributes -> item list: one new spline per contour that is not
+  // empty, in order, each as kNewSplineCmdBoss makes it of that contour alone. A symbol's bars
+  // are one command, not one each.
+  kNewSplinesCmdBoss,
 };
 
 // Attribute classes.

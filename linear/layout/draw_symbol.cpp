@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <vector>
 
 #include "common/host_ops.h"
 #include "common/units.h"
@@ -105,9 +106,12 @@ void DrawBarLines(const UIDRef& parent, const BarSymbol& symbol, double ox, doub
   }
 }
 
-// One filled rectangle per run of touching bars of the same height, widened by the adjustment.
+// One filled rectangle per run of touching bars of the same height, widened by the adjustment;
+// all of them in one command.
 void DrawBarRuns(const UIDRef& parent, const BarSymbol& symbol, double ox, double oy, double adj,
                  const Paint& paint, UIDList* shapes) {
+  thread_local std::vector<PMRect> runs;
+  runs.clear();
   int i = 0;
   while (i < symbol.bar_count) {
     int j = i;
@@ -121,9 +125,11 @@ void DrawBarRuns(const UIDRef& parent, const BarSymbol& symbol, double ox, doubl
     const BarRect& last = symbol.bars[j];
     const PMRect run(ox + first.x - adj / 2, oy + first.y, ox + last.x + last.width + adj / 2,
                      oy + first.y + first.height);
-    AddShape(HostNewRectangle(parent, run, Painted(0, paint.swatches.none, paint.swatches.black)), shapes);
+    runs.push_back(run);
     i = j + 1;
   }
+  if (!runs.empty())
+    HostNewRectangles(parent, runs.data(), runs.size(), Painted(0, paint.swatches.none, paint.swatches.black), shapes);
 }
 
 // The record keeps its geometry in floats: a larger double would not survive the sizing.

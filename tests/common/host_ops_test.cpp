@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
+#include <cmath>
 #include <utility>
 
 #include "common/host_ops.h"
@@ -174,9 +175,30 @@ TEST_F(HostOpsTest, ItemsMadeWithTheirPaintOrStyleEqualThoseMadeStepByStep) {
               b->details->story.paragraph_settings.at(kTextAttrParagraphSettingBoss));
   }
 
+  // Several rectangles in one command: the same items, in order, after what the list held.
+  const PMRect rects[] = {PMRect(10, 20, 30, 60), PMRect(40, 20, 41.5, 60), PMRect(50, 5, 52, 9)};
+  UIDList made(rect_one);
+  ASSERT_EQ(qm::HostNewRectangles(layer, rects, 3, {0.25, swatches.none, swatches.black}, &made), kSuccess);
+  ASSERT_EQ(made.Length(), 4);
+  EXPECT_EQ(made.GetRef(0), rect_one);
+  for (int i = 1; i < 4; ++i) {
+    const pm::ObjectData* d = pm::DataOf(made.GetRef(i));
+    EXPECT_EQ(pm::ParentOf(made.GetRef(i)), layer);
+    EXPECT_EQ(d->shape, pm::SplineShape({pm::Contour{{PMPathPoint(PMPoint(rects[i - 1].left, rects[i - 1].top)),
+                                                      PMPathPoint(PMPoint(rects[i - 1].right, rects[i - 1].top)),
+                                                      PMPathPoint(PMPoint(rects[i - 1].right, rects[i - 1].bottom)),
+                                                      PMPathPoint(PMPoint(rects[i - 1].left, rects[i - 1].bottom))},
+                                                     true}}));
+    EXPECT_EQ(d->graphic.stroke_weight, 0.25);
+    EXPECT_EQ(d->graphic.fill_swatch, swatches.black.GetUID());
+  }
+  EXPECT_EQ(pm::DataOf(made.GetRef(1))->shape, pm::DataOf(rect_one)->shape);
+
   // A paint or a style the host refuses makes no item.
   const int items = pm::AllPageItems(doc_).Length();
   EXPECT_TRUE(qm::HostNewRectangle(layer, PMRect(0, 0, 1, 1), {-1, swatches.black, swatches.none}).IsNull());
+  const PMRect bad[] = {PMRect(0, 0, 1, 1), PMRect(0, 0, NAN, 1)};
+  EXPECT_NE(qm::HostNewRectangles(layer, bad, 2, {0, swatches.none, swatches.black}, nullptr), kSuccess);
   UIDRef refused;
   EXPECT_NE(qm::HostNewTextFrame(layer, PMPoint(0, 0), PMPoint(9, 9), WideString(u"A"), {"OCRBBU", -3, 1, 0},
                                  &refused),
@@ -211,8 +233,8 @@ TEST_F(HostOpsTest, OutlinesReplaceTheFrame) {
   const UIDList outlines = qm::HostCreateOutlines(frame);
   ASSERT_EQ(outlines.Length(), 2);
   EXPECT_FALSE(frame.ExistsInDB());
-  EXPECT_EQ(pm::DataOf(outlines.GetRef(0))->details->outline_of, "A");
-  EXPECT_EQ(pm::DataOf(outlines.GetRef(1))->details->outline_of, "1");
+  EXPECT_EQ(pm::DataOf(outlines.GetRef(0))->details->names->outline_of, "A");
+  EXPECT_EQ(pm::DataOf(outlines.GetRef(1))->details->names->outline_of, "1");
 }
 
 TEST_F(HostOpsTest, FontsAreFoundAtSizeTenAndListedFaceByFace) {
