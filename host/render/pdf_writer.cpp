@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <future>
 #include <utility>
@@ -29,15 +30,32 @@ char* PutNum(char* p, double v) {
     *p++ = '-';
     n = -n;
   }
-  long long whole = n / 1000;
+  unsigned long long whole = (unsigned long long)n / 1000;
   const int frac = int(n % 1000);
+  // The whole part two digits at a time, from the right.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char digits[20];
-  int count = 0;
-  do {
-    digits[count++] = char('0' + whole % 10);
-    whole /= 10;
-  } while (whole);
-  while (count > 0) *p++ = digits[--count];
+  char* d = digits + sizeof digits;
+  while (whole >= 100) {
+    const unsigned pair = unsigned(whole % 100);
+    whole /= 100;
+    d -= 2;
+    d[0] = kPairs[2 * pair];
+    d[1] = kPairs[2 * pair + 1];
+  }
+  if (whole >= 10) {
+    d -= 2;
+    d[0] = kPairs[2 * whole];
+    d[1] = kPairs[2 * whole + 1];
+  } else {
+    *--d = char('0' + whole);
+  }
+  const size_t length = size_t(digits + sizeof digits - d);
+  std::memcpy(p, d, length);
+  p += length;
   if (frac) {
     *p++ = '.';
     *p++ = char('0' + frac / 100);
