@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <new>
 
 #include "host/sdk/page_model.h"
@@ -18,8 +19,14 @@ namespace pm {
 
 namespace {
 
-// Records per slab: few slabs, and little unused at the end of the newest one.
-constexpr std::size_t kSlabBytes = std::size_t(1) << 20;
+// Slabs double from the first to the largest: a process that places one symbol maps (and
+// populates) little, a batch few slabs.
+constexpr std::size_t kFirstSlabBytes = std::size_t(64) << 10;
+constexpr std::size_t kLargestSlabBytes = std::size_t(1) << 20;
+
+std::size_t SlabBytes(std::size_t index) {
+  return index >= 4 ? kLargestSlabBytes : std::min(kLargestSlabBytes, kFirstSlabBytes << index);
+}
 
 constexpr std::size_t RoundedSize(std::size_t size) {
   constexpr std::size_t a = alignof(std::max_align_t);
@@ -50,17 +57,17 @@ void RecordPool::Lock() noexcept {
 
 // A slab mapped with its pages already there when the system can (one call instead of a page
 // fault per 4 KB as the records fill it); else from the general allocator.
-char* NewSlabMemory() {
-  void* mapped = mmap(nullptr, kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+char* NewSlabMemory(std::size_t bytes) {
+  void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
   if (mapped != MAP_FAILED) return static_cast<char*>(mapped);
-  return static_cast<char*>(::operator new(kSlabBytes));
+  return static_cast<char*>(::operator new(bytes));
 }
 
 void RecordPool::NewSlab() {
   if (next_ != nullptr) ++slab_;
-  if (slab_ == slabs_.size()) slabs_.push_back(NewSlabMemory());
+  if (slab_ == slabs_.size()) slabs_.push_back(NewSlabMemory(SlabBytes(slab_)));
   next_ = slabs_[slab_];
-  end_ = next_ + kSlabBytes;
+  end_ = next_ + SlabBytes(slab_);
 }
 
 void* RecordPool::Take() {
@@ -94,7 +101,7 @@ void RecordPool::Give(void* record) noexcept {
     free_ = nullptr;
     slab_ = 0;
     next_ = slabs_[0];
-    end_ = next_ + kSlabBytes;
+    end_ = next_ + SlabBytes(0);
   } else {
     auto* r = static_cast<FreeRecord*>(record);
     r->next = free_;
