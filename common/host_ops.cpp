@@ -40,18 +40,86 @@ void SetOneItem(UIDList* list, const UIDRef& item) {
   list->Append(item.GetUID());
 }
 
-UIDRef NewSpline(const UIDRef& parent, const PMPathPoint* points, size_t count, bool closed) {
+// The kept command's attribute list, a fresh one unless the kept one is the command's alone.
+AttributeBossList& KeptAttributes(const ICommandPtr& command, bool fresh = false) {
+  if (fresh || !command->GetAttributes() || command->GetAttributes().use_count() > 1)
+    command->SetAttributes(boost::make_shared<AttributeBossList>());
+  return *command->GetAttributes();
+}
+
+// The list always holds these three classes, so applying them again replaces all three.
+void FillPaint(AttributeBossList& attributes, PMReal stroke_weight, const UIDRef& stroke_swatch,
+               const UIDRef& fill_swatch) {
+  attributes.ApplyReal(kGraphicStyleStrokeWeightAttrBoss, stroke_weight);
+  attributes.ApplyUID(kGraphicStyleStrokeRenderingAttrBoss, stroke_swatch.GetUID());
+  attributes.ApplyUID(kGraphicStyleFillRenderingAttrBoss, fill_swatch.GetUID());
+}
+
+// A spline painted by `paint`, or with the host's first paint when it is null.
+UIDRef NewSpline(const UIDRef& parent, const PMPathPoint* points, size_t count, bool closed, const HostPaint* paint) {
   if (parent.IsNull() || count == 0) return UIDRef::gNull;
-  static ICommandPtr kept;
+  static ICommandPtr kept_plain, kept_painted;
   static std::vector<pm::Contour> contours(1);
-  const ICommandPtr& command = ReusableCommand(&kept, kNewSplineCmdBoss);
+  const ICommandPtr& command = ReusableCommand(paint ? &kept_painted : &kept_plain, kNewSplineCmdBoss);
   if (!command) return UIDRef::gNull;
   contours.resize(1);
   contours[0].points.assign(points, points + count);
   contours[0].closed = closed;
   command->SetParent(parent);
   command->SetContours(contours);
+  if (paint) FillPaint(KeptAttributes(command), paint->stroke_weight, paint->stroke, paint->fill);
   return FirstItem(command);
+}
+
+PMPathPoint RectangleCorner(PMReal x, PMReal y) { return PMPathPoint(PMPoint(x, y)); }
+
+// The four corners (left, top), (right, top), (right, bottom), (left, bottom).
+void SetRectangle(PMPathPointList* corners, const PMRect& rect) {
+  corners->resize(4);
+  (*corners)[0] = RectangleCorner(rect.left, rect.top);
+  (*corners)[1] = RectangleCorner(rect.right, rect.top);
+  (*corners)[2] = RectangleCorner(rect.right, rect.bottom);
+  (*corners)[3] = RectangleCorner(rect.left, rect.bottom);
+}
+
+UIDRef NewRectangle(const UIDRef& parent, const PMRect& rect, const HostPaint* paint) {
+  const PMPathPoint corners[4] = {RectangleCorner(rect.left, rect.top), RectangleCorner(rect.right, rect.top),
+                                  RectangleCorner(rect.right, rect.bottom), RectangleCorner(rect.left, rect.bottom)};
+  return NewSpline(parent, corners, 4, true, paint);
+}
+
+// The text attributes of a style: every frame of a placement is styled alike, so a kept list is
+// refilled with the same classes, which replaces them all. A style without a font names no family
+// and takes a fresh list after one that named it.
+void FillTextStyle(const ICommandPtr& command, bool* kept_names_font, const IPMFont* font, PMReal size,
+                   PMReal x_scale, PMReal tracking, int alignment) {
+  AttributeBossList& attributes = KeptAttributes(command, *kept_names_font && !font);
+  *kept_names_font = font != nullptr;
+  attributes.ApplyReal(kTextAttrPointSizeBoss, size);
+  attributes.ApplyReal(kTextAttrXGlyphScaleBoss, x_scale);
+  attributes.ApplyReal(kTextAttrTrackKernBoss, tracking);
+  if (font != nullptr) {
+    attributes.ApplyText(kTextAttrFontFamilyBoss, font->GetFamilyName());
+    attributes.ApplyText(kTextAttrFontStyleBoss, font->GetStyleName());
+  }
+  // The host counts paragraph alignment from 0 (left, centre, right).
+  const int32_t host_alignment = alignment == kAlignCenter ? 1 : alignment == kAlignRight ? 2 : 0;
+  attributes.ApplyInteger(kTextAttrAlignmentBoss, host_alignment);
+  attributes.ApplyReal(kTextAttrParagraphSettingBoss, kFixedParagraphSetting);
+}
+
+const IPMFont* StyleFont(const char* font_name) {
+  return font_name != nullptr && font_name[0] != 0 ? GetFontMgr()->QueryFont(font_name) : nullptr;
+}
+
+// The kept command's text refilled in place, unless someone else holds it; at position 0.
+void SetKeptText(const ICommandPtr& command, const WideString& text) {
+  if (!command->GetText() || command->GetText().use_count() > 1) {
+    command->SetText(boost::make_shared<WideString>(text), 0);
+    return;
+  }
+  *command->GetText() = text;
+  if (command->GetTextPosition() != 0) command->SetText(command->GetText(), 0);
 }
 
 }  // namespace
@@ -88,15 +156,39 @@ UIDRef HostActiveParent() {
   return layout != nullptr ? layout->GetActiveLayerRef() : UIDRef::gNull;
 }
 
-UIDRef HostNewRectangle(const UIDRef& parent, const PMRect& rect) {
-  const PMPathPoint corners[4] = {
-      PMPathPoint(PMPoint(rect.left, rect.top)), PMPathPoint(PMPoint(rect.right, rect.top)),
-      PMPathPoint(PMPoint(rect.right, rect.bottom)), PMPathPoint(PMPoint(rect.left, rect.bottom))};
-  return NewSpline(parent, corners, 4, true);
-}
+UIDRef HostNewRectangle(const UIDRef& parent, const PMRect& rect) { return NewRectangle(parent, rect, nullptr); }
 
 UIDRef HostNewPath(const UIDRef& parent, const PMPathPointList& points, bool closed) {
-  return NewSpline(parent, points.data(), points.size(), closed);
+  return NewSpline(parent, points.data(), points.size(), closed, nullptr);
+}
+
+UIDRef HostNewRectangle(const UIDRef& parent, const PMRect& rect, const HostPaint& paint) {
+  return NewRectangle(parent, rect, &paint);
+}
+
+UIDRef HostNewPath(const UIDRef& parent, const PMPathPointList& points, bool closed, const HostPaint& paint) {
+  return NewSpline(parent, points.data(), points.size(), closed, &paint);
+}
+
+ErrorCode HostNewRectangles(const UIDRef& parent, const PMRect* rects, size_t count, const HostPaint& paint,
+                            UIDList* made) {
+  if (parent.IsNull() || count == 0) return kFailure;
+  static ICommandPtr kept;
+  static std::vector<pm::Contour> contours;
+  const ICommandPtr& command = ReusableCommand(&kept, kNewSplinesCmdBoss);
+  if (!command) return kFailure;
+  contours.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    SetRectangle(&contours[i].points, rects[i]);
+    contours[i].closed = true;
+  }
+  command->SetParent(parent);
+  command->SetContours(contours);
+  FillPaint(KeptAttributes(command), paint.stroke_weight, paint.stroke, paint.fill);
+  if (CmdUtils::ProcessCommand(command) != kSuccess) return kFailure;
+  if (made != nullptr)
+    for (UID uid : command->GetItemList()->UIDs()) made->Append(uid);
+  return kSuccess;
 }
 
 HostSwatchPair HostSwatches(IDataBase* database) {
@@ -113,14 +205,7 @@ ErrorCode HostApplyPaint(const UIDRef& item, PMReal stroke_weight, const UIDRef&
   static UIDList items;
   const ICommandPtr& command = ReusableCommand(&kept, kApplyAttributesCmdBoss);
   if (!command) return kFailure;
-  // The kept command keeps its attribute list too, unless someone else holds it.
-  if (!command->GetAttributes() || command->GetAttributes().use_count() > 1)
-    command->SetAttributes(boost::make_shared<AttributeBossList>());
-  // The list always holds these three classes, so applying them again replaces all three.
-  AttributeBossList& attributes = *command->GetAttributes();
-  attributes.ApplyReal(kGraphicStyleStrokeWeightAttrBoss, stroke_weight);
-  attributes.ApplyUID(kGraphicStyleStrokeRenderingAttrBoss, stroke_swatch.GetUID());
-  attributes.ApplyUID(kGraphicStyleFillRenderingAttrBoss, fill_swatch.GetUID());
+  FillPaint(KeptAttributes(command), stroke_weight, stroke_swatch, fill_swatch);
   SetOneItem(&items, item);
   command->SetItemList(items);
   return CmdUtils::ProcessCommand(command);
@@ -167,12 +252,7 @@ ErrorCode HostInsertText(const UIDRef& frame, const WideString& text) {
   static UIDList items;
   const ICommandPtr& command = ReusableCommand(&kept, kInsertTextCmdBoss);
   if (!command) return kFailure;
-  // The kept command's text is refilled in place, unless someone else holds it.
-  if (!command->GetText() || command->GetText().use_count() > 1)
-    command->SetText(boost::make_shared<WideString>(text), 0);
-  else
-    *command->GetText() = text;
-  command->SetText(command->GetText(), 0);
+  SetKeptText(command, text);
   SetOneItem(&items, frame);
   command->SetItemList(items);
   return CmdUtils::ProcessCommand(command);
@@ -181,33 +261,39 @@ ErrorCode HostInsertText(const UIDRef& frame, const WideString& text) {
 ErrorCode HostApplyTextStyle(const UIDRef& frame, const char* font_name, PMReal size, PMReal x_scale,
                              PMReal tracking, int alignment) {
   if (frame.IsNull()) return kFailure;
-  const IPMFont* font = font_name != nullptr && font_name[0] != 0 ? GetFontMgr()->QueryFont(font_name) : nullptr;
+  const IPMFont* font = StyleFont(font_name);
   static ICommandPtr kept;
   static UIDList items;
-  // Every frame of a placement is styled alike: the kept list is refilled with the same classes,
-  // which replaces them all. A style without a font names no family and takes a fresh list.
   static bool kept_names_font = false;
   const ICommandPtr& command = ReusableCommand(&kept, kApplyTextAttributesCmdBoss);
   if (!command) return kFailure;
-  if (!command->GetAttributes() || command->GetAttributes().use_count() > 1 || (kept_names_font && !font))
-    command->SetAttributes(boost::make_shared<AttributeBossList>());
-  kept_names_font = font != nullptr;
-  AttributeBossList& attributes = *command->GetAttributes();
-  attributes.ApplyReal(kTextAttrPointSizeBoss, size);
-  attributes.ApplyReal(kTextAttrXGlyphScaleBoss, x_scale);
-  attributes.ApplyReal(kTextAttrTrackKernBoss, tracking);
-  if (font != nullptr) {
-    attributes.ApplyText(kTextAttrFontFamilyBoss, font->GetFamilyName());
-    attributes.ApplyText(kTextAttrFontStyleBoss, font->GetStyleName());
-  }
-  // The host counts paragraph alignment from 0 (left, centre, right).
-  const int32_t host_alignment = alignment == kAlignCenter ? 1 : alignment == kAlignRight ? 2 : 0;
-  attributes.ApplyInteger(kTextAttrAlignmentBoss, host_alignment);
-  attributes.ApplyReal(kTextAttrParagraphSettingBoss, kFixedParagraphSetting);
+  FillTextStyle(command, &kept_names_font, font, size, x_scale, tracking, alignment);
   SetOneItem(&items, frame);
   command->SetItemList(items);
   command->SetTextRange(-1, -1);
   return CmdUtils::ProcessCommand(command);
+}
+
+ErrorCode HostNewTextFrame(const UIDRef& parent, const PMPoint& corner_a, const PMPoint& corner_b,
+                           const WideString& text, const HostTextStyle& style, UIDRef* frame) {
+  if (frame != nullptr) *frame = UIDRef::gNull;
+  if (parent.IsNull()) return kFailure;
+  PMPoint a = corner_a, b = corner_b;
+  TransformParentPointToPasteboard(parent, &a);
+  TransformParentPointToPasteboard(parent, &b);
+  static ICommandPtr kept;
+  static bool kept_names_font = false;
+  const ICommandPtr& command = ReusableCommand(&kept, kNewTextFrameCmdBoss);
+  if (!command) return kFailure;
+  command->SetParent(parent);
+  command->SetCorners(a, b);
+  SetKeptText(command, text);
+  FillTextStyle(command, &kept_names_font, StyleFont(style.font_name), style.size, style.x_scale, style.tracking,
+                style.alignment);
+  const UIDRef made = FirstItem(command);
+  if (made.IsNull()) return kFailure;
+  if (frame != nullptr) *frame = made;
+  return kSuccess;
 }
 
 UIDList HostCreateOutlines(const UIDRef& frame) {

@@ -49,6 +49,21 @@ struct HostSwatchPair {
 // The document's Black and None swatches (both gNull without a database).
 HostSwatchPair HostSwatches(IDataBase* database);
 
+// Stroke weight, stroke swatch and fill swatch, as HostApplyPaint applies them.
+struct HostPaint {
+  PMReal stroke_weight = 0;
+  UIDRef stroke;
+  UIDRef fill;
+};
+// HostNewRectangle and HostNewPath made with their paint in one command (the same item as made,
+// then painted by HostApplyPaint); gNull when either would fail.
+UIDRef HostNewRectangle(const UIDRef& parent, const PMRect& rect, const HostPaint& paint);
+UIDRef HostNewPath(const UIDRef& parent, const PMPathPointList& points, bool closed, const HostPaint& paint);
+// `count` rectangles made and painted alike in one command, each as HostNewRectangle(parent,
+// rect, paint) makes it, in order; they are appended to `made`. Nothing is made on failure.
+ErrorCode HostNewRectangles(const UIDRef& parent, const PMRect* rects, size_t count, const HostPaint& paint,
+                            UIDList* made);
+
 // One apply-attributes command: stroke weight, stroke swatch and fill swatch. `option1` and
 // `option2` are kept for the callers' sake; every caller passes 0 and they change nothing.
 ErrorCode HostApplyPaint(const UIDRef& item, PMReal stroke_weight, const UIDRef& stroke_swatch,
@@ -73,6 +88,17 @@ enum HostAlignment : int { kAlignLeft = 1, kAlignCenter = 2, kAlignRight = 3 };
 // setting every frame of the system carries.
 ErrorCode HostApplyTextStyle(const UIDRef& frame, const char* font_name, PMReal size, PMReal x_scale,
                              PMReal tracking, int alignment);
+struct HostTextStyle {
+  const char* font_name = nullptr;
+  PMReal size = 12;
+  PMReal x_scale = 1;
+  PMReal tracking = 0;
+  int alignment = kAlignLeft;
+};
+// HostNewTextFrame, HostInsertText and HostApplyTextStyle in one command: the frame holds `text`
+// set in `style`. Nothing is made when any of the three would fail.
+ErrorCode HostNewTextFrame(const UIDRef& parent, const PMPoint& corner_a, const PMPoint& corner_b,
+                           const WideString& text, const HostTextStyle& style, UIDRef* frame);
 // Replaces the frame by its outlines; the outline items (empty when it failed or nothing had a shape).
 UIDList HostCreateOutlines(const UIDRef& frame);
 

@@ -55,7 +55,13 @@ FontHeight FontHeightMetrics(const char* font_name) { return HeightPerPoint(Find
 
 MeasuredText MeasureTextForFrame(const char* font_name, const char* utf8_text) {
   // The font is looked up once for the width and the height of the frame.
-  MeasuredText measured{font_name, FindFontOrDefault(font_name), WideFromUtf8(utf8_text), 0};
+  return MeasureTextInFont(font_name, FindFontOrDefault(font_name), utf8_text);
+}
+
+IFontInstancePtr FontForFrame(const char* font_name) { return FindFontOrDefault(font_name); }
+
+MeasuredText MeasureTextInFont(const char* font_name, const IFontInstancePtr& font, const char* utf8_text) {
+  MeasuredText measured{font_name, font, WideFromUtf8(utf8_text), 0};
   measured.advance = AdvancePerPoint(measured.font, measured.text);
   return measured;
 }
@@ -70,10 +76,10 @@ UIDRef NewMeasuredTextItem(const UIDRef& parent, const MeasuredText& measured, d
   const FontHeight metrics = HeightPerPoint(measured.font);
   const PMPoint top_left(left, baseline_y - size * metrics.ascent);
   const PMPoint bottom_right(left + w + kFrameSlack, baseline_y + size * metrics.descent);
+  // The frame, its text and its style in one command: a placement makes tens of thousands.
+  const HostTextStyle style{measured.font_name, size, x_scale, tracking, alignment};
   UIDRef frame;
-  if (HostNewTextFrame(parent, top_left, bottom_right, &frame) != kSuccess) return UIDRef::gNull;
-  if (HostInsertText(frame, measured.text) != kSuccess) return UIDRef::gNull;
-  if (HostApplyTextStyle(frame, measured.font_name, size, x_scale, tracking, alignment) != kSuccess)
+  if (HostNewTextFrame(parent, top_left, bottom_right, measured.text, style, &frame) != kSuccess)
     return UIDRef::gNull;
   if (!to_outlines) return frame;
 

@@ -41,6 +41,11 @@ struct MeasuredText {
   double advance;  // per point of size, as MeasureText gives it
 };
 MeasuredText MeasureTextForFrame(const char* font_name, const char* utf8_text);
+// The font MeasureTextForFrame finds for the name (retried with the host's default font name).
+IFontInstancePtr FontForFrame(const char* font_name);
+// MeasureTextForFrame in a font FontForFrame found for `font_name` before: frames of one symbol in
+// one font look it up once.
+MeasuredText MeasureTextInFont(const char* font_name, const IFontInstancePtr& font, const char* utf8_text);
 // NewTextItem of a measured text.
 UIDRef NewMeasuredTextItem(const UIDRef& parent, const MeasuredText& measured, double x, double baseline_y,
                            double size, double x_scale, int alignment, bool to_outlines, double tracking);

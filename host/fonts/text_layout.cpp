@@ -41,6 +41,22 @@ std::vector<std::vector<CharInfo>> SplitLines(const Story& story) {
 }  // namespace
 
 std::vector<PlacedLine> LayoutFrameText(const ObjectData& frame) {
+  FaceCache cache;
+  return LayoutFrameText(frame, &cache);
+}
+
+namespace {
+
+void FindFace(const CharAttributes& attrs, FaceCache* cache) {
+  if (cache->attributes == &attrs) return;
+  cache->font = ResolveFace(attrs.font_family, attrs.font_style);
+  cache->instance = GetFontMgr()->QueryFontInstance(cache->font, attrs.point_size);
+  cache->attributes = &attrs;
+}
+
+}  // namespace
+
+std::vector<PlacedLine> LayoutFrameText(const ObjectData& frame, FaceCache* cache) {
   std::vector<PlacedLine> out;
   if (frame.kind != ItemKind::kTextFrame) return out;
   static const CharAttributes kDefault;
@@ -48,15 +64,18 @@ std::vector<PlacedLine> LayoutFrameText(const ObjectData& frame) {
   PMReal baseline = box.top;
   bool first = true;
   PMReal previous_size = kDefault.point_size;
-  for (const auto& chars : SplitLines(frame.details->story)) {
+  const std::vector<std::vector<CharInfo>> lines = SplitLines(frame.details->story);
+  out.reserve(lines.size());
+  for (const auto& chars : lines) {
     PlacedLine line;
+    line.glyphs.reserve(chars.size());
     PMReal ascent = 0, max_size = 0;
     PMReal x = 0;
     for (const CharInfo& c : chars) {
-      const IPMFont* font = ResolveFace(c.attrs->font_family, c.attrs->font_style);
-      IFontInstancePtr inst = GetFontMgr()->QueryFontInstance(font, c.attrs->point_size);
+      FindFace(*c.attrs, cache);
+      const IFontInstancePtr& inst = cache->instance;
       PlacedGlyph g;
-      g.font = font;
+      g.font = cache->font;
       g.size = c.attrs->point_size;
       g.x_scale = c.attrs->x_scale;
       g.code_point = c.cp;

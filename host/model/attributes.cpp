@@ -32,21 +32,14 @@ Attribute& EmptiedAttribute(std::vector<Attribute>& attributes, ClassID id) {
 void AttributeBossList::ApplyReal(ClassID id, PMReal value) { EmptiedAttribute(attributes_, id).real = value; }
 
 void AttributeBossList::ApplyInteger(ClassID id, int32_t value) {
-  Attribute a;
-  a.class_id = id;
+  Attribute& a = EmptiedAttribute(attributes_, id);
   a.integer = value;
   a.real = value;
-  ApplyAttribute(a);
 }
 
 void AttributeBossList::ApplyUID(ClassID id, UID value) { EmptiedAttribute(attributes_, id).uid = value; }
 
-void AttributeBossList::ApplyText(ClassID id, const std::string& value) {
-  Attribute a;
-  a.class_id = id;
-  a.text = value;
-  ApplyAttribute(a);
-}
+void AttributeBossList::ApplyText(ClassID id, const std::string& value) { EmptiedAttribute(attributes_, id).text = value; }
 
 const Attribute* AttributeBossList::QueryByClassID(ClassID id) const {
   for (const Attribute& a : attributes_)

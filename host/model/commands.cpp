@@ -82,39 +82,136 @@ std::vector<UID> SpliceInPlaceOfMembers(std::vector<UID>& siblings, std::span<co
   return members;
 }
 
+bool IsSwatch(IDataBase* db, UID uid) {
+  const ObjectData* d = db->Get(uid);
+  return d && d->kind == ItemKind::kSwatch;
+}
+
+// The graphic attributes of a list, each null when the list does not set it.
+struct GraphicPaint {
+  const Attribute* weight = nullptr;
+  const Attribute* stroke = nullptr;
+  const Attribute* fill = nullptr;
+};
+
+GraphicPaint GraphicPaintOf(const AttributeBossList& attrs) {
+  return {attrs.QueryByClassID(kGraphicStyleStrokeWeightAttrBoss),
+          attrs.QueryByClassID(kGraphicStyleStrokeRenderingAttrBoss),
+          attrs.QueryByClassID(kGraphicStyleFillRenderingAttrBoss)};
+}
+
+bool GraphicPaintValid(IDataBase* db, const GraphicPaint& paint) {
+  if (paint.weight && (!std::isfinite(paint.weight->real) || paint.weight->real < 0)) return false;
+  if (paint.stroke && !IsSwatch(db, paint.stroke->uid)) return false;
+  return !paint.fill || IsSwatch(db, paint.fill->uid);
+}
+
+void PaintSpline(const GraphicPaint& paint, ObjectData* d) {
+  if (paint.weight) d->graphic.stroke_weight = paint.weight->real;
+  if (paint.stroke) d->graphic.stroke_swatch = paint.stroke->uid;
+  if (paint.fill) d->graphic.fill_swatch = paint.fill->uid;
+}
+
+bool TextAttributesValid(IDataBase* db, const AttributeBossList& attrs) {
+  for (int32_t i = 0; i < attrs.CountBosses(); ++i) {
+    const Attribute& a = attrs.GetBoss(i);
+    if (a.class_id == kTextAttrPointSizeBoss && !(a.real > 0 && a.real < 100000)) return false;
+    if (a.class_id == kTextAttrXGlyphScaleBoss && !(a.real > 0 && a.real < 1000)) return false;
+    if (a.class_id == kTextAttrTrackKernBoss && !std::isfinite(a.real)) return false;
+    if (a.class_id == kTextAttrAlignmentBoss && (a.integer < 0 || a.integer > 2)) return false;
+    if (a.class_id == kTextAttrFillColorBoss && !IsSwatch(db, a.uid)) return false;
+  }
+  return true;
+}
+
+void ApplyCharAttributes(const AttributeBossList& attrs, pm::CharAttributes* c) {
+  for (int32_t i = 0; i < attrs.CountBosses(); ++i) {
+    const Attribute& a = attrs.GetBoss(i);
+    switch (a.class_id) {
+      case kTextAttrFontFamilyBoss: c->font_family = a.text; break;
+      case kTextAttrFontStyleBoss: c->font_style = a.text; break;
+      case kTextAttrPointSizeBoss: c->point_size = a.real; break;
+      case kTextAttrXGlyphScaleBoss: c->x_scale = a.real; break;
+      case kTextAttrTrackKernBoss: c->tracking = a.real; break;
+      case kTextAttrFillColorBoss: c->fill_swatch = a.uid; break;
+      default: break;
+    }
+  }
+}
+
+void ApplyParagraphAttributes(const AttributeBossList& attrs, pm::Story* s) {
+  for (int32_t i = 0; i < attrs.CountBosses(); ++i) {
+    const Attribute& a = attrs.GetBoss(i);
+    if (a.class_id == kTextAttrAlignmentBoss)
+      s->alignment = pm::ParagraphAlignment(a.integer);
+    else if (a.class_id == kTextAttrParagraphSettingBoss)
+      s->paragraph_settings[a.class_id] = a.real;
+  }
+}
+
+bool ValidContours(const std::vector<pm::Contour>& contours, size_t* kept) {
+  *kept = 0;
+  for (const pm::Contour& c : contours) {
+    if (c.points.empty()) continue;
+    for (const PMPathPoint& p : c.points)
+      if (!ValidPoint(p.anchor) || !ValidPoint(p.left) || !ValidPoint(p.right)) return false;
+    ++*kept;
+  }
+  return true;
+}
+
+// A new spline under `parent` of the shape `assign` gives it, painted: stroke weight 1, stroke
+// Black, fill None, then what `paint` sets.
+template <typename AssignShape>
+UID MakeSpline(IDataBase* db, UID parent, const GraphicPaint& paint, AssignShape assign) {
+  // Made in place on the heap, where the store keeps it.
+  auto d = std::make_unique<ObjectData>();
+  d->kind = ItemKind::kSpline;
+  d->parent = parent;
+  assign(d->shape);
+  d->graphic.stroke_weight = 1.0;
+  d->graphic.stroke_swatch = db->GetDocument()->GetBlackSwatch().GetUID();
+  d->graphic.fill_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
+  PaintSpline(paint, d.get());
+  return db->Create(std::move(d));
+}
+
 class NewSplineCmd : public ICommand {
  public:
   using ICommand::ICommand;
   ErrorCode Do() override {
     const UIDRef parent = GetParent();
-    if (!CanHoldItems(parent)) return kFailure;
     size_t kept = 0;
-    for (const pm::Contour& c : GetContours()) {
-      if (c.points.empty()) continue;
-      for (const PMPathPoint& p : c.points)
-        if (!ValidPoint(p.anchor) || !ValidPoint(p.left) || !ValidPoint(p.right)) return kFailure;
-      ++kept;
-    }
-    if (kept == 0) return kFailure;
+    if (!CanHoldItems(parent) || !ValidContours(GetContours(), &kept) || kept == 0) return kFailure;
     IDataBase* db = parent.GetDataBase();
-    // Made in place on the heap, where the store keeps it.
-    auto d = std::make_unique<ObjectData>();
-    d->kind = ItemKind::kSpline;
-    d->parent = parent.GetUID();
-    d->shape.Assign(GetContours());
-    d->graphic.stroke_weight = 1.0;
-    d->graphic.stroke_swatch = db->GetDocument()->GetBlackSwatch().GetUID();
-    d->graphic.fill_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
-    const UID uid = db->Create(std::move(d));
+    const GraphicPaint paint = GetAttributes() ? GraphicPaintOf(*GetAttributes()) : GraphicPaint{};
+    if (!GraphicPaintValid(db, paint)) return kFailure;
+    const UID uid =
+        MakeSpline(db, parent.GetUID(), paint, [this](pm::SplineShape& shape) { shape.Assign(GetContours()); });
     SetOneResult(&Items(), db, uid);
     return kSuccess;
   }
 };
 
-bool IsSwatch(IDataBase* db, UID uid) {
-  const ObjectData* d = db->Get(uid);
-  return d && d->kind == ItemKind::kSwatch;
-}
+class NewSplinesCmd : public ICommand {
+ public:
+  using ICommand::ICommand;
+  ErrorCode Do() override {
+    const UIDRef parent = GetParent();
+    size_t kept = 0;
+    if (!CanHoldItems(parent) || !ValidContours(GetContours(), &kept) || kept == 0) return kFailure;
+    IDataBase* db = parent.GetDataBase();
+    const GraphicPaint paint = GetAttributes() ? GraphicPaintOf(*GetAttributes()) : GraphicPaint{};
+    if (!GraphicPaintValid(db, paint)) return kFailure;
+    UIDList& made = Items();
+    if (made.GetDataBase() != db) made = UIDList(db);
+    made.Clear();
+    for (const pm::Contour& c : GetContours())
+      if (!c.points.empty())
+        made.Append(MakeSpline(db, parent.GetUID(), paint, [&c](pm::SplineShape& shape) { shape.Assign(c); }));
+    return kSuccess;
+  }
+};
 
 class ApplyAttributesCmd : public ICommand {
  public:
@@ -124,13 +221,9 @@ class ApplyAttributesCmd : public ICommand {
     const AttributeBossListPtr& attrs = GetAttributes();
     if (!attrs || !AllItemsAre(items, pm::IsPageItem)) return kFailure;
     IDataBase* db = items.GetDataBase();
-    const Attribute* weight = attrs->QueryByClassID(kGraphicStyleStrokeWeightAttrBoss);
-    const Attribute* stroke = attrs->QueryByClassID(kGraphicStyleStrokeRenderingAttrBoss);
-    const Attribute* fill = attrs->QueryByClassID(kGraphicStyleFillRenderingAttrBoss);
-    if (weight && (!std::isfinite(weight->real) || weight->real < 0)) return kFailure;
-    if (stroke && !IsSwatch(db, stroke->uid)) return kFailure;
-    if (fill && !IsSwatch(db, fill->uid)) return kFailure;
-    for (UID uid : items.UIDs()) Apply(db, uid, weight, stroke, fill);
+    const GraphicPaint paint = GraphicPaintOf(*attrs);
+    if (!GraphicPaintValid(db, paint)) return kFailure;
+    for (UID uid : items.UIDs()) Apply(db, uid, paint.weight, paint.stroke, paint.fill);
     return kSuccess;
   }
 
@@ -149,9 +242,7 @@ class ApplyAttributesCmd : public ICommand {
                                     [fill](pm::CharAttributes& a) { a.fill_swatch = fill->uid; });
       return;
     }
-    if (weight) m->graphic.stroke_weight = weight->real;
-    if (stroke) m->graphic.stroke_swatch = stroke->uid;
-    if (fill) m->graphic.fill_swatch = fill->uid;
+    PaintSpline(GraphicPaint{weight, stroke, fill}, m);
   }
 };
 
@@ -214,10 +305,12 @@ class NewTextFrameCmd : public ICommand {
   ErrorCode Do() override {
     const UIDRef parent = GetParent();
     if (!CanHoldItems(parent) || !ValidPoint(GetCornerA()) || !ValidPoint(GetCornerB())) return kFailure;
-    PMPoint a = GetCornerA(), b = GetCornerB();
-    TransformPasteboardPointToParent(parent, &a);
-    TransformPasteboardPointToParent(parent, &b);
     IDataBase* db = parent.GetDataBase();
+    const AttributeBossListPtr& attrs = GetAttributes();
+    if (attrs && !TextAttributesValid(db, *attrs)) return kFailure;
+    // Both corners through one inverse of the parent's transform.
+    const PMMatrix to_parent = InnerToPasteboardMatrix(parent).Inverse();
+    const PMPoint a = to_parent.Transform(GetCornerA()), b = to_parent.Transform(GetCornerB());
     auto d = std::make_unique<ObjectData>();
     d->kind = ItemKind::kTextFrame;
     d->parent = parent.GetUID();
@@ -225,6 +318,16 @@ class NewTextFrameCmd : public ICommand {
     d->graphic.stroke_weight = 0;
     d->graphic.stroke_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
     d->graphic.fill_swatch = db->GetDocument()->GetNoneSwatch().GetUID();
+    // The frame's text and style, when given, go in before it is stored: the frame then comes out
+    // as an empty frame with the text inserted and the style applied to the whole story would.
+    pm::Story& story = d->details->story;
+    if (GetText()) {
+      pm::CharAttributes chars;
+      if (attrs) ApplyCharAttributes(*attrs, &chars);
+      story.text = *GetText();
+      story.attributes.Insert(0, size_t(story.text.Length()), chars);
+    }
+    if (attrs) ApplyParagraphAttributes(*attrs, &story);
     const UID uid = db->Create(std::move(d));
     SetOneResult(&Items(), db, uid);
     return kSuccess;
@@ -260,14 +363,7 @@ class ApplyTextAttributesCmd : public ICommand {
     const AttributeBossListPtr& attrs = GetAttributes();
     if (!attrs || !AllItemsAre(items, IsTextFrame)) return kFailure;
     IDataBase* db = items.GetDataBase();
-    for (int32_t i = 0; i < attrs->CountBosses(); ++i) {
-      const Attribute& a = attrs->GetBoss(i);
-      if (a.class_id == kTextAttrPointSizeBoss && !(a.real > 0 && a.real < 100000)) return kFailure;
-      if (a.class_id == kTextAttrXGlyphScaleBoss && !(a.real > 0 && a.real < 1000)) return kFailure;
-      if (a.class_id == kTextAttrTrackKernBoss && !std::isfinite(a.real)) return kFailure;
-      if (a.class_id == kTextAttrAlignmentBoss && (a.integer < 0 || a.integer > 2)) return kFailure;
-      if (a.class_id == kTextAttrFillColorBoss && !IsSwatch(db, a.uid)) return kFailure;
-    }
+    if (!TextAttributesValid(db, *attrs)) return kFailure;
     for (UID uid : items.UIDs()) {
       ObjectData* d = db->Modify(uid);
       pm::Story& s = d->details->story;
@@ -276,35 +372,11 @@ class ApplyTextAttributesCmd : public ICommand {
       if (start < 0 && end < 0) start = 0, end = n;
       start = std::clamp(start, 0, n);
       end = std::clamp(end, start, n);
-      s.attributes.Update(size_t(start), size_t(end), [&attrs](pm::CharAttributes& c) { ApplyChar(*attrs, &c); });
-      ApplyParagraph(*attrs, &s);
+      s.attributes.Update(size_t(start), size_t(end),
+                          [&attrs](pm::CharAttributes& c) { ApplyCharAttributes(*attrs, &c); });
+      ApplyParagraphAttributes(*attrs, &s);
     }
     return kSuccess;
-  }
-
- private:
-  static void ApplyChar(const AttributeBossList& attrs, pm::CharAttributes* c) {
-    for (int32_t i = 0; i < attrs.CountBosses(); ++i) {
-      const Attribute& a = attrs.GetBoss(i);
-      switch (a.class_id) {
-        case kTextAttrFontFamilyBoss: c->font_family = a.text; break;
-        case kTextAttrFontStyleBoss: c->font_style = a.text; break;
-        case kTextAttrPointSizeBoss: c->point_size = a.real; break;
-        case kTextAttrXGlyphScaleBoss: c->x_scale = a.real; break;
-        case kTextAttrTrackKernBoss: c->tracking = a.real; break;
-        case kTextAttrFillColorBoss: c->fill_swatch = a.uid; break;
-        default: break;
-      }
-    }
-  }
-  static void ApplyParagraph(const AttributeBossList& attrs, pm::Story* s) {
-    for (int32_t i = 0; i < attrs.CountBosses(); ++i) {
-      const Attribute& a = attrs.GetBoss(i);
-      if (a.class_id == kTextAttrAlignmentBoss)
-        s->alignment = pm::ParagraphAlignment(a.integer);
-      else if (a.class_id == kTextAttrParagraphSettingBoss)
-        s->paragraph_settings[a.class_id] = a.real;
-    }
   }
 };
 
@@ -341,7 +413,7 @@ class CreateOutlinesCmd : public ICommand {
         d.graphic.stroke_weight = 0;
         d.graphic.stroke_swatch = doc->GetNoneSwatch().GetUID();
         d.graphic.fill_swatch = g.fill_swatch != kInvalidUID ? g.fill_swatch : doc->GetBlackSwatch().GetUID();
-        d.details->outline_of = pm::CodePointToUTF8(g.code_point);
+        d.details->names->outline_of = pm::CodePointToUTF8(g.code_point);
         made.Append(db->Create(std::move(d)));
       }
     }
@@ -382,6 +454,7 @@ const char* CommandName(ClassID id) {
     case kApplyTextAttributesCmdBoss: return "Apply Text Attributes";
     case kCreateOutlinesCmdBoss: return "Create Outlines";
     case kDeleteCmdBoss: return "Delete";
+    case kNewSplinesCmdBoss: return "New Paths";
     default: return "";
   }
 }
@@ -401,6 +474,7 @@ ICommandPtr CreateCommand(ClassID id) {
     case kApplyTextAttributesCmdBoss: return boost::make_shared<ApplyTextAttributesCmd>(id);
     case kCreateOutlinesCmdBoss: return boost::make_shared<CreateOutlinesCmd>(id);
     case kDeleteCmdBoss: return boost::make_shared<DeleteCmd>(id);
+    case kNewSplinesCmdBoss: return boost::make_shared<NewSplinesCmd>(id);
     default: return {};
   }
 }

@@ -11,8 +11,8 @@ UID CreateSwatch(IDataBase* db, const std::string& name, bool is_none, PMReal gr
   pm::ObjectData s;
   s.kind = pm::ItemKind::kSwatch;
   s.parent = db->GetRootUID();
-  s.details->name = name;
-  s.details->swatch = pm::Swatch{name, is_none, grey};
+  s.details->names->name = name;
+  s.details->names->swatch = pm::Swatch{name, is_none, grey};
   return db->Create(std::move(s));
 }
 
@@ -30,7 +30,7 @@ IDocument::IDocument(const std::string& name, PMReal page_width, PMReal page_hei
     pm::ObjectData page;
     page.kind = pm::ItemKind::kPage;
     page.parent = db->GetRootUID();
-    page.details->name = std::to_string(i + 1);
+    page.details->names->name = std::to_string(i + 1);
     page.details->bounds = PMRect(0, 0, page_width, page_height);
     page.inner_to_parent = PMMatrix::Translation(0, i * (page_height + kPageGap));
     pages_.push_back(db->Create(std::move(page)));
@@ -38,7 +38,7 @@ IDocument::IDocument(const std::string& name, PMReal page_width, PMReal page_hei
   pm::ObjectData layer;
   layer.kind = pm::ItemKind::kLayer;
   layer.parent = db->GetRootUID();
-  layer.details->name = "Layer 1";
+  layer.details->names->name = "Layer 1";
   layers_.push_back(db->Create(std::move(layer)));
   active_layer_ = layers_.front();
   selection_ = UIDList(db);
@@ -69,7 +69,7 @@ UIDRef IDocument::GetPaperSwatch() const { return UIDRef(db_.get(), paper_); }
 
 UIDRef IDocument::FindSwatch(const std::string& name) const {
   for (UID uid : {none_, paper_, black_})
-    if (db_->Get(uid)->details->name == name) return UIDRef(db_.get(), uid);
+    if (db_->Get(uid)->details->names->name == name) return UIDRef(db_.get(), uid);
   return UIDRef::gNull;
 }
 

@@ -40,6 +40,14 @@ bool OnlyCorners(const std::vector<Contour>& contours, PMRect* corners) {
 
 }  // namespace
 
+void SplineShape::Assign(const Contour& contour) {
+  PMRect corners;
+  if (AsCorners(contour, &corners))
+    shape_ = corners;
+  else
+    shape_ = std::vector<Contour>{contour};
+}
+
 void SplineShape::Assign(std::vector<Contour>&& contours) {
   PMRect corners;
   if (OnlyCorners(contours, &corners)) {

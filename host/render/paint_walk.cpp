@@ -29,6 +29,7 @@ struct Walker {
   Gathered g;
   bool sent = false;  // the sink's grey is `sent_grey`
   PMReal sent_grey = 0;
+  FaceCache faces;  // the document does not change during the walk
 
   void Grey(PMReal grey) {
     if (g.active && g.grey != grey) Flush();
@@ -107,7 +108,7 @@ struct Walker {
   // in its coordinates.
   void Text(const ObjectData& d, const PMMatrix& m) {
     const bool gather = Unscaled(m);
-    for (const PlacedLine& line : LayoutFrameText(d)) {
+    for (const PlacedLine& line : LayoutFrameText(d, &faces)) {
       for (const PlacedGlyph& pg : line.glyphs) {
         if (!pg.font) continue;
         PMReal grey = 0;
@@ -159,7 +160,7 @@ bool MappedCorners(const PMRect& corners, const PMMatrix& m, PMRect* rect) {
 }
 
 void WalkPaint(const IDocument* document, const RenderOptions& options, PaintSink* sink) {
-  Walker w{document, GetDataBase(document), sink, {}};
+  Walker w{document, GetDataBase(document), sink, {}, false, 0, {}};
   const UIDList roots = RenderRoots(document, options);
   for (UID uid : roots.UIDs()) w.Item(uid, InnerToPasteboardMatrix(ParentOf(UIDRef(w.db, uid))));
   w.Flush();

@@ -2,8 +2,10 @@
 // DeviceGray (nothing in RGB, so that black prints in the black ink alone), text as text in its
 // embedded, subset font. Page coordinates: the content streams start with a transform from the
 // pasteboard (y downwards) to the page (y upwards), so shapes are written in pasteboard units.
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <future>
 #include <utility>
@@ -19,37 +21,70 @@ namespace {
 // and the faster levels gain little on it.
 constexpr int kContentLevel = 1;
 
-// Lengths to 1/1000 point; more would only lengthen the file.
-void Num(std::string* out, double v) {
-  // Written into a buffer and appended once: a page of a batch writes millions of numbers.
+// Lengths to 1/1000 point; more would only lengthen the file. Written forward from `p`; returns
+// the end. A page of a batch writes millions of numbers: no formatting library, no append each.
+constexpr size_t kNumChars = 24;  // the most one number takes
+char* PutNum(char* p, double v) {
   long long n = std::llround(v * 1000);
-  char buf[32];
-  char* end = buf + sizeof buf;
-  char* p = end;
-  const bool negative = n < 0;
-  if (negative) n = -n;
-  long long whole = n / 1000;
-  const long long frac = n % 1000;
-  if (frac) {
-    const char digits[3] = {char('0' + frac / 100), char('0' + frac / 10 % 10), char('0' + frac % 10)};
-    int last = 2;
-    while (digits[last] == '0') --last;
-    for (int i = last; i >= 0; --i) *--p = digits[i];
-    *--p = '.';
+  if (n < 0) {
+    *p++ = '-';
+    n = -n;
   }
-  do {
-    *--p = char('0' + whole % 10);
-    whole /= 10;
-  } while (whole);
-  if (negative) *--p = '-';
-  out->append(p, size_t(end - p));
+  unsigned long long whole = (unsigned long long)n / 1000;
+  const int frac = int(n % 1000);
+  // The whole part two digits at a time, from the right.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char digits[20];
+  char* d = digits + sizeof digits;
+  while (whole >= 100) {
+    const unsigned pair = unsigned(whole % 100);
+    whole /= 100;
+    d -= 2;
+    d[0] = kPairs[2 * pair];
+    d[1] = kPairs[2 * pair + 1];
+  }
+  if (whole >= 10) {
+    d -= 2;
+    d[0] = kPairs[2 * whole];
+    d[1] = kPairs[2 * whole + 1];
+  } else {
+    *--d = char('0' + whole);
+  }
+  const size_t length = size_t(digits + sizeof digits - d);
+  std::memcpy(p, d, length);
+  p += length;
+  if (frac) {
+    *p++ = '.';
+    *p++ = char('0' + frac / 100);
+    if (frac % 100) {
+      *p++ = char('0' + frac / 10 % 10);
+      if (frac % 10) *p++ = char('0' + frac % 10);
+    }
+  }
+  return p;
 }
 
+void Num(std::string* out, double v) {
+  char buf[kNumChars];
+  out->append(buf, size_t(PutNum(buf, v) - buf));
+}
+
+// Each value followed by a space, appended at once.
 void Nums(std::string* out, std::initializer_list<double> values) {
+  char buf[8 * kNumChars];
+  char* p = buf;
   for (double v : values) {
-    Num(out, v);
-    out->push_back(' ');
+    if (size_t(p - buf) > sizeof buf - kNumChars - 1) {
+      out->append(buf, size_t(p - buf));
+      p = buf;
+    }
+    p = PutNum(p, v);
+    *p++ = ' ';
   }
+  out->append(buf, size_t(p - buf));
 }
 
 void AppendMatrix(std::string* out, const PMMatrix& m) { Nums(out, {m.a, m.b, m.c, m.d, m.tx, m.ty}); }
@@ -75,6 +110,12 @@ void AppendPath(std::string* out, const std::vector<Contour>& contours) {
     }
     if (c.closed) out->append("h\n");
   }
+}
+
+// "<XXXX>": the glyph's two-byte code (Identity-H) in upper-case hex.
+std::array<char, 6> GlyphCode(uint32_t glyph) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  return {'<', kHex[glyph >> 12 & 15], kHex[glyph >> 8 & 15], kHex[glyph >> 4 & 15], kHex[glyph & 15], '>'};
 }
 
 struct PdfFile;
@@ -112,8 +153,14 @@ struct ContentSink : PaintSink {
   // at their true widths on a raster without anti-aliasing.
   void Rectangles(const std::vector<PMRect>& rects) override {
     for (const PMRect& r : rects) {
-      Nums(&out, {r.left, r.top, r.Width(), r.Height()});
-      out.append("re f\n");
+      char line[4 * kNumChars + 16];
+      char* p = line;
+      for (double v : {r.left, r.top, r.Width(), r.Height()}) {
+        p = PutNum(p, v);
+        *p++ = ' ';
+      }
+      for (char c : {'r', 'e', ' ', 'f', '\n'}) *p++ = c;
+      out.append(line, size_t(p - line));
       Cut();
     }
   }
@@ -165,9 +212,7 @@ struct ContentSink : PaintSink {
         out.append("Tm [");
         open = true;
       }
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "<%04X>", unsigned(g.glyph & 0xFFFF));
-      out.append(hex, 6);
+      out.append(GlyphCode(g.glyph).data(), 6);
       pen = PMPoint(x + width / 1000.0 * em, g.origin.y);
     }
     if (open) out.append("] TJ\n");

@@ -40,8 +40,8 @@ UIDList RenderRoots(const IDocument* document, const RenderOptions& options) {
 
 bool SwatchGrey(const IDocument* document, UID swatch, PMReal* grey) {
   const ObjectData* d = GetDataBase(document)->Get(swatch);
-  if (!d || d->kind != ItemKind::kSwatch || d->details->swatch.is_none) return false;
-  *grey = d->details->swatch.grey;
+  if (!d || d->kind != ItemKind::kSwatch || d->details->names->swatch.is_none) return false;
+  *grey = d->details->names->swatch.grey;
   return true;
 }
 

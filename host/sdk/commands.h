@@ -13,8 +13,9 @@
 
 // Command classes. What each reads from the command and what it leaves in the item list:
 enum : ClassID {
-  // parent, contours (or one PMPathPointList and `closed`) -> item list: the new spline.
-  // Paint: stroke weight 1, stroke Black, fill None until attributes are applied.
+  // parent, contours (or one PMPathPointList and `closed`), optionally attributes (graphic
+  // attributes below) -> item list: the new spline. Paint: stroke weight 1, stroke Black, fill None,
+  // then what the attributes set (as if applied by kApplyAttributesCmdBoss).
   kNewSplineCmdBoss = 0x7f0001,
   // item list, attributes (graphic attributes below) -> the same item list.
   kApplyAttributesCmdBoss,
@@ -24,7 +25,9 @@ enum : ClassID {
   // item list, reference point (parent coordinates), x and y factor -> the same list; each item is
   // scaled about the point.
   kScaleItemsCmdBoss,
-  // parent, two corners in pasteboard coordinates -> item list: the new, empty text frame.
+  // parent, two corners in pasteboard coordinates, optionally a text and text attributes -> item
+  // list: the new text frame, empty without a text; the text makes its story, the attributes style
+  // the whole story (as kInsertTextCmdBoss at position 0 and kApplyTextAttributesCmdBoss would).
   kNewTextFrameCmdBoss,
   // item list (one text frame), text position, text -> the same list.
   kInsertTextCmdBoss,
@@ -36,6 +39,10 @@ enum : ClassID {
   kCreateOutlinesCmdBoss,
   // item list -> empty list; the items and their children are deleted.
   kDeleteCmdBoss,
+  // parent, contours, optionally attributes -> item list: one new spline per contour that is not
+  // empty, in order, each as kNewSplineCmdBoss makes it of that contour alone. A symbol's bars
+  // are one command, not one each.
+  kNewSplinesCmdBoss,
 };
 
 // Attribute classes.

@@ -3,6 +3,7 @@
 // lie one below the other. Every change goes through a command (commands.h) so that it can be undone.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -52,6 +53,8 @@ class SplineShape {
   // Empty contours are dropped.
   void Assign(std::vector<Contour>&& contours);
   void Assign(const std::vector<Contour>& contours);
+  // The shape of one contour (not empty).
+  void Assign(const Contour& contour);
   // The four-corner form: *corners holds the corners as given, in the order above (left may lie
   // right of right, top below bottom).
   bool IsRectangle(PMRect* corners) const;
@@ -253,18 +256,28 @@ class ItemMatrix {
   std::unique_ptr<PMMatrix> matrix_;
 };
 
-// What only some kinds of object use: pages, layers, swatches, text frames and outlines.
-struct KindDetails {
+// What only pages, layers, swatches and outlines use: a text frame, of which a document holds tens
+// of thousands, carries one pointer for them.
+struct KindNames {
   std::string name;  // page, layer and swatch names
-  // kPage: bounds in inner coordinates; kTextFrame: the frame in inner coordinates.
-  PMRect bounds;
-  // kTextFrame
-  Story story;
   // kSpline made from a text frame's outlines: the text it showed (UTF-8), for readers of the
   // output that look for it.
   std::string outline_of;
   // kSwatch
   Swatch swatch;
+};
+
+// What only some kinds of object use: pages, layers, swatches, text frames and outlines.
+struct KindDetails {
+  // kPage: bounds in inner coordinates; kTextFrame: the frame in inner coordinates.
+  PMRect bounds;
+  // kTextFrame
+  Story story;
+  KindField<KindNames> names;
+
+  // From the page model's pool of records (host/model/record_pool.cpp).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 };
 
 // One object of the database. Only the fields of its kind mean anything. A document holds hundreds
@@ -282,6 +295,11 @@ struct ObjectData {
   // kSpline
   SplineShape shape;
   KindField<KindDetails> details;
+
+  // From the page model's pool of records (host/model/record_pool.cpp): a document holds hundreds
+  // of thousands.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 };
 
 }  // namespace pm

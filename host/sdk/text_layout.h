@@ -33,4 +33,15 @@ struct PlacedLine {
 // the frame's width; text that does not fit is still set (it runs over the frame's edge).
 std::vector<PlacedLine> LayoutFrameText(const ObjectData& frame);
 
+// The face and instance last found for a character record. A walk over a document that does not
+// change while it runs lays out tens of thousands of frames mostly in one or two shared records:
+// it keeps one of these across them and asks the font manager once per change of record.
+struct FaceCache {
+  const CharAttributes* attributes = nullptr;
+  const IPMFont* font = nullptr;
+  IFontInstancePtr instance;
+};
+// LayoutFrameText with the faces taken from `cache` where its record is the character's.
+std::vector<PlacedLine> LayoutFrameText(const ObjectData& frame, FaceCache* cache);
+
 }  // namespace pm

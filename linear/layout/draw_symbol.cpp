@@ -8,6 +8,8 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <type_traits>
+#include <vector>
 
 #include "common/host_ops.h"
 #include "common/units.h"
@@ -37,11 +39,12 @@ struct Paint {
 
 bool Near(double a, double b) { return std::fabs(a - b) <= kJoinTolerance; }
 
-void AddShape(const UIDRef& item, PMReal weight, const UIDRef& stroke, const UIDRef& fill, UIDList* shapes) {
-  if (item.IsNull()) return;
-  HostApplyPaint(item, weight, stroke, fill, 0, 0);
-  shapes->Append(item);
+// Items are made with their paint (one command each, not two).
+void AddShape(const UIDRef& item, UIDList* shapes) {
+  if (!item.IsNull()) shapes->Append(item);
 }
+
+HostPaint Painted(PMReal weight, const UIDRef& stroke, const UIDRef& fill) { return HostPaint{weight, stroke, fill}; }
 
 PMPathPoint Corner(double x, double y) { return PMPathPoint(PMPoint(x, y)); }
 
@@ -78,13 +81,15 @@ void DrawFrames(const UIDRef& parent, const BarSymbol& symbol, double ox, double
     const double L = ox + frame->left, T = oy + frame->top, R = ox + frame->right, B = oy + frame->bottom;
     const double F = w / 2;
     if (symbol.frame_kind == 2) {
-      AddShape(HostNewPath(parent, RoundedFrame(L, T, R, B, F), true), 0, paint.swatches.none,
-               paint.swatches.black, shapes);
+      AddShape(HostNewPath(parent, RoundedFrame(L, T, R, B, F), true,
+                           Painted(0, paint.swatches.none, paint.swatches.black)),
+               shapes);
     } else if (filled) {
-      AddShape(HostNewPath(parent, FrameRing(L, T, R, B, F), true), 0, paint.swatches.none, paint.swatches.black,
+      AddShape(HostNewPath(parent, FrameRing(L, T, R, B, F), true, Painted(0, paint.swatches.none, paint.swatches.black)),
                shapes);
     } else {
-      AddShape(HostNewRectangle(parent, PMRect(L, T, R, B)), w, paint.swatches.black, paint.swatches.none, shapes);
+      AddShape(HostNewRectangle(parent, PMRect(L, T, R, B), Painted(w, paint.swatches.black, paint.swatches.none)),
+               shapes);
     }
   }
 }
@@ -96,13 +101,17 @@ void DrawBarLines(const UIDRef& parent, const BarSymbol& symbol, double ox, doub
     const BarRect& b = symbol.bars[i];
     const double cx = ox + b.x + b.width / 2.0;
     const PMPathPointList line = {Corner(cx, oy + b.y), Corner(cx, oy + b.y + b.height)};
-    AddShape(HostNewPath(parent, line, false), b.width + adj, paint.swatches.black, paint.swatches.none, shapes);
+    AddShape(HostNewPath(parent, line, false, Painted(b.width + adj, paint.swatches.black, paint.swatches.none)),
+             shapes);
   }
 }
 
-// One filled rectangle per run of touching bars of the same height, widened by the adjustment.
+// One filled rectangle per run of touching bars of the same height, widened by the adjustment;
+// all of them in one command.
 void DrawBarRuns(const UIDRef& parent, const BarSymbol& symbol, double ox, double oy, double adj,
                  const Paint& paint, UIDList* shapes) {
+  thread_local std::vector<PMRect> runs;
+  runs.clear();
   int i = 0;
   while (i < symbol.bar_count) {
     int j = i;
@@ -116,9 +125,11 @@ void DrawBarRuns(const UIDRef& parent, const BarSymbol& symbol, double ox, doubl
     const BarRect& last = symbol.bars[j];
     const PMRect run(ox + first.x - adj / 2, oy + first.y, ox + last.x + last.width + adj / 2,
                      oy + first.y + first.height);
-    AddShape(HostNewRectangle(parent, run), 0, paint.swatches.none, paint.swatches.black, shapes);
+    runs.push_back(run);
     i = j + 1;
   }
+  if (!runs.empty())
+    HostNewRectangles(parent, runs.data(), runs.size(), Painted(0, paint.swatches.none, paint.swatches.black), shapes);
 }
 
 // The record keeps its geometry in floats: a larger double would not survive the sizing.
@@ -258,8 +269,14 @@ SymbolPlan PlanSymbol(BarSymbol& symbol, const char* data_text, const char* opti
 
 UIDRef DrawSymbol(const UIDRef& parent_in, double x, double y, const char* data_text, const char* option_text,
                   int type, int barcode_toji, const SymbologyParams& params) {
-  std::unique_ptr<BarSymbol> symbol(new (std::nothrow) BarSymbol());
-  if (!symbol) return UIDRef::gNull;
+  // One record per thread, kept from symbol to symbol and cleared each time, as a fresh one would
+  // be: a batch draws tens of thousands, and a record this large, allocated anew for each, costs
+  // more in the allocator and in page faults than its clearing.
+  static_assert(std::is_trivial_v<BarSymbol>, "a cleared record is a value-initialised one");
+  thread_local std::unique_ptr<BarSymbol> kept(new (std::nothrow) BarSymbol());
+  if (!kept) return UIDRef::gNull;
+  BarSymbol* symbol = kept.get();
+  std::memset(static_cast<void*>(symbol), 0, sizeof(BarSymbol));
   const SymbolPlan plan =
       PlanSymbol(*symbol, data_text, option_text, type, barcode_toji, params,
                  gSettings != nullptr ? gSettings->bar_width_adjust : 0.0,
@@ -275,7 +292,8 @@ UIDRef DrawSymbol(const UIDRef& parent_in, double x, double y, const char* data_
   const Paint paint{HostSwatches(parent.GetDataBase())};
   const PMRect outline(box.x0 - box.left, box.y0 - box.top, box.x0 + box.width + box.extra_width + box.right,
                        box.y0 + box.height + box.extra_height + box.bottom);
-  AddShape(HostNewRectangle(parent, outline), kBoxStrokeWeight, paint.swatches.none, paint.swatches.none, &shapes);
+  AddShape(HostNewRectangle(parent, outline, Painted(kBoxStrokeWeight, paint.swatches.none, paint.swatches.none)),
+           &shapes);
 
   const bool filled = params.fuse_draw_outline != 0;
   DrawFrames(parent, *symbol, box.origin_x, box.origin_y, filled, paint, &shapes);

@@ -72,14 +72,21 @@ void DrawOneString(const UIDRef& parent, const BarSymbol& symbol, int type, doub
 
 void DrawCharacters(const UIDRef& parent, const BarSymbol& symbol, double ox, double oy, bool to_outlines,
                     UIDList* texts) {
+  // Each of the two fonts is looked up once per symbol, not once per character.
+  const char* font_a = SymbolFontA();
+  const char* font_b = SymbolFontB();
+  IFontInstancePtr found_a, found_b;
   for (int i = 0; i < symbol.glyph_count; ++i) {
     const TextGlyph& glyph = symbol.glyphs[i];
     const double size = GlyphFontSize(glyph);
-    const char* font = IsDoubleByte(glyph) ? SymbolFontB() : SymbolFontA();
+    const bool double_byte = IsDoubleByte(glyph);
+    const char* font = double_byte ? font_b : font_a;
+    IFontInstancePtr& found = double_byte ? found_b : found_a;
+    if (!found) found = FontForFrame(font);
     // Japanese fonts show the single-byte 0x5C as the yen sign; the character is set so here.
-    const std::string ch = Utf8FromShiftJis(glyph.ch, size_t(GlyphBytes(glyph)), !IsDoubleByte(glyph));
+    const std::string ch = Utf8FromShiftJis(glyph.ch, size_t(GlyphBytes(glyph)), !double_byte);
     // Measured once, for the condensing and for the frame.
-    const MeasuredText measured = MeasureTextForFrame(font, ch.c_str());
+    const MeasuredText measured = MeasureTextInFont(font, found, ch.c_str());
     const double natural = measured.advance * size;
     double scale = 1;
     if (natural > 0) scale = std::min(1.0, kMaxCellFill * glyph.width / natural);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
+#include <cmath>
+#include <utility>
 
 #include "common/host_ops.h"
 
@@ -127,6 +129,102 @@ TEST_F(HostOpsTest, TextStyleSetsFontSizeScaleTrackingAndAlignment) {
   EXPECT_EQ(pm::DataOf(frame)->details->story.alignment, pm::ParagraphAlignment::kCenter);
 }
 
+// The one-command forms make what the step-by-step forms make, or nothing at all.
+TEST_F(HostOpsTest, ItemsMadeWithTheirPaintOrStyleEqualThoseMadeStepByStep) {
+  const UIDRef layer = qm::HostActiveParent();
+  const qm::HostSwatchPair swatches = qm::HostSwatches(doc_->GetDataBase());
+  const PMPathPointList points = {PMPathPoint(PMPoint(0, 0)), PMPathPoint(PMPoint(5, 9))};
+  const UIDRef rect_steps = qm::HostNewRectangle(layer, PMRect(10, 20, 30, 60));
+  ASSERT_EQ(qm::HostApplyPaint(rect_steps, 0.25, swatches.none, swatches.black), kSuccess);
+  const UIDRef path_steps = qm::HostNewPath(layer, points, false);
+  ASSERT_EQ(qm::HostApplyPaint(path_steps, 2, swatches.black, swatches.none), kSuccess);
+  const UIDRef rect_one = qm::HostNewRectangle(layer, PMRect(10, 20, 30, 60), {0.25, swatches.none, swatches.black});
+  const UIDRef path_one = qm::HostNewPath(layer, points, false, {2, swatches.black, swatches.none});
+  ASSERT_FALSE(rect_one.IsNull());
+  ASSERT_FALSE(path_one.IsNull());
+  for (const auto& [steps, one] : {std::pair(rect_steps, rect_one), std::pair(path_steps, path_one)}) {
+    const pm::ObjectData* a = pm::DataOf(steps);
+    const pm::ObjectData* b = pm::DataOf(one);
+    EXPECT_EQ(a->shape, b->shape);
+    EXPECT_EQ(a->graphic.stroke_weight, b->graphic.stroke_weight);
+    EXPECT_EQ(a->graphic.stroke_swatch, b->graphic.stroke_swatch);
+    EXPECT_EQ(a->graphic.fill_swatch, b->graphic.fill_swatch);
+  }
+
+  struct Style {
+    const char* font;
+    int alignment;
+  };
+  for (const Style style : {Style{"OCRBBU", qm::kAlignRight}, Style{"NoSuchFont-XYZ", qm::kAlignCenter},
+                            Style{nullptr, qm::kAlignLeft}}) {
+    UIDRef steps, one;
+    ASSERT_EQ(qm::HostNewTextFrame(layer, PMPoint(1, 2), PMPoint(50, 20), &steps), kSuccess);
+    ASSERT_EQ(qm::HostInsertText(steps, WideString(u"AB")), kSuccess);
+    ASSERT_EQ(qm::HostApplyTextStyle(steps, style.font, 12, 0.8, 25, style.alignment), kSuccess);
+    ASSERT_EQ(qm::HostNewTextFrame(layer, PMPoint(1, 2), PMPoint(50, 20), WideString(u"AB"),
+                                   {style.font, 12, 0.8, 25, style.alignment}, &one),
+              kSuccess);
+    const pm::ObjectData* a = pm::DataOf(steps);
+    const pm::ObjectData* b = pm::DataOf(one);
+    EXPECT_EQ(a->details->bounds, b->details->bounds);
+    EXPECT_EQ(a->details->story.text, b->details->story.text);
+    ASSERT_EQ(b->details->story.attributes.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(a->details->story.attributes[i], b->details->story.attributes[i]);
+    EXPECT_EQ(a->details->story.alignment, b->details->story.alignment);
+    EXPECT_EQ(a->details->story.paragraph_settings.at(kTextAttrParagraphSettingBoss),
+              b->details->story.paragraph_settings.at(kTextAttrParagraphSettingBoss));
+  }
+
+  // Several rectangles in one command: the same items, in order, after what the list held.
+  const PMRect rects[] = {PMRect(10, 20, 30, 60), PMRect(40, 20, 41.5, 60), PMRect(50, 5, 52, 9)};
+  UIDList made(rect_one);
+  ASSERT_EQ(qm::HostNewRectangles(layer, rects, 3, {0.25, swatches.none, swatches.black}, &made), kSuccess);
+  ASSERT_EQ(made.Length(), 4);
+  EXPECT_EQ(made.GetRef(0), rect_one);
+  for (int i = 1; i < 4; ++i) {
+    const pm::ObjectData* d = pm::DataOf(made.GetRef(i));
+    EXPECT_EQ(pm::ParentOf(made.GetRef(i)), layer);
+    EXPECT_EQ(d->shape, pm::SplineShape({pm::Contour{{PMPathPoint(PMPoint(rects[i - 1].left, rects[i - 1].top)),
+                                                      PMPathPoint(PMPoint(rects[i - 1].right, rects[i - 1].top)),
+                                                      PMPathPoint(PMPoint(rects[i - 1].right, rects[i - 1].bottom)),
+                                                      PMPathPoint(PMPoint(rects[i - 1].left, rects[i - 1].bottom))},
+                                                     true}}));
+    EXPECT_EQ(d->graphic.stroke_weight, 0.25);
+    EXPECT_EQ(d->graphic.fill_swatch, swatches.black.GetUID());
+  }
+  EXPECT_EQ(pm::DataOf(made.GetRef(1))->shape, pm::DataOf(rect_one)->shape);
+
+  // A paint or a style the host refuses makes no item.
+  const int items = pm::AllPageItems(doc_).Length();
+  EXPECT_TRUE(qm::HostNewRectangle(layer, PMRect(0, 0, 1, 1), {-1, swatches.black, swatches.none}).IsNull());
+  const PMRect bad[] = {PMRect(0, 0, 1, 1), PMRect(0, 0, NAN, 1)};
+  EXPECT_NE(qm::HostNewRectangles(layer, bad, 2, {0, swatches.none, swatches.black}, nullptr), kSuccess);
+  UIDRef refused;
+  EXPECT_NE(qm::HostNewTextFrame(layer, PMPoint(0, 0), PMPoint(9, 9), WideString(u"A"), {"OCRBBU", -3, 1, 0},
+                                 &refused),
+            kSuccess);
+  EXPECT_TRUE(refused.IsNull());
+  EXPECT_EQ(pm::AllPageItems(doc_).Length(), items);
+}
+
+TEST_F(HostOpsTest, StyledFramesOfASequenceUndoAndRedoAsOneStep) {
+  IDataBase* db = doc_->GetDataBase();
+  ICommandSequence* sequence = qm::HostBeginCommandSequence("Quillmark");
+  UIDRef frame;
+  ASSERT_EQ(qm::HostNewTextFrame(qm::HostActiveParent(), PMPoint(0, 0), PMPoint(50, 20), WideString(u"12"),
+                                 {"OCRBBU", 9, 1, 0, qm::kAlignCenter}, &frame),
+            kSuccess);
+  qm::HostNewRectangle(qm::HostActiveParent(), PMRect(0, 0, 5, 5), {0, qm::HostSwatches(db).none, doc_->GetBlackSwatch()});
+  qm::HostEndCommandSequence(sequence);
+  EXPECT_EQ(pm::AllPageItems(doc_).Length(), 2);
+  ASSERT_TRUE(db->Undo());
+  EXPECT_EQ(pm::AllPageItems(doc_).Length(), 0);
+  ASSERT_TRUE(db->Redo());
+  ASSERT_EQ(pm::AllPageItems(doc_).Length(), 2);
+  EXPECT_EQ(pm::DataOf(frame)->details->story.text, WideString(u"12"));
+  EXPECT_EQ(pm::DataOf(frame)->details->story.attributes[1].point_size, 9);
+}
+
 TEST_F(HostOpsTest, OutlinesReplaceTheFrame) {
   UIDRef frame;
   ASSERT_EQ(qm::HostNewTextFrame(qm::HostActiveParent(), PMPoint(0, 0), PMPoint(50, 20), &frame), kSuccess);
@@ -135,8 +233,8 @@ TEST_F(HostOpsTest, OutlinesReplaceTheFrame) {
   const UIDList outlines = qm::HostCreateOutlines(frame);
   ASSERT_EQ(outlines.Length(), 2);
   EXPECT_FALSE(frame.ExistsInDB());
-  EXPECT_EQ(pm::DataOf(outlines.GetRef(0))->details->outline_of, "A");
-  EXPECT_EQ(pm::DataOf(outlines.GetRef(1))->details->outline_of, "1");
+  EXPECT_EQ(pm::DataOf(outlines.GetRef(0))->details->names->outline_of, "A");
+  EXPECT_EQ(pm::DataOf(outlines.GetRef(1))->details->names->outline_of, "1");
 }
 
 TEST_F(HostOpsTest, FontsAreFoundAtSizeTenAndListedFaceByFace) {

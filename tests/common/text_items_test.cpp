@@ -72,8 +72,8 @@ TEST_F(TextItemsTest, OutlinesAreGroupedInPlaceOfTheFrame) {
   EXPECT_EQ(pm::KindOf(group), pm::ItemKind::kGroup);
   const UIDList outlines = pm::ChildrenOf(group);
   ASSERT_EQ(outlines.Length(), 2);
-  EXPECT_EQ(pm::DataOf(outlines.GetRef(0))->details->outline_of, "1");
-  EXPECT_EQ(pm::DataOf(outlines.GetRef(1))->details->outline_of, "2");
+  EXPECT_EQ(pm::DataOf(outlines.GetRef(0))->details->names->outline_of, "1");
+  EXPECT_EQ(pm::DataOf(outlines.GetRef(1))->details->names->outline_of, "2");
   // Nothing but the group is left on the layer.
   EXPECT_EQ(pm::ChildrenOf(layer_).Length(), 1);
 }

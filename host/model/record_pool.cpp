@@ -1,0 +1,139 @@
+#include "host/model/record_pool.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <new>
+
+#include "host/sdk/page_model.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PM_RECORDS_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PM_RECORDS_FROM_HEAP 1
+#endif
+#endif
+
+namespace pm {
+
+namespace {
+
+// Slabs double from the first to the largest: a process that places one symbol maps (and
+// populates) little, a batch few slabs.
+constexpr std::size_t kFirstSlabBytes = std::size_t(64) << 10;
+constexpr std::size_t kLargestSlabBytes = std::size_t(1) << 20;
+
+std::size_t SlabBytes(std::size_t index) {
+  return index >= 4 ? kLargestSlabBytes : std::min(kLargestSlabBytes, kFirstSlabBytes << index);
+}
+
+constexpr std::size_t RoundedSize(std::size_t size) {
+  constexpr std::size_t a = alignof(std::max_align_t);
+  return (size + a - 1) / a * a;
+}
+
+#if !defined(PM_RECORDS_FROM_HEAP)
+// Never destroyed: records of documents that outlive the statics go back to them at exit.
+RecordPool& ObjectPool() {
+  static RecordPool* pool = new RecordPool(sizeof(ObjectData));
+  return *pool;
+}
+
+RecordPool& DetailsPool() {
+  static RecordPool* pool = new RecordPool(sizeof(KindDetails));
+  return *pool;
+}
+#endif
+
+}  // namespace
+
+RecordPool::RecordPool(std::size_t size) : size_(RoundedSize(size)) {}
+
+void RecordPool::Lock() noexcept {
+  while (busy_.test_and_set(std::memory_order_acquire)) {
+  }
+}
+
+// A slab mapped with its pages already there when the system can (one call instead of a page
+// fault per 4 KB as the records fill it); else from the general allocator.
+char* NewSlabMemory(std::size_t bytes) {
+  void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (mapped != MAP_FAILED) return static_cast<char*>(mapped);
+  return static_cast<char*>(::operator new(bytes));
+}
+
+void RecordPool::NewSlab() {
+  if (next_ != nullptr) ++slab_;
+  if (slab_ == slabs_.size()) slabs_.push_back(NewSlabMemory(SlabBytes(slab_)));
+  next_ = slabs_[slab_];
+  end_ = next_ + SlabBytes(slab_);
+}
+
+void* RecordPool::Take() {
+  Lock();
+  void* record;
+  if (free_ != nullptr) {
+    record = free_;
+    free_ = free_->next;
+  } else {
+    if (std::size_t(end_ - next_) < size_) {
+      try {
+        NewSlab();
+      } catch (...) {
+        Unlock();
+        throw;
+      }
+    }
+    record = next_;
+    next_ += size_;
+  }
+  ++live_;
+  Unlock();
+  return record;
+}
+
+void RecordPool::Give(void* record) noexcept {
+  if (record == nullptr) return;
+  Lock();
+  if (--live_ == 0 && !slabs_.empty()) {
+    // Every record is back: the slabs are filled anew from the first.
+    free_ = nullptr;
+    slab_ = 0;
+    next_ = slabs_[0];
+    end_ = next_ + SlabBytes(0);
+  } else {
+    auto* r = static_cast<FreeRecord*>(record);
+    r->next = free_;
+    free_ = r;
+  }
+  Unlock();
+}
+
+#if defined(PM_RECORDS_FROM_HEAP)
+void* ObjectData::operator new(std::size_t size) { return ::operator new(size); }
+void ObjectData::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+void* KindDetails::operator new(std::size_t size) { return ::operator new(size); }
+void KindDetails::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+#else
+void* ObjectData::operator new(std::size_t size) {
+  return size == sizeof(ObjectData) ? ObjectPool().Take() : ::operator new(size);
+}
+void ObjectData::operator delete(void* p, std::size_t size) noexcept {
+  if (size == sizeof(ObjectData))
+    ObjectPool().Give(p);
+  else
+    ::operator delete(p);
+}
+void* KindDetails::operator new(std::size_t size) {
+  return size == sizeof(KindDetails) ? DetailsPool().Take() : ::operator new(size);
+}
+void KindDetails::operator delete(void* p, std::size_t size) noexcept {
+  if (size == sizeof(KindDetails))
+    DetailsPool().Give(p);
+  else
+    ::operator delete(p);
+}
+#endif
+
+}  // namespace pm
