@@ -1,5 +1,7 @@
 // A long serial batch in a real browser: the serial-number wizard into the main dialog in serial
-// mode, OK, the host's progress bar on the page, and its cancel button stopping the batch.
+// mode, OK, the host's progress bar on the page, and its cancel button stopping the batch. The
+// batch is one of version-40 QR symbols, milliseconds each: a batch of small symbols can end before
+// the page has seen the bar and the cancel button has been pressed.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -22,8 +24,8 @@ const kCount = 9999;
 
 test('a serial batch of thousands shows the progress bar, which cancels it', async (t) => {
   const state = (await h.api(server, 'GET', '/api/state')).json;
-  const missing = h.missingDialog(state, 'Quillmark', 251, ['WIZ_QMK_CODE_TYPE', 'WIZ_QMK_START', 'WIZ_QMK_COUNT']) ||
-                  h.missingDialog(state, 'Quillmark', 250, ['barcode_text']);
+  const missing = h.missingDialog(state, 'Moirette-LT', 251, ['WIZ_QMK_START', 'WIZ_QMK_COUNT']) ||
+                  h.missingDialog(state, 'Moirette-LT', 250, ['barcode_text', 'qr_version']);
   if (missing) {
     console.log('SKIPPED: ' + missing);
     return t.skip(missing);
@@ -31,29 +33,29 @@ test('a serial batch of thousands shows the progress bar, which cancels it', asy
   const page = await browser.context.newPage();
   await page.goto(server.url);
   await h.waitForState(page, (s) => Array.isArray(s.menu));
-  await h.openAction(page, 'Quillmark', 'serial', 251);
-  await h.choose(page, 'WIZ_QMK_CODE_TYPE', 0);
+  await h.openAction(page, 'Moirette-LT', 'serial', 251);
   await h.typeInto(page, 'WIZ_QMK_START', '490123400001');
   await h.typeInto(page, 'WIZ_QMK_COUNT', String(kCount));
-  await h.screenshot(page, 'dialog-quillmark-serial-wizard');
+  await h.screenshot(page, 'dialog-moirette-serial-wizard');
   await h.pressOK(page);
 
   await h.waitForState(page, (s) => !!s.dialog && s.dialog.number === 250);
   // In serial mode the wizard owns the texts: the page shows the box disabled, as the host does.
   await h.waitForWidget(page, 'barcode_text', (w) => !w.enabled);
   assert.equal(await page.locator('#w-barcode_text').isDisabled(), true);
+  await h.choose(page, 'qr_version', 40);
   await h.pressOK(page);
 
   const running = await h.waitForState(page, (s) => !!s.progress && s.progress.position > s.progress.min);
   assert.equal(running.progress.cancellable, true);
   assert.equal(await page.locator('#progress').isVisible(), true);
-  await h.screenshot(page, 'progress-quillmark-serial');
+  await h.screenshot(page, 'progress-moirette-serial');
   await page.click('#progress-cancel');
   const done = await h.waitForState(page, (s) => !s.progress && !s.busy && !s.dialog, 120000);
   const last = await page.evaluate(() => window.pagehost.page.lastProgress);
   assert.ok(last.position < last.max, `stopped at ${last.position} of ${last.max}`);
   assert.equal(done.document.undo_steps, 1, 'what the batch placed is one undo step');
   assert.equal(await page.locator('#progress').isVisible(), false);
-  await h.screenshot(page, 'document-quillmark-serial-cancelled');
+  await h.screenshot(page, 'document-moirette-serial-cancelled');
   await page.close();
 });
