@@ -8,6 +8,7 @@
 // old names from a new scan too; the faces' metrics and outlines are always read from the files. An input
 // that changed during the scan could be recorded with its new identity next to the old result, so a
 // list whose inputs changed after the scan began is not written (the next command scans again).
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,14 +151,27 @@ struct Reader {
   }
 };
 
+// Straight into the string, sized by the file: no buffer in between, whose pages a command would
+// fault in only to copy them.
 bool ReadWhole(const std::string& path, std::string* out) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out->append(buffer, n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  out->resize(ok && st.st_size > 0 ? size_t(st.st_size) : 0);
+  size_t got = 0;
+  while (ok) {
+    if (got == out->size()) out->resize(got + 4096);  // at the end, or the file grew
+    const ssize_t n = ::read(fd, out->data() + got, out->size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    got += size_t(n);
+  }
+  out->resize(got);
+  ::close(fd);
   return ok;
 }
 
@@ -192,6 +206,7 @@ size_t Count(Reader& r) {
 
 bool ParseFaces(Reader& r, FontList* out) {
   const size_t faces = Count(r);
+  out->faces.reserve(faces);
   for (size_t i = 0; r.ok && i < faces; ++i) {
     FontRecord f;
     for (std::string* s : {&f.postscript_name, &f.full_name, &f.family[0], &f.family[1], &f.style[0], &f.style[1],
