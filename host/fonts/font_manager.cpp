@@ -200,9 +200,11 @@ IFontInstancePtr IFontMgr::QueryFontInstance(const IPMFont* font, PMReal size) c
   return library_->instances.emplace(key, boost::make_shared<FaceInstance>(font, face, size)).first->second;
 }
 
+// Kept until the process ends and never taken down: its few thousand blocks (every face's names,
+// the lookups) would otherwise be freed one by one on the way out of every command.
 IFontMgr* GetFontMgr() {
-  static IFontMgr manager;
-  return &manager;
+  static IFontMgr* const manager = new IFontMgr;
+  return manager;
 }
 
 namespace pm {
