@@ -84,7 +84,15 @@ class FaceInstance : public IFontInstance {
 
 IFontMgr::IFontMgr() : library_(std::make_unique<Library>()) {
   pm::FontList list = pm::LoadFontList();
+  // Every container at its final size from the start: a command builds the manager once, and
+  // growing them step by step (copies, rehashes) cost more than filling them.
+  const size_t n = list.faces.size();
   std::vector<std::unique_ptr<IPMFont>> found;
+  found.reserve(n);
+  fonts_.reserve(n);
+  by_postscript_name_.reserve(n);
+  by_full_name_.reserve(n);
+  by_family_name_.reserve(n);
   for (pm::FontRecord& r : list.faces) {
     auto f = std::make_unique<IPMFont>();
     f->postscript_name_ = std::move(r.postscript_name);
