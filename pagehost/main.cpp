@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "pagehost/app.h"
+#include "pagehost/verify_loader.h"
 #include "pagehost/verify_placed.h"
 #include "host/os/beep.h"
 #include "host/os/shell_folder.h"
+#include "host/plugin/host_module.h"
 #include "host/sdk/render.h"
 
 namespace {
@@ -145,6 +147,8 @@ void ShowBeep(unsigned) { std::fputs("beep\n", stderr); }
 int main(int argc, char** argv) {
   Options o;
   if (int status = ParseOptions(argc, argv, &o); status != kExitOk) return status;
+  // The host library may be inside this program; its modules are beside the other libraries.
+  pm::SetHostModuleFolder(LibraryFolder());
 
   if (!o.documents.empty()) pm::SetDocumentsFolder(o.documents);
   InstallMissingDataFiles(o.data_dir, o.command);

@@ -7,23 +7,18 @@
 
 namespace pagehost {
 
-namespace {
-
-// build/lib beside build/bin, where the program was started from.
-std::string LibraryPath() {
+std::string LibraryFolder() {
   char exe[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
   std::string dir = n > 0 ? std::string(exe, size_t(n)) : std::string();
   dir = dir.substr(0, dir.find_last_of('/') + 1);
-  return dir + "../lib/libpmverify.so";
+  return dir + "../lib/";
 }
-
-}  // namespace
 
 const VerifyApi* LoadVerifyApi(std::string* error) {
   static const VerifyApi* api = nullptr;
   if (api) return api;
-  const std::string path = LibraryPath();
+  const std::string path = LibraryFolder() + "libpmverify.so";
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     *error = "the verification library is not loaded: " + std::string(dlerror());

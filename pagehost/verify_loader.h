@@ -7,6 +7,10 @@
 
 namespace pagehost {
 
+// build/lib beside build/bin, where the program was started from (with a final slash): the
+// libraries pagehost loads.
+std::string LibraryFolder();
+
 // nullptr with `error` set when the library cannot be loaded.
 const VerifyApi* LoadVerifyApi(std::string* error);
 

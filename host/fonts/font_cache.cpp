@@ -8,6 +8,7 @@
 // old names from a new scan too; the faces' metrics and outlines are always read from the files. An input
 // that changed during the scan could be recorded with its new identity next to the old result, so a
 // list whose inputs changed after the scan began is not written (the next command scans again).
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <ctime>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include "host/fonts/font_list.h"
 #include "host/plugin/host_module.h"
@@ -55,10 +57,8 @@ struct Identity {
   int64_t modified = 0, changed = 0;
 };
 
-Identity IdentityOf(const std::string& path) {
+Identity FromStat(const struct stat& st) {
   Identity id;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return id;
   id.present = true;
   id.device = uint64_t(st.st_dev);
   id.inode = uint64_t(st.st_ino);
@@ -68,6 +68,52 @@ Identity IdentityOf(const std::string& path) {
   id.changed = Nanoseconds(st.st_ctim);
   return id;
 }
+
+Identity IdentityOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return FromStat(st);
+}
+
+// The folder of a path ("/a/b/c": "/a/b"); empty when there is no name after the last slash.
+std::string_view FolderOf(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos || slash == 0 || slash + 1 == path.size()) return {};
+  return path.substr(0, slash);
+}
+
+// The identities of paths in turn. Names of one folder that come one after another are looked up
+// from the folder, opened once, instead of walking the whole path for each: the configuration
+// files are some forty names in one folder, and every command that sets text checks them all.
+class IdentityLookup {
+ public:
+  IdentityLookup() = default;
+  IdentityLookup(const IdentityLookup&) = delete;
+  IdentityLookup& operator=(const IdentityLookup&) = delete;
+  ~IdentityLookup() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  Identity Of(std::string_view path, std::string_view next) {
+    const std::string_view folder = FolderOf(path);
+    if (folder.empty() || (folder != folder_ && folder != FolderOf(next))) return IdentityOf(std::string(path));
+    if (folder != folder_) Open(folder);
+    if (fd_ < 0) return IdentityOf(std::string(path));
+    const std::string name(path.substr(folder.size() + 1));
+    struct stat st {};
+    if (::fstatat(fd_, name.c_str(), &st, 0) != 0) return {};
+    return FromStat(st);
+  }
+
+ private:
+  void Open(std::string_view folder) {
+    if (fd_ >= 0) ::close(fd_);
+    folder_ = folder;
+    fd_ = ::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  int fd_ = -1;
+  std::string folder_;
+};
 
 bool operator==(const Identity& a, const Identity& b) {
   return a.present == b.present && a.device == b.device && a.inode == b.inode && a.size == b.size &&
@@ -150,14 +196,27 @@ struct Reader {
   }
 };
 
+// Straight into the string, sized by the file: no buffer in between, whose pages a command would
+// fault in only to copy them.
 bool ReadWhole(const std::string& path, std::string* out) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out->append(buffer, n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  out->resize(ok && st.st_size > 0 ? size_t(st.st_size) : 0);
+  size_t got = 0;
+  while (ok) {
+    if (got == out->size()) out->resize(got + 4096);  // at the end, or the file grew
+    const ssize_t n = ::read(fd, out->data() + got, out->size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    got += size_t(n);
+  }
+  out->resize(got);
+  ::close(fd);
   return ok;
 }
 
@@ -192,6 +251,7 @@ size_t Count(Reader& r) {
 
 bool ParseFaces(Reader& r, FontList* out) {
   const size_t faces = Count(r);
+  out->faces.reserve(faces);
   for (size_t i = 0; r.ok && i < faces; ++i) {
     FontRecord f;
     for (std::string* s : {&f.postscript_name, &f.full_name, &f.family[0], &f.family[1], &f.style[0], &f.style[1],
@@ -235,11 +295,19 @@ bool ReadFontCache(const std::string& path, FontList* out) {
   Reader r{text};
   if (r.Field() != kMagic || r.Field() != EnvironmentKey()) return false;
   const size_t watched = Count(r);
+  std::vector<std::pair<std::string_view, std::string_view>> recorded;  // path, identity
+  recorded.reserve(watched);
   for (size_t i = 0; r.ok && i < watched; ++i) {
-    const std::string file(r.Field());
+    const std::string_view file = r.Field();
+    recorded.emplace_back(file, r.Field());
+  }
+  if (!r.ok) return false;
+  IdentityLookup lookup;
+  for (size_t i = 0; i < recorded.size(); ++i) {
     bool ok = true;
-    const Identity recorded = ParseIdentity(r.Field(), &ok);
-    if (!ok || !(recorded == IdentityOf(file))) return false;
+    const Identity id = ParseIdentity(recorded[i].second, &ok);
+    const std::string_view next = i + 1 < recorded.size() ? recorded[i + 1].first : std::string_view();
+    if (!ok || !(id == lookup.Of(recorded[i].first, next))) return false;
   }
   FontList list;
   const size_t inputs = Count(r);

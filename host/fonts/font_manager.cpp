@@ -1,8 +1,3 @@
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
-#include FT_ADVANCES_H
-
 #include <algorithm>
 #include <boost/make_shared.hpp>
 #include <deque>
@@ -10,7 +5,9 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "host/fonts/font_face.h"
 #include "host/fonts/font_list.h"
+#include "host/plugin/host_module.h"
 #include "host/sdk/fonts.h"
 
 namespace {
@@ -27,10 +24,9 @@ namespace {
 uint64_t gAliasGeneration = 0;
 }  // namespace
 
-// FreeType starts, and faces are opened, on first use; they are kept until the manager goes away.
+// Faces are opened on first use and kept until the manager goes away.
 struct IFontMgr::Library {
-  FT_Library ft = nullptr;
-  std::map<const IPMFont*, FT_Face> faces;
+  std::map<const IPMFont*, std::unique_ptr<pm::FontFace>> faces;
   // Answers given before: text frames ask for the same few fonts by name, by family and style and
   // at the same sizes thousands of times in a placement, and each search runs over every face
   // installed. The name answers hold for one generation of the alias table.
@@ -46,127 +42,57 @@ struct IFontMgr::Library {
     by_name.clear();
     names_generation = gAliasGeneration;
   }
-  FT_Face Face(const IPMFont* font) {
+  const pm::FontFace* Face(const IPMFont* font) {
     if (!font) return nullptr;
-    if (!ft && FT_Init_FreeType(&ft) != 0) ft = nullptr;
-    if (!ft) return nullptr;
     auto it = faces.find(font);
-    if (it != faces.end()) return it->second;
-    FT_Face face = nullptr;
-    if (FT_New_Face(ft, font->GetFilePath().c_str(), font->GetFaceIndex(), &face) != 0 || !face->units_per_EM) {
-      if (face) FT_Done_Face(face);
-      face = nullptr;
-    }
-    faces[font] = face;
-    return face;
-  }
-  ~Library() {
-    for (auto& [font, face] : faces)
-      if (face) FT_Done_Face(face);
-    if (ft) FT_Done_FreeType(ft);
+    if (it != faces.end()) return it->second.get();
+    std::unique_ptr<pm::FontFace> face = pm::OpenSfntFace(font->GetFilePath(), font->GetFaceIndex());
+    if (!face) face = pm::OpenFreeTypeFace(font->GetFilePath(), font->GetFaceIndex());
+    return faces.emplace(font, std::move(face)).first->second.get();
   }
 };
 
 namespace {
 
-class FreeTypeInstance : public IFontInstance {
+class FaceInstance : public IFontInstance {
  public:
-  FreeTypeInstance(const IPMFont* font, FT_Face face, PMReal size)
-      : font_(font), face_(face), size_(size), unit_(size / face->units_per_EM) {}
+  FaceInstance(const IPMFont* font, const pm::FontFace* face, PMReal size)
+      : font_(font), face_(face), size_(size), unit_(size / face->UnitsPerEm()) {}
   const IPMFont* GetFont() const override { return font_; }
   PMReal GetSize() const override { return size_; }
-  PMReal GetAscent() const override { return face_->ascender * unit_; }
-  PMReal GetDescent() const override { return -face_->descender * unit_; }
+  PMReal GetAscent() const override { return face_->Ascender() * unit_; }
+  PMReal GetDescent() const override { return -face_->Descender() * unit_; }
   PMReal GetAdvanceWidth(const WideString& text) const override {
     PMReal w = 0;
     for (char32_t cp : pm::CodePoints(text.Units())) w += GetGlyphAdvance(GetGlyphIndex(cp));
     return w;
   }
-  uint32_t GetGlyphIndex(char32_t cp) const override { return FT_Get_Char_Index(face_, cp); }
-  PMReal GetGlyphAdvance(uint32_t glyph) const override {
-    FT_Fixed advance = 0;
-    if (FT_Get_Advance(face_, glyph, FT_LOAD_NO_SCALE, &advance) != 0) return 0;
-    return PMReal(advance) * unit_;
+  uint32_t GetGlyphIndex(char32_t cp) const override { return face_->GlyphIndex(cp); }
+  PMReal GetGlyphAdvance(uint32_t glyph) const override { return PMReal(face_->GlyphAdvance(glyph)) * unit_; }
+  std::vector<pm::Contour> GetGlyphOutline(uint32_t glyph) const override {
+    return face_->GlyphOutline(glyph, unit_);
   }
-  std::vector<pm::Contour> GetGlyphOutline(uint32_t glyph) const override;
 
  private:
   const IPMFont* font_;
-  FT_Face face_;
+  const pm::FontFace* face_;
   PMReal size_;
   PMReal unit_;  // points per font unit
 };
-
-struct OutlineSink {
-  PMReal unit;
-  std::vector<pm::Contour> contours;
-  PMPoint Map(const FT_Vector* v) const { return {v->x * unit, -v->y * unit}; }  // y downwards
-  void Close() {
-    if (contours.empty()) return;
-    PMPathPointList& pts = contours.back().points;
-    // FreeType emits the closing segment; fold its end point into the start point.
-    if (pts.size() > 1 && pts.back().anchor == pts.front().anchor) {
-      pts.front().left = pts.back().left;
-      pts.pop_back();
-    }
-    if (pts.size() < 2) contours.pop_back();
-  }
-};
-
-int MoveTo(const FT_Vector* to, void* user) {
-  auto* s = static_cast<OutlineSink*>(user);
-  s->Close();
-  s->contours.push_back(pm::Contour{{PMPathPoint(s->Map(to))}, true});
-  return 0;
-}
-
-int LineTo(const FT_Vector* to, void* user) {
-  auto* s = static_cast<OutlineSink*>(user);
-  if (!s->contours.empty()) s->contours.back().points.push_back(PMPathPoint(s->Map(to)));
-  return 0;
-}
-
-int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
-  auto* s = static_cast<OutlineSink*>(user);
-  if (s->contours.empty()) return 0;
-  PMPathPointList& pts = s->contours.back().points;
-  pts.back().right = s->Map(c1);
-  const PMPoint p = s->Map(to);
-  pts.push_back(PMPathPoint(p, s->Map(c2), p));
-  return 0;
-}
-
-int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
-  auto* s = static_cast<OutlineSink*>(user);
-  if (s->contours.empty()) return 0;
-  // A quadratic segment is the cubic whose handles lie 2/3 of the way to the control point.
-  const PMPoint p0 = s->contours.back().points.back().anchor, q = s->Map(control), p1 = s->Map(to);
-  PMPathPointList& pts = s->contours.back().points;
-  pts.back().right = PMPoint(p0.x + 2.0 / 3 * (q.x - p0.x), p0.y + 2.0 / 3 * (q.y - p0.y));
-  pts.push_back(PMPathPoint(p1, PMPoint(p1.x + 2.0 / 3 * (q.x - p1.x), p1.y + 2.0 / 3 * (q.y - p1.y)), p1));
-  return 0;
-}
-
-std::vector<pm::Contour> FreeTypeInstance::GetGlyphOutline(uint32_t glyph) const {
-  if (FT_Load_Glyph(face_, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
-      face_->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
-    return {};
-  FT_Outline_Funcs funcs{};
-  funcs.move_to = MoveTo;
-  funcs.line_to = LineTo;
-  funcs.conic_to = ConicTo;
-  funcs.cubic_to = CubicTo;
-  OutlineSink sink{unit_, {}};
-  if (FT_Outline_Decompose(&face_->glyph->outline, &funcs, &sink) != 0) return {};
-  sink.Close();
-  return std::move(sink.contours);
-}
 
 }  // namespace
 
 IFontMgr::IFontMgr() : library_(std::make_unique<Library>()) {
   pm::FontList list = pm::LoadFontList();
+  // Every container at its final size from the start: a command builds the manager once, and
+  // growing them step by step (copies, rehashes) cost more than filling them.
+  const size_t n = list.faces.size();
   std::vector<std::unique_ptr<IPMFont>> found;
+  found.reserve(n);
+  fonts_.reserve(n);
+  by_postscript_name_.reserve(n);
+  by_full_name_.reserve(n);
+  by_family_name_.reserve(n);
   for (pm::FontRecord& r : list.faces) {
     auto f = std::make_unique<IPMFont>();
     f->postscript_name_ = std::move(r.postscript_name);
@@ -276,15 +202,17 @@ IFontInstancePtr IFontMgr::QueryFontInstance(const IPMFont* font, PMReal size) c
   const auto key = std::make_pair(font, size);
   const auto known = library_->instances.find(key);
   if (known != library_->instances.end()) return known->second;
-  FT_Face face = library_->Face(font);
+  const pm::FontFace* face = library_->Face(font);
   if (!face) return {};
   if (library_->instances.size() >= Library::kKeptInstances) library_->instances.clear();
-  return library_->instances.emplace(key, boost::make_shared<FreeTypeInstance>(font, face, size)).first->second;
+  return library_->instances.emplace(key, boost::make_shared<FaceInstance>(font, face, size)).first->second;
 }
 
+// Kept until the process ends and never taken down: its few thousand blocks (every face's names,
+// the lookups) would otherwise be freed one by one on the way out of every command.
 IFontMgr* GetFontMgr() {
-  static IFontMgr manager;
-  return &manager;
+  static IFontMgr* const manager = new IFontMgr;
+  return manager;
 }
 
 namespace pm {
@@ -331,6 +259,16 @@ const IPMFont* ResolveFace(const std::string& family, const std::string& style) 
   if (const IPMFont* f = mgr->QueryFace(family, style)) return f;
   if (const IPMFont* f = mgr->QueryFont(family)) return f;
   return mgr->GetDefaultFont();
+}
+
+}  // namespace pm
+
+namespace pm {
+
+std::unique_ptr<FontFace> OpenFreeTypeFace(const std::string& file, int32_t face_index) {
+  std::string error;
+  const auto* api = static_cast<const FreeTypeApi*>(LoadHostModule("libpmfreetype.so", "PmFreeTypeApi", &error));
+  return api ? api->open(file, face_index) : nullptr;
 }
 
 }  // namespace pm

@@ -6,7 +6,17 @@
 
 namespace pm {
 
+namespace {
+std::string& ModuleFolder() {
+  static std::string folder;
+  return folder;
+}
+}  // namespace
+
+void SetHostModuleFolder(const std::string& folder) { ModuleFolder() = folder; }
+
 std::string HostModulePath(const char* file) {
+  if (!ModuleFolder().empty()) return ModuleFolder() + file;
   Dl_info info{};
   std::string dir;
   if (dladdr(reinterpret_cast<const void*>(&HostModulePath), &info) != 0 && info.dli_fname) dir = info.dli_fname;

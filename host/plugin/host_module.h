@@ -7,8 +7,12 @@
 
 namespace pm {
 
-// The full path of a library beside libpmhost.so.
+// The full path of a library beside libpmhost.so, or in the folder set below.
 std::string HostModulePath(const char* file);
+
+// Where the modules are when the host library is linked into the program itself (a folder name
+// ending in a slash); empty: beside libpmhost.so.
+void SetHostModuleFolder(const std::string& folder);
 
 // Loads the library (once per process; it stays loaded) and returns what its entry function
 // `entry` (extern "C", no arguments, returning a pointer) returns; nullptr with `error` set when

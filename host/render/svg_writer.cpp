@@ -1,6 +1,7 @@
 // SVG of the page model: one <g> per group, <rect> for splines that are axis-parallel four-corner
 // rectangles, <path> for every other spline, <text> for each run of like-set characters of a text
 // frame. Lengths are points (the viewBox is the page in points).
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -12,11 +13,13 @@ namespace pm {
 
 namespace {
 
+// Six significant digits, as printf's "%.6g" writes them (to_chars: without printf's parsing of
+// the format and the locale, with the same digits).
 std::string Num(PMReal v) {
   if (std::fabs(v) < 5e-7) v = 0;
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.6g", v);
-  return buf;
+  const auto [end, error] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+  return error == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
 std::string Escape(const std::string& s) {

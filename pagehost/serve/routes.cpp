@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <sstream>
 
 #include "pagehost/serve/guard.h"
@@ -30,6 +31,17 @@ void SendJson(httplib::Response& res, int status, const json& body) {
 
 void SendError(httplib::Response& res, int status, const std::string& message) {
   SendJson(res, status, json{{"error", message}});
+}
+
+// A document's SVG or PDF as it is. The server would compress a text body with brotli at its
+// highest quality, which for the document of a batch of thousands holds a core for minutes (and
+// the server's stop waits for it); a body given with its length is sent uncompressed.
+void SendDocumentBytes(httplib::Response& res, std::string bytes, const char* content_type) {
+  auto body = std::make_shared<const std::string>(std::move(bytes));
+  res.set_content_provider(body->size(), content_type,
+                           [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                             return sink.write(body->data() + offset, length);
+                           });
 }
 
 void SendOutcome(httplib::Response& res, const std::optional<Outcome>& outcome, const Published& published) {
@@ -141,7 +153,7 @@ void InstallDocument(httplib::Server& server, HostLoop& loop, Published& publish
     SendJson(res, 200, published.WaitNewer(std::stoull(since), kLongPoll));
   });
   server.Get("/api/document.svg", [&published](const httplib::Request&, httplib::Response& res) {
-    res.set_content(published.DocumentSvg(), "image/svg+xml");
+    SendDocumentBytes(res, published.DocumentSvg(), "image/svg+xml");
   });
   server.Get("/api/download", [&](const httplib::Request& req, httplib::Response& res) {
     const std::string format = req.get_param_value("format");
@@ -164,7 +176,7 @@ void InstallDocument(httplib::Server& server, HostLoop& loop, Published& publish
         kHostWait);
     if (!outcome || outcome->status != 200) return SendOutcome(res, outcome, published);
     res.set_header("Content-Disposition", std::string("attachment; filename=\"document.") + chosen->name + "\"");
-    res.set_content(*bytes, chosen->content_type);
+    SendDocumentBytes(res, std::move(*bytes), chosen->content_type);
   });
   auto post_session = [&](const char* path, Outcome (Session::*act)()) {
     server.Post(path, [&, act](const httplib::Request& req, httplib::Response& res) {
