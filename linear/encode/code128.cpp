@@ -542,23 +542,19 @@ float DrawSymbolsAndStop(const std::string& symbols, const ElementWidths& widths
   return DrawPattern(Code128SymbolValue(kStop), widths, x, bar);
 }
 
-// Draws a symbol string and the stop; the widths are looked up once for the whole string. With
-// room for three bars per symbol and the stop's four the bars go straight into the list; a
-// fuller list takes them one by one through AppendBar, which marks the overflow.
+// Draws a symbol string and the stop; the widths are looked up once for the whole string. At
+// most three bars per symbol and the stop's four (AppendBars: straight into the list when it has
+// room for that many).
 void DrawSymbolString(const std::string& symbols, BarSymbol& symbol) {
   const ElementWidths widths = ElementWidthsOf(symbol);
   // Height in a local, which the stores into the bar list cannot alias.
   const float height = symbol.bar_height;
-  const int first = symbol.bar_count;
-  if (first < 0 || static_cast<long>(first) + 3 * static_cast<long>(symbols.size()) + 4 > kMaxBars) {
-    symbol.cursor_x = DrawSymbolsAndStop(symbols, widths, symbol.cursor_x,
-                                         [&](float x, float w) { AppendBar(symbol, x, 0, w, height); });
-    return;
-  }
-  BarRect* bar = symbol.bars + first;
-  symbol.cursor_x = DrawSymbolsAndStop(symbols, widths, symbol.cursor_x,
-                                       [&](float x, float w) { *bar++ = BarRect{x, 0, w, height}; });
-  symbol.bar_count = static_cast<int16_t>(bar - symbol.bars);
+  const int most = symbols.size() < static_cast<size_t>(kMaxBars) ? 3 * static_cast<int>(symbols.size()) + 4 : kMaxBars + 1;
+  float x = symbol.cursor_x;
+  AppendBars(symbol, most, [&](auto put) {
+    x = DrawSymbolsAndStop(symbols, widths, x, [&put, height](float bar_x, float w) { put(bar_x, 0, w, height, true); });
+  });
+  symbol.cursor_x = x;
 }
 
 }  // namespace

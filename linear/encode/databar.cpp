@@ -401,6 +401,19 @@ void ForEachDarkRun(const uint64_t* words, int word_count, Append append) {
   }
 }
 
+// ForEachDarkRun of one word whose last module is light (every run ends inside it): the edges
+// come in pairs, so no state is carried from edge to edge.
+template <class Append>
+void ForEachDarkRunInWord(uint64_t word, Append append) {
+  for (uint64_t edges = word ^ (word << 1); edges != 0;) {
+    const int start = __builtin_ctzll(edges);
+    edges &= edges - 1;
+    const int end = __builtin_ctzll(edges);
+    edges &= edges - 1;
+    append(start, end - start);
+  }
+}
+
 }  // namespace
 
 void AppendElements(DataBarModules& row, const int* widths, int count, bool dark_first) {
@@ -417,21 +430,21 @@ void AppendElements(DataBarModules& row, const int* widths, int count, bool dark
 // stores into the bar list could alias anything they held by reference.
 void DrawModuleWords(BarSymbol& symbol, const uint64_t* words, int word_count, float x0, float y, float h) {
   const float x = symbol.module_width;
-  const int first = symbol.bar_count;
-  if (first < 0 || first > kMaxBars - 32 * word_count) {
-    ForEachDarkRun(words, word_count, [=, &symbol](int start, int length) { AppendBar(symbol, x0 + start * x, y, length * x, h); });
-    return;
-  }
-  BarRect* bar = symbol.bars + first;
-  ForEachDarkRun(words, word_count, [=, &bar](int start, int length) { *bar++ = BarRect{x0 + start * x, y, length * x, h}; });
-  symbol.bar_count = static_cast<int16_t>(bar - symbol.bars);
+  AppendBars(symbol, 32 * word_count, [=](auto put) {
+    const auto run = [=, &put](int start, int length) { put(x0 + start * x, y, length * x, h, true); };
+    if (word_count == 1 && words[0] >> 63 == 0) {
+      ForEachDarkRunInWord(words[0], run);
+    } else {
+      ForEachDarkRun(words, word_count, run);
+    }
+  });
 }
 
 int DrawElementRow(BarSymbol& symbol, const int* elements, int count, bool dark_first, float y, float h) {
   const float x = symbol.module_width;
   int modules = 0;
   // At most one bar per dark element.
-  DrawBars(symbol, count / 2 + 1, [&](auto append) {
+  AppendBars(symbol, count / 2 + 1, [&](auto put) {
     int run_start = 0, run_length = 0;
     for (int i = 0; i < count; ++i) {
       const int room = kDataBarMaxModules - modules;
@@ -441,12 +454,12 @@ int DrawElementRow(BarSymbol& symbol, const int* elements, int count, bool dark_
         if (run_length == 0) run_start = modules;
         run_length += width;
       } else if (run_length > 0) {
-        append(0 + run_start * x, y, run_length * x, h);
+        put(0 + run_start * x, y, run_length * x, h, true);
         run_length = 0;
       }
       modules += width;
     }
-    if (run_length > 0) append(0 + run_start * x, y, run_length * x, h);
+    if (run_length > 0) put(0 + run_start * x, y, run_length * x, h, true);
   });
   return modules;
 }
@@ -472,36 +485,69 @@ int ForEachTextCharacter(const char* text, Each each) {
 
 }  // namespace
 
+namespace {
+
+// The number of bytes of `text` (at most `most`) when each is a character of the line by itself
+// (ASCII other than '['), else -1: the line of a GS1 item number is such a text.
+int SingleByteLineLength(const char* text, int most) {
+  int n = 0;
+  bool single = true;
+  for (; n < most && text[n] != 0; ++n) single &= text[n] != '[' && static_cast<unsigned char>(text[n]) < 0x80;
+  return single ? n : -1;
+}
+
+// Line geometry shared by both ways of laying out the human-readable line.
+struct DataBarLine {
+  float cell, top, height;
+};
+
+void PutLineGlyph(TextGlyph& g, const DataBarLine& line, float x, char c0, char c1) {
+  g.x = x;
+  g.y = line.top;
+  g.width = line.cell;
+  g.height = line.height;
+  g.ch[0] = c0;
+  g.ch[1] = c1;
+}
+
+}  // namespace
+
 void AppendDataBarText(const char* text, BarSymbol& symbol) {
   if (!symbol.fuse_ocr_text) return;
   const float x = symbol.module_width;
-  const float cell = 4.5f * x;
-  const float top = symbol.bar_height + (symbol.ocrtext_position + 2) * x;
-  const float height = (symbol.text_height_modules + symbol.ocrtext_height) * x;
+  const DataBarLine line{4.5f * x, symbol.bar_height + (symbol.ocrtext_position + 2) * x,
+                         (symbol.text_height_modules + symbol.ocrtext_height) * x};
   const int first = symbol.glyph_count;
   if (first < 0) {
     // A broken list: AppendGlyph marks the overflow.
-    ForEachTextCharacter(text, [&](char c0, char c1) { AppendGlyph(symbol, 0, top, cell, height, c0, c1); });
+    ForEachTextCharacter(text, [&](char c0, char c1) { AppendGlyph(symbol, 0, line.top, line.cell, line.height, c0, c1); });
+    return;
+  }
+  // A glyph past the list's capacity is not written and marks the overflow, as AppendGlyph does;
+  // the line is centred on all its characters all the same.
+  const int room = kMaxGlyphs - first;
+  const int single_bytes = SingleByteLineLength(text, 256);
+  if (single_bytes >= 0) {
+    // The count is known before the first glyph: each gets its final place at once.
+    const float left = (symbol.cursor_x - line.cell * single_bytes) / 2;
+    const int written = single_bytes < room ? single_bytes : room;
+    if (written < single_bytes) symbol.overflowed = 1;
+    for (int i = 0; i < written; ++i) PutLineGlyph(symbol.glyphs[first + i], line, left + i * line.cell, text[i], 0);
+    symbol.glyph_count = static_cast<int16_t>(first + written);
     return;
   }
   // One pass: the glyphs get their offsets in the line first, and the line's left end, which
-  // depends on how many characters there are, once all are known. A glyph past the list's
-  // capacity is not written and marks the overflow, as AppendGlyph does.
+  // depends on how many characters there are, once all are known.
   int i = 0;
   const int count = ForEachTextCharacter(text, [&](char c0, char c1) {
-    if (first + i >= kMaxGlyphs) {
+    if (i >= room) {
       symbol.overflowed = 1;
       return;
     }
-    TextGlyph& g = symbol.glyphs[first + i];
-    g.x = i++ * cell;
-    g.y = top;
-    g.width = cell;
-    g.height = height;
-    g.ch[0] = c0;
-    g.ch[1] = c1;
+    PutLineGlyph(symbol.glyphs[first + i], line, i * line.cell, c0, c1);
+    ++i;
   });
-  const float left = (symbol.cursor_x - cell * count) / 2;
+  const float left = (symbol.cursor_x - line.cell * count) / 2;
   for (int k = first; k < first + i; ++k) symbol.glyphs[k].x = left + symbol.glyphs[k].x;
   symbol.glyph_count = static_cast<int16_t>(first + i);
 }

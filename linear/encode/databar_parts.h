@@ -236,21 +236,6 @@ int DrawElementRow(BarSymbol& symbol, const int* elements, int count, bool dark_
 // Appends `count` element widths to a module row; the first element gets the colour `dark_first`.
 void AppendElements(DataBarModules& row, const int* widths, int count, bool dark_first);
 
-// Calls draw(append) with an append(x, y, width, height) that writes straight into the bar list
-// when the list has room for `most` more bars, else goes through AppendBar, which marks the
-// overflow: a check per symbol instead of one per bar.
-template <class Draw>
-void DrawBars(BarSymbol& symbol, int most, Draw draw) {
-  const int first = symbol.bar_count;
-  if (first < 0 || first > kMaxBars - most) {
-    draw([&symbol](float x, float y, float w, float h) { AppendBar(symbol, x, y, w, h); });
-    return;
-  }
-  BarRect* bar = symbol.bars + first;
-  draw([&bar](float x, float y, float w, float h) { *bar++ = BarRect{x, y, w, h}; });
-  symbol.bar_count = static_cast<int16_t>(bar - symbol.bars);
-}
-
 // One BarRect per run of dark modules of `word_count` words of modules as in DataBarModules, from
 // x0 (points) at row top y with height h.
 void DrawModuleWords(BarSymbol& symbol, const uint64_t* words, int word_count, float x0, float y, float h);

@@ -8,7 +8,11 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int DigitOrZero(char c) { return IsDigit(c) ? c - '0' : 0; }
+// Without a branch: a digit's value, else 0.
+int DigitOrZero(char c) {
+  const unsigned value = static_cast<unsigned char>(c) - unsigned{'0'};
+  return value < 10 ? static_cast<int>(value) : 0;
+}
 
 }  // namespace
 
@@ -27,10 +31,11 @@ int CollectDigits(const char* text, int length, int max_digits, char* out) {
 }
 
 int Gs1Mod10CheckDigit(const char* digits, int count) {
-  int weighted_3 = 0, weighted_1 = 0;
-  for (int i = count - 1; i >= 0; i -= 2) weighted_3 += DigitOrZero(digits[i]);
-  for (int i = count - 2; i >= 0; i -= 2) weighted_1 += DigitOrZero(digits[i]);
-  return (10 - (3 * weighted_3 + weighted_1) % 10) % 10;
+  // One pass from the left, the weight of the first digit set by the parity of the count: the
+  // digits are summed in a single loop the compiler unrolls.
+  int sum = 0;
+  for (int i = 0; i < count; ++i) sum += DigitOrZero(digits[i]) * ((count - i) % 2 == 1 ? 3 : 1);
+  return (10 - sum % 10) % 10;
 }
 
 int FirstPartLength(const char* text, const char** next) {
