@@ -108,6 +108,15 @@ void FillTextStyle(const ICommandPtr& command, bool* kept_names_font, const IPMF
   attributes.ApplyReal(kTextAttrParagraphSettingBoss, kFixedParagraphSetting);
 }
 
+// A text style as FillTextStyle wrote it into an attribute list.
+struct KeptStyle {
+  const IPMFont* font = nullptr;
+  PMReal size = 0, x_scale = 0, tracking = 0;
+  int alignment = -1;
+  const AttributeBossList* list = nullptr;  // the list it was written into
+  bool operator==(const KeptStyle&) const = default;
+};
+
 const IPMFont* StyleFont(const char* font_name) {
   return font_name != nullptr && font_name[0] != 0 ? GetFontMgr()->QueryFont(font_name) : nullptr;
 }
@@ -283,13 +292,21 @@ ErrorCode HostNewTextFrame(const UIDRef& parent, const PMPoint& corner_a, const 
   TransformParentPointToPasteboard(parent, &b);
   static ICommandPtr kept;
   static bool kept_names_font = false;
+  // The style the kept list holds: the frames of a placement are mostly set alike, and the list
+  // then stays as it is.
+  static KeptStyle kept_style;
   const ICommandPtr& command = ReusableCommand(&kept, kNewTextFrameCmdBoss);
   if (!command) return kFailure;
   command->SetParent(parent);
   command->SetCorners(a, b);
   SetKeptText(command, text);
-  FillTextStyle(command, &kept_names_font, StyleFont(style.font_name), style.size, style.x_scale, style.tracking,
-                style.alignment);
+  const KeptStyle wanted{StyleFont(style.font_name), style.size, style.x_scale, style.tracking, style.alignment,
+                         command->GetAttributes().get()};
+  if (!(wanted == kept_style) || command->GetAttributes().use_count() > 1) {
+    FillTextStyle(command, &kept_names_font, wanted.font, style.size, style.x_scale, style.tracking, style.alignment);
+    kept_style = wanted;
+    kept_style.list = command->GetAttributes().get();
+  }
   const UIDRef made = FirstItem(command);
   if (made.IsNull()) return kFailure;
   if (frame != nullptr) *frame = made;

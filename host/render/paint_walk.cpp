@@ -162,7 +162,18 @@ bool MappedCorners(const PMRect& corners, const PMMatrix& m, PMRect* rect) {
 void WalkPaint(const IDocument* document, const RenderOptions& options, PaintSink* sink) {
   Walker w{document, GetDataBase(document), sink, {}, false, 0, {}};
   const UIDList roots = RenderRoots(document, options);
-  for (UID uid : roots.UIDs()) w.Item(uid, InnerToPasteboardMatrix(ParentOf(UIDRef(w.db, uid))));
+  // The roots mostly share one parent (a layer): its matrix is found once for all of them.
+  UID parent = kInvalidUID;
+  PMMatrix parent_to_pasteboard;
+  for (UID uid : roots.UIDs()) {
+    const ObjectData* d = w.db->Get(uid);
+    if (!d) continue;
+    if (parent == kInvalidUID || d->parent != parent) {
+      parent = d->parent;
+      parent_to_pasteboard = InnerToPasteboardMatrix(ParentOf(UIDRef(w.db, uid)));
+    }
+    w.Item(uid, parent_to_pasteboard);
+  }
   w.Flush();
 }
 

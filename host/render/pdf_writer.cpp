@@ -151,16 +151,26 @@ struct ContentSink : PaintSink {
   // Each rectangle filled on its own: viewers snap the edges of a path of one rectangle to the
   // device pixels (poppler, like Acrobat, only for a path of a single subpath), so that bars come out
   // at their true widths on a raster without anti-aliasing.
+  // The lines are written straight into the content, as many as fit before the next cut at once.
   void Rectangles(const std::vector<PMRect>& rects) override {
-    for (const PMRect& r : rects) {
-      char line[4 * kNumChars + 16];
-      char* p = line;
-      for (double v : {r.left, r.top, r.Width(), r.Height()}) {
-        p = PutNum(p, v);
-        *p++ = ' ';
+    constexpr size_t kLine = 4 * (kNumChars + 1) + 5;  // the most one line takes
+    size_t i = 0;
+    while (i < rects.size()) {
+      const size_t room = out.size() < kContentChunk ? (kContentChunk - out.size() - 1) / kLine + 1 : 1;
+      const size_t n = std::min(rects.size() - i, room);
+      size_t used = out.size();
+      out.resize(used + n * kLine);
+      char* p = out.data() + used;
+      for (const size_t end = i + n; i < end; ++i) {
+        const PMRect& r = rects[i];
+        for (double v : {r.left, r.top, r.Width(), r.Height()}) {
+          p = PutNum(p, v);
+          *p++ = ' ';
+        }
+        std::memcpy(p, "re f\n", 5);
+        p += 5;
       }
-      for (char c : {'r', 'e', ' ', 'f', '\n'}) *p++ = c;
-      out.append(line, size_t(p - line));
+      out.resize(size_t(p - out.data()));
       Cut();
     }
   }
@@ -299,6 +309,7 @@ bool WritePdf(const IDocument* doc, const std::string& path, const RenderOptions
     sink.fonts = &fonts;
     sink.file = &file;
     sink.streams = &streams;
+    sink.out.reserve(kContentChunk + kContentChunk / 8);
     sink.out = "1 0 0 -1 ";
     Nums(&sink.out, {-area.left, area.bottom});
     sink.out.append("cm\n");

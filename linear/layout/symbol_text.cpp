@@ -1,6 +1,7 @@
 #include "linear/layout/symbol_text.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "common/host_ops.h"
@@ -70,6 +71,33 @@ void DrawOneString(const UIDRef& parent, const BarSymbol& symbol, int type, doub
           texts);
 }
 
+// The measurement of one character cell in a font found before. A batch sets the same few digits
+// in the same font in every symbol: each is converted and measured once and kept, by the font it
+// was measured in (the kept record holds the font, so another font never takes its address).
+const MeasuredText& MeasuredCharacter(const char* font_name, const IFontInstancePtr& font, const TextGlyph& glyph,
+                                      bool double_byte) {
+  struct Kept {
+    IFontInstancePtr font;
+    char ch[2];
+    MeasuredText measured;
+  };
+  thread_local Kept kept[64];
+  const int bytes = double_byte ? 2 : 1;
+  Kept& k = kept[static_cast<unsigned char>(glyph.ch[bytes - 1]) % std::size(kept)];
+  const bool same = k.font == font && k.font && k.ch[0] == glyph.ch[0] && (!double_byte || k.ch[1] == glyph.ch[1]) &&
+                    (double_byte || k.ch[1] == 0);
+  if (!same) {
+    // Japanese fonts show the single-byte 0x5C as the yen sign; the character is set so here.
+    const std::string ch = Utf8FromShiftJis(glyph.ch, size_t(bytes), !double_byte);
+    k.measured = MeasureTextInFont(font_name, font, ch.c_str());
+    k.font = font;
+    k.ch[0] = glyph.ch[0];
+    k.ch[1] = double_byte ? glyph.ch[1] : 0;
+  }
+  k.measured.font_name = font_name;
+  return k.measured;
+}
+
 void DrawCharacters(const UIDRef& parent, const BarSymbol& symbol, double ox, double oy, bool to_outlines,
                     UIDList* texts) {
   // Each of the two fonts is looked up once per symbol, not once per character.
@@ -83,10 +111,8 @@ void DrawCharacters(const UIDRef& parent, const BarSymbol& symbol, double ox, do
     const char* font = double_byte ? font_b : font_a;
     IFontInstancePtr& found = double_byte ? found_b : found_a;
     if (!found) found = FontForFrame(font);
-    // Japanese fonts show the single-byte 0x5C as the yen sign; the character is set so here.
-    const std::string ch = Utf8FromShiftJis(glyph.ch, size_t(GlyphBytes(glyph)), !double_byte);
     // Measured once, for the condensing and for the frame.
-    const MeasuredText measured = MeasureTextInFont(font, found, ch.c_str());
+    const MeasuredText& measured = MeasuredCharacter(font, found, glyph, double_byte);
     const double natural = measured.advance * size;
     double scale = 1;
     if (natural > 0) scale = std::min(1.0, kMaxCellFill * glyph.width / natural);
