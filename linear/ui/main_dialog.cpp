@@ -44,9 +44,6 @@ constexpr CheckBox kCheckBoxes[] = {
     {kMainTextOutline, &SymbologyParams::fuse_text_outline},
 };
 
-// Text boxes hold at most 255 bytes, font names 79.
-constexpr size_t kTextBytes = 255;
-
 struct Observed {
   uint32_t offset;
   PMIID protocol;
