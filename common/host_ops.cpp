@@ -238,21 +238,36 @@ ErrorCode HostScale(const UIDRef& item, const PMPoint& about, PMReal factor) {
   return CmdUtils::ProcessCommand(command);
 }
 
-ErrorCode HostNewTextFrame(const UIDRef& parent, const PMPoint& corner_a, const PMPoint& corner_b, UIDRef* frame) {
+namespace {
+
+// A new frame's corners in pasteboard coordinates, and *frame cleared; false without a parent.
+bool StartNewFrame(const UIDRef& parent, PMPoint* a, PMPoint* b, UIDRef* frame) {
   if (frame != nullptr) *frame = UIDRef::gNull;
-  if (parent.IsNull()) return kFailure;
+  if (parent.IsNull()) return false;
+  TransformParentPointToPasteboard(parent, a);
+  TransformParentPointToPasteboard(parent, b);
+  return true;
+}
+
+// Runs the new-frame command and hands out what it made.
+ErrorCode FinishNewFrame(const ICommandPtr& command, UIDRef* frame) {
+  const UIDRef made = FirstItem(command);
+  if (made.IsNull()) return kFailure;
+  if (frame != nullptr) *frame = made;
+  return kSuccess;
+}
+
+}  // namespace
+
+ErrorCode HostNewTextFrame(const UIDRef& parent, const PMPoint& corner_a, const PMPoint& corner_b, UIDRef* frame) {
   PMPoint a = corner_a, b = corner_b;
-  TransformParentPointToPasteboard(parent, &a);
-  TransformParentPointToPasteboard(parent, &b);
+  if (!StartNewFrame(parent, &a, &b, frame)) return kFailure;
   static ICommandPtr kept;
   const ICommandPtr& command = ReusableCommand(&kept, kNewTextFrameCmdBoss);
   if (!command) return kFailure;
   command->SetParent(parent);
   command->SetCorners(a, b);
-  const UIDRef made = FirstItem(command);
-  if (made.IsNull()) return kFailure;
-  if (frame != nullptr) *frame = made;
-  return kSuccess;
+  return FinishNewFrame(command, frame);
 }
 
 ErrorCode HostInsertText(const UIDRef& frame, const WideString& text) {
@@ -285,11 +300,8 @@ ErrorCode HostApplyTextStyle(const UIDRef& frame, const char* font_name, PMReal 
 
 ErrorCode HostNewTextFrame(const UIDRef& parent, const PMPoint& corner_a, const PMPoint& corner_b,
                            const WideString& text, const HostTextStyle& style, UIDRef* frame) {
-  if (frame != nullptr) *frame = UIDRef::gNull;
-  if (parent.IsNull()) return kFailure;
   PMPoint a = corner_a, b = corner_b;
-  TransformParentPointToPasteboard(parent, &a);
-  TransformParentPointToPasteboard(parent, &b);
+  if (!StartNewFrame(parent, &a, &b, frame)) return kFailure;
   static ICommandPtr kept;
   static bool kept_names_font = false;
   // The style the kept list holds: the frames of a placement are mostly set alike, and the list
@@ -307,10 +319,7 @@ ErrorCode HostNewTextFrame(const UIDRef& parent, const PMPoint& corner_a, const 
     kept_style = wanted;
     kept_style.list = command->GetAttributes().get();
   }
-  const UIDRef made = FirstItem(command);
-  if (made.IsNull()) return kFailure;
-  if (frame != nullptr) *frame = made;
-  return kSuccess;
+  return FinishNewFrame(command, frame);
 }
 
 UIDList HostCreateOutlines(const UIDRef& frame) {

@@ -176,16 +176,24 @@ UID MakeSpline(IDataBase* db, UID parent, const GraphicPaint& paint, AssignShape
   return db->Create(std::move(d));
 }
 
+// What both spline commands check before they make anything: a parent that holds items, at
+// least one usable contour and a paint of this document. False when the command must fail.
+bool SplineCommandReady(const ICommand& command, GraphicPaint* paint) {
+  const UIDRef parent = command.GetParent();
+  size_t kept = 0;
+  if (!CanHoldItems(parent) || !ValidContours(command.GetContours(), &kept) || kept == 0) return false;
+  *paint = command.GetAttributes() ? GraphicPaintOf(*command.GetAttributes()) : GraphicPaint{};
+  return GraphicPaintValid(parent.GetDataBase(), *paint);
+}
+
 class NewSplineCmd : public ICommand {
  public:
   using ICommand::ICommand;
   ErrorCode Do() override {
+    GraphicPaint paint;
+    if (!SplineCommandReady(*this, &paint)) return kFailure;
     const UIDRef parent = GetParent();
-    size_t kept = 0;
-    if (!CanHoldItems(parent) || !ValidContours(GetContours(), &kept) || kept == 0) return kFailure;
     IDataBase* db = parent.GetDataBase();
-    const GraphicPaint paint = GetAttributes() ? GraphicPaintOf(*GetAttributes()) : GraphicPaint{};
-    if (!GraphicPaintValid(db, paint)) return kFailure;
     const UID uid =
         MakeSpline(db, parent.GetUID(), paint, [this](pm::SplineShape& shape) { shape.Assign(GetContours()); });
     SetOneResult(&Items(), db, uid);
@@ -197,12 +205,10 @@ class NewSplinesCmd : public ICommand {
  public:
   using ICommand::ICommand;
   ErrorCode Do() override {
+    GraphicPaint paint;
+    if (!SplineCommandReady(*this, &paint)) return kFailure;
     const UIDRef parent = GetParent();
-    size_t kept = 0;
-    if (!CanHoldItems(parent) || !ValidContours(GetContours(), &kept) || kept == 0) return kFailure;
     IDataBase* db = parent.GetDataBase();
-    const GraphicPaint paint = GetAttributes() ? GraphicPaintOf(*GetAttributes()) : GraphicPaint{};
-    if (!GraphicPaintValid(db, paint)) return kFailure;
     UIDList& made = Items();
     if (made.GetDataBase() != db) made = UIDList(db);
     made.Clear();
