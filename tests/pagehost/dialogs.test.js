@@ -4,24 +4,14 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { before, after, test } = require('node:test');
+const { test } = require('node:test');
 const h = require('./harness');
 
-let server;
-let browser;
-before(async () => {
-  server = await h.startServer();
-  browser = await h.launchBrowser({ locale: 'en-US' });
-});
-after(async () => {
-  await browser.close();
-  const result = await server.stop();
-  assert.deepEqual(result, { code: 0, signal: null }, server.stderr());
-});
+const session = h.serverAndBrowser([], { locale: 'en-US' });
 
 test('the menu lists every action of both action tables, in the chosen language', async () => {
-  const page = await browser.context.newPage();
-  await page.goto(server.url);
+  const page = await session.browser.context.newPage();
+  await page.goto(session.server.url);
   const state = await h.waitForState(page, (s) => s.locale_chosen && Array.isArray(s.menu));
   for (const plugin of state.menu) {
     const buttons = page.locator(`#menu .plugin[data-plugin="${plugin.plugin}"] button`);
@@ -39,8 +29,8 @@ test('the menu lists every action of both action tables, in the chosen language'
 });
 
 test('About opens as its resource says, drawn panel and all; a second tab shows the same dialog', async () => {
-  const page = await browser.context.newPage();
-  await page.goto(server.url);
+  const page = await session.browser.context.newPage();
+  await page.goto(session.server.url);
   await h.waitForState(page, (s) => Array.isArray(s.menu));
   const state = await h.openAction(page, 'Quillmark', 'about', 263);
   assert.equal(state.dialog.title, 'About Quillmark');
@@ -49,8 +39,8 @@ test('About opens as its resource says, drawn panel and all; a second tab shows 
   // The menu and the document's undo wait while a dialog is open.
   assert.equal(await page.locator('#menu .plugin[data-plugin="Quillmark"] button[data-action="main"]').first().isDisabled(), true);
 
-  const second = await browser.context.newPage();
-  await second.goto(server.url);
+  const second = await session.browser.context.newPage();
+  await second.goto(session.server.url);
   const joined = await h.waitForState(second, (s) => !!s.dialog && s.dialog.number === 263);
   assert.equal(joined.dialog.instance, state.dialog.instance);
   assert.equal(await second.locator('#w-product_version').textContent(), 'Quillmark Ver1.080');
@@ -64,8 +54,8 @@ test('About opens as its resource says, drawn panel and all; a second tab shows 
 });
 
 test('Cancel closes; events for a closed dialog, unknown widgets and wrong values are refused', async () => {
-  const page = await browser.context.newPage();
-  await page.goto(server.url);
+  const page = await session.browser.context.newPage();
+  await page.goto(session.server.url);
   await h.waitForState(page, (s) => Array.isArray(s.menu));
   const { dialog } = await h.openAction(page, 'Quillmark', 'about', 263);
   const cases = [
@@ -82,15 +72,15 @@ test('Cancel closes; events for a closed dialog, unknown widgets and wrong value
     [{ instance: dialog.instance, event: 'ok', value: '1' }, 400],
   ];
   for (const [body, status] of cases) {
-    const r = await h.api(server, 'POST', '/api/dialog', body);
+    const r = await h.api(session.server, 'POST', '/api/dialog', body);
     assert.equal(r.status, status, JSON.stringify(body));
     assert.ok(r.json.error, JSON.stringify(body));
   }
-  const busy = await h.api(server, 'POST', '/api/action', { plugin: 'Quillmark', action: 'main' });
+  const busy = await h.api(session.server, 'POST', '/api/action', { plugin: 'Quillmark', action: 'main' });
   assert.equal(busy.status, 409);
-  const undo = await h.api(server, 'POST', '/api/undo', {});
+  const undo = await h.api(session.server, 'POST', '/api/undo', {});
   assert.equal(undo.status, 409);
-  const still = (await h.api(server, 'GET', '/api/state')).json.dialog;
+  const still = (await h.api(session.server, 'GET', '/api/state')).json.dialog;
   assert.equal(still.instance, dialog.instance);
   assert.equal(still.change_count, dialog.change_count);
 
@@ -99,7 +89,7 @@ test('Cancel closes; events for a closed dialog, unknown widgets and wrong value
   for (const [body, status] of [[{ plugin: 'Quillmark', action: 'no-such-action' }, 400],
                                 [{ plugin: 'NoSuchPlugIn', action: 'main' }, 400],
                                 [{ plugin: 'Quillmark' }, 400]]) {
-    const r = await h.api(server, 'POST', '/api/action', body);
+    const r = await h.api(session.server, 'POST', '/api/action', body);
     assert.equal(r.status, status, JSON.stringify(body));
   }
   await page.close();

@@ -5,24 +5,14 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { before, after, test } = require('node:test');
-const { artifacts, startServer, launchBrowser, screenshot, waitForState } = require('./harness');
+const { test } = require('node:test');
+const { artifacts, serverAndBrowser, screenshot, waitForState } = require('./harness');
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer(['--page', '100x80']);
-  browser = await launchBrowser({ locale: 'ja-JP' });
-});
-after(async () => {
-  await browser.close();
-  const result = await server.stop();
-  assert.deepEqual(result, { code: 0, signal: null }, server.stderr());
-});
+const session = serverAndBrowser(['--page', '100x80'], { locale: 'ja-JP' });
 
 test('the page shows the document as the host drew it, zooms and downloads', async () => {
-  const page = await browser.context.newPage();
-  await page.goto(server.url);
+  const page = await session.browser.context.newPage();
+  await page.goto(session.server.url);
   await waitForState(page, (s) => s.document && s.document.revision >= 1);
   await page.waitForFunction(() => document.getElementById('document').naturalWidth > 0);
   // 100 mm page: 283.46 pt wide.
@@ -50,12 +40,12 @@ test('the page shows the document as the host drew it, zooms and downloads', asy
 });
 
 test('the browser language picks the page language; the switch changes every tab', async () => {
-  const first = await browser.context.newPage();
-  await first.goto(server.url);
+  const first = await session.browser.context.newPage();
+  await first.goto(session.server.url);
   await waitForState(first, (s) => s.locale_chosen);
   assert.equal(await first.locator('#undo').textContent(), '取り消し');
-  const second = await browser.context.newPage();
-  await second.goto(server.url);
+  const second = await session.browser.context.newPage();
+  await second.goto(session.server.url);
   await waitForState(second, (s) => s.locale === 'ja');
   await second.selectOption('#language', 'en');
   await waitForState(first, (s) => s.locale === 'en');

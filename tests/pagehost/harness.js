@@ -6,11 +6,13 @@
 // (else chromium on PATH), PAGEHOST_PLUGINS (a plug-in folder instead of the build's).
 'use strict';
 
+const assert = require('node:assert/strict');
 const { spawn, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
+const { before, after } = require('node:test');
 
 const artifacts = process.env.PAGEHOST_ARTIFACTS || path.join(os.tmpdir(), 'pagehost-artifacts');
 fs.mkdirSync(artifacts, { recursive: true });
@@ -129,7 +131,25 @@ async function waitForState(page, test, timeout = 15000) {
   return page.evaluate(() => window.pagehost.page.state);
 }
 
-module.exports = { artifacts, listFiles, startServer, request, tokenHeaders, api, launchBrowser, screenshot, waitForState };
+// A server and a browser for the tests of one file: started before the first test, closed after
+// the last, and the server must then have stopped cleanly. Its `server` and `browser` are there
+// once the tests run.
+function serverAndBrowser(globalOptions, browserOptions) {
+  const session = {};
+  before(async () => {
+    session.server = await startServer(globalOptions);
+    session.browser = await launchBrowser(browserOptions);
+  });
+  after(async () => {
+    await session.browser.close();
+    const result = await session.server.stop();
+    assert.deepEqual(result, { code: 0, signal: null }, session.server.stderr());
+  });
+  return session;
+}
+
+module.exports = { artifacts, listFiles, startServer, request, tokenHeaders, api, launchBrowser, serverAndBrowser,
+                   screenshot, waitForState };
 
 // --- dialogs ---
 

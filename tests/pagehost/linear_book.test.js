@@ -4,34 +4,24 @@
 
 const assert = require('node:assert/strict');
 const path = require('node:path');
-const { before, after, test } = require('node:test');
+const { test } = require('node:test');
 const h = require('./harness');
 
-let server;
-let browser;
-before(async () => {
-  server = await h.startServer(['--page', '120x90']);
-  browser = await h.launchBrowser({ locale: 'ja-JP' });
-});
-after(async () => {
-  await browser.close();
-  const result = await server.stop();
-  assert.deepEqual(result, { code: 0, signal: null }, server.stderr());
-});
+const session = h.serverAndBrowser(['--page', '120x90'], { locale: 'ja-JP' });
 
 const kBookWizard = 252;
 const kFields = ['WIZ_JAN_ISBN_COUNTRY', 'WIZ_JAN_ISBN_CORP', 'WIZ_JAN_ISBN_TITLE_CD', 'WIZ_JAN_ISBN_PRICE'];
 
 test('book wizard into the main dialog, placed and read back', async (t) => {
-  const state = (await h.api(server, 'GET', '/api/state')).json;
+  const state = (await h.api(session.server, 'GET', '/api/state')).json;
   const missing = h.missingDialog(state, 'Quillmark', kBookWizard, kFields) ||
                   h.missingDialog(state, 'Quillmark', 250, ['barcode_type', 'barcode_text']);
   if (missing) {
     console.log('SKIPPED: ' + missing);
     return t.skip(missing);
   }
-  const page = await browser.context.newPage();
-  await page.goto(server.url);
+  const page = await session.browser.context.newPage();
+  await page.goto(session.server.url);
   await h.waitForState(page, (s) => Array.isArray(s.menu));
   await h.openAction(page, 'Quillmark', 'book', kBookWizard);
   // ISBN 978-4-10-109205-8 at a base price of 500 yen.

@@ -6,20 +6,10 @@
 const assert = require('node:assert/strict');
 const path = require('node:path');
 const fs = require('node:fs');
-const { before, after, test } = require('node:test');
+const { test } = require('node:test');
 const h = require('./harness');
 
-let server;
-let browser;
-before(async () => {
-  server = await h.startServer(['--page', '120x90']);
-  browser = await h.launchBrowser({ locale: 'en-US' });
-});
-after(async () => {
-  await browser.close();
-  const result = await server.stop();
-  assert.deepEqual(result, { code: 0, signal: null }, server.stderr());
-});
+const session = h.serverAndBrowser(['--page', '120x90'], { locale: 'en-US' });
 
 async function downloadPng(page, name) {
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-png')]);
@@ -29,14 +19,14 @@ async function downloadPng(page, name) {
 }
 
 test('JAN-13 typed into the main dialog, placed, undone and redone', async (t) => {
-  const state = (await h.api(server, 'GET', '/api/state')).json;
+  const state = (await h.api(session.server, 'GET', '/api/state')).json;
   const missing = h.missingDialog(state, 'Quillmark', 250, ['barcode_type', 'barcode_text', 'preview', 'size_label']);
   if (missing) {
     console.log('SKIPPED: ' + missing);
     return t.skip(missing);
   }
-  const page = await browser.context.newPage();
-  await page.goto(server.url);
+  const page = await session.browser.context.newPage();
+  await page.goto(session.server.url);
   await h.waitForState(page, (s) => Array.isArray(s.menu));
   await h.openAction(page, 'Quillmark', 'main', 250);
   await h.choose(page, 'barcode_type', 0);
@@ -52,8 +42,8 @@ test('JAN-13 typed into the main dialog, placed, undone and redone', async (t) =
   await h.screenshot(page, 'dialog-quillmark-main-jan13');
 
   // A second tab joins the same dialog and sees the typed text.
-  const second = await browser.context.newPage();
-  await second.goto(server.url);
+  const second = await session.browser.context.newPage();
+  await second.goto(session.server.url);
   await h.waitForState(second, (s) => !!s.dialog && s.dialog.number === 250);
   assert.equal(await second.locator('#w-barcode_text').inputValue(), '490123456789');
   await second.close();

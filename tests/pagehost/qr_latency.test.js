@@ -6,32 +6,22 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { before, after, test } = require('node:test');
+const { test } = require('node:test');
 const h = require('./harness');
 
-let server;
-let browser;
-before(async () => {
-  server = await h.startServer();
-  browser = await h.launchBrowser({ locale: 'en-US' });
-});
-after(async () => {
-  await browser.close();
-  const result = await server.stop();
-  assert.deepEqual(result, { code: 0, signal: null }, server.stderr());
-});
+const session = h.serverAndBrowser([], { locale: 'en-US' });
 
 const kKeystrokes = 'https://example.com/moirette/latency?q=0123456789';
 
 test('keystroke to preview, version 40', async (t) => {
-  const state = (await h.api(server, 'GET', '/api/state')).json;
+  const state = (await h.api(session.server, 'GET', '/api/state')).json;
   const missing = h.missingDialog(state, 'Moirette-LT', 250, ['barcode_text', 'qr_version', 'info_text', 'preview']);
   if (missing) {
     console.log('SKIPPED: ' + missing);
     return t.skip(missing);
   }
-  const page = await browser.context.newPage();
-  await page.goto(server.url);
+  const page = await session.browser.context.newPage();
+  await page.goto(session.server.url);
   await h.waitForState(page, (s) => Array.isArray(s.menu));
   await h.openAction(page, 'Moirette-LT', 'main', 250);
   const versions = await h.widget(page, 'qr_version');

@@ -4,20 +4,10 @@
 
 const assert = require('node:assert/strict');
 const path = require('node:path');
-const { before, after, test } = require('node:test');
+const { test } = require('node:test');
 const h = require('./harness');
 
-let server;
-let browser;
-before(async () => {
-  server = await h.startServer(['--page', '100x100']);
-  browser = await h.launchBrowser({ locale: 'ja-JP' });
-});
-after(async () => {
-  await browser.close();
-  const result = await server.stop();
-  assert.deepEqual(result, { code: 0, signal: null }, server.stderr());
-});
+const session = h.serverAndBrowser(['--page', '100x100'], { locale: 'ja-JP' });
 
 const kEntry = {
   WIZ_DOCOMO_ADDR_NAME1: '山田',
@@ -28,7 +18,7 @@ const kEntry = {
 };
 
 test('docomo address book: wizard, main dialog, placement, read back', async (t) => {
-  const state = (await h.api(server, 'GET', '/api/state')).json;
+  const state = (await h.api(session.server, 'GET', '/api/state')).json;
   const missing = (h.hasAction(state, 'Moirette-LT', 'docomo-address') ? '' : 'Moirette-LT has no docomo-address action yet') ||
                   h.missingDialog(state, 'Moirette-LT', 252, Object.keys(kEntry)) ||
                   h.missingDialog(state, 'Moirette-LT', 250, ['barcode_text', 'preview']);
@@ -36,8 +26,8 @@ test('docomo address book: wizard, main dialog, placement, read back', async (t)
     console.log('SKIPPED: ' + missing);
     return t.skip(missing);
   }
-  const page = await browser.context.newPage();
-  await page.goto(server.url);
+  const page = await session.browser.context.newPage();
+  await page.goto(session.server.url);
   await h.waitForState(page, (s) => Array.isArray(s.menu) && s.locale === 'ja');
   const wizard = await h.openAction(page, 'Moirette-LT', 'docomo-address', 252);
   assert.equal(wizard.dialog.locale, 'ja');

@@ -5,33 +5,23 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { before, after, test } = require('node:test');
+const { test } = require('node:test');
 const h = require('./harness');
 
-let server;
-let browser;
-before(async () => {
-  server = await h.startServer();
-  browser = await h.launchBrowser({ locale: 'en-US' });
-});
-after(async () => {
-  await browser.close();
-  const result = await server.stop();
-  assert.deepEqual(result, { code: 0, signal: null }, server.stderr());
-});
+const session = h.serverAndBrowser([], { locale: 'en-US' });
 
 const kCount = 9999;
 
 test('a serial batch of thousands shows the progress bar, which cancels it', async (t) => {
-  const state = (await h.api(server, 'GET', '/api/state')).json;
+  const state = (await h.api(session.server, 'GET', '/api/state')).json;
   const missing = h.missingDialog(state, 'Moirette-LT', 251, ['WIZ_QMK_START', 'WIZ_QMK_COUNT']) ||
                   h.missingDialog(state, 'Moirette-LT', 250, ['barcode_text', 'qr_version']);
   if (missing) {
     console.log('SKIPPED: ' + missing);
     return t.skip(missing);
   }
-  const page = await browser.context.newPage();
-  await page.goto(server.url);
+  const page = await session.browser.context.newPage();
+  await page.goto(session.server.url);
   await h.waitForState(page, (s) => Array.isArray(s.menu));
   await h.openAction(page, 'Moirette-LT', 'serial', 251);
   await h.typeInto(page, 'WIZ_QMK_START', '490123400001');
