@@ -20,12 +20,14 @@ namespace pm {
 namespace {
 
 // Slabs double from the first to the largest: a process that places one symbol maps (and
-// populates) little, a batch few slabs.
-constexpr std::size_t kFirstSlabBytes = std::size_t(64) << 10;
+// populates) two pages a pool, a batch few slabs.
+constexpr std::size_t kFirstSlabBytes = std::size_t(8) << 10;
 constexpr std::size_t kLargestSlabBytes = std::size_t(1) << 20;
+constexpr std::size_t kDoublings = 7;
+static_assert((kFirstSlabBytes << kDoublings) == kLargestSlabBytes);
 
 std::size_t SlabBytes(std::size_t index) {
-  return index >= 4 ? kLargestSlabBytes : std::min(kLargestSlabBytes, kFirstSlabBytes << index);
+  return std::min(kLargestSlabBytes, kFirstSlabBytes << std::min(index, kDoublings));
 }
 
 constexpr std::size_t RoundedSize(std::size_t size) {
