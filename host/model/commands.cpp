@@ -238,7 +238,7 @@ class ApplyAttributesCmd : public ICommand {
   static void Apply(IDataBase* db, UID uid, const Attribute* weight, const Attribute* stroke, const Attribute* fill) {
     const ObjectData* d = db->Get(uid);
     if (d->kind == ItemKind::kGroup) {
-      for (UID c : std::vector<UID>(d->children)) Apply(db, c, weight, stroke, fill);
+      for (UID c : std::vector<UID>(d->children.begin(), d->children.end())) Apply(db, c, weight, stroke, fill);
       return;
     }
     ObjectData* m = db->Modify(uid);
@@ -277,7 +277,7 @@ class GroupCmd : public ICommand {
     g->parent = parent;
     const UID group = db->Create(std::move(g));
     // The group takes the place of its front-most member; members keep their stacking order.
-    std::vector<UID> members = SpliceInPlaceOfMembers(db->Modify(parent)->children, std::span<const UID>(&group, 1),
+    std::vector<UID> members = SpliceInPlaceOfMembers(db->Modify(parent)->children.Edit(), std::span<const UID>(&group, 1),
                                                       member_count, is_member);
     for (UID m : members) db->Modify(m)->parent = group;
     db->Modify(group)->children = std::move(members);
@@ -425,7 +425,7 @@ class CreateOutlinesCmd : public ICommand {
     }
     // The outlines take the frame's place in the stacking order.
     const UID frame_uid = frame.uid;
-    SpliceInPlaceOfMembers(db->Modify(frame.parent)->children, std::span<const UID>(made.UIDs()), 1,
+    SpliceInPlaceOfMembers(db->Modify(frame.parent)->children.Edit(), std::span<const UID>(made.UIDs()), 1,
                            [frame_uid](UID uid) { return uid == frame_uid; });
     // The frame is out of its parent's children already: unlinked first, its deletion does not
     // search them again.

@@ -52,14 +52,14 @@ pm::ObjectData* IDataBase::Modify(UID uid) {
 void IDataBase::Delete(UID uid) {
   std::unique_ptr<pm::ObjectData>* slot = Slot(uid);
   if (!slot || uid == root_) return;
-  const std::vector<UID> children = (*slot)->children;
+  const std::vector<UID> children((*slot)->children.begin(), (*slot)->children.end());
   for (UID child : children) Delete(child);
   slot = Slot(uid);
   const UID parent = (*slot)->parent;
   if (std::unique_ptr<pm::ObjectData>* p = Slot(parent)) {
     Journal(parent);
     // A UID stands at most once among its parent's children; new items are usually the last.
-    auto& c = (*p)->children;
+    auto& c = (*p)->children.Edit();
     auto at = std::find(c.rbegin(), c.rend(), uid);
     if (at != c.rend()) c.erase(std::next(at).base());
   }

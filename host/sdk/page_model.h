@@ -256,6 +256,43 @@ class ItemMatrix {
   std::unique_ptr<PMMatrix> matrix_;
 };
 
+// The children of an object, front-most last. Most objects of a document are splines and text
+// frames, which have none: the list lies on the heap once it holds a child, and an object without
+// children carries one pointer. Copies are deep, as for a plain vector.
+class ChildList {
+ public:
+  ChildList() = default;
+  ChildList(const ChildList& other) { *this = other; }
+  ChildList(ChildList&&) noexcept = default;
+  ChildList& operator=(const ChildList& other) {
+    if (this != &other) list_ = other.empty() ? nullptr : std::make_unique<std::vector<UID>>(*other.list_);
+    return *this;
+  }
+  ChildList& operator=(ChildList&&) noexcept = default;
+  ChildList& operator=(std::vector<UID>&& uids) {
+    if (uids.empty())
+      list_.reset();
+    else if (list_)
+      *list_ = std::move(uids);
+    else
+      list_ = std::make_unique<std::vector<UID>>(std::move(uids));
+    return *this;
+  }
+  const UID* begin() const { return list_ ? list_->data() : nullptr; }
+  const UID* end() const { return list_ ? list_->data() + list_->size() : nullptr; }
+  size_t size() const { return list_ ? list_->size() : 0; }
+  bool empty() const { return size() == 0; }
+  void push_back(UID uid) { Edit().push_back(uid); }
+  // The list to change in place, made when there is none.
+  std::vector<UID>& Edit() {
+    if (!list_) list_ = std::make_unique<std::vector<UID>>();
+    return *list_;
+  }
+
+ private:
+  std::unique_ptr<std::vector<UID>> list_;
+};
+
 // What only pages, layers, swatches and outlines use: a text frame, of which a document holds tens
 // of thousands, carries one pointer for them.
 struct KindNames {
@@ -290,7 +327,7 @@ struct ObjectData {
   UID parent = kInvalidUID;
   // kSpline
   GraphicAttributes graphic;
-  std::vector<UID> children;   // front-most last
+  ChildList children;
   ItemMatrix inner_to_parent;
   // kSpline
   SplineShape shape;
