@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -39,15 +40,17 @@ void IDataBase::EndTransaction() {
   // A transaction that touched nothing leaves no step.
   Step step;
   step.name = open_name_;
-  step.states.reserve(open_before_.size() + (next_uid_ - open_first_uid_));
+  step.states.reserve(open_before_.size());
   for (auto& [uid, before] : open_before_) step.states.push_back(State{uid, std::move(before)});
-  for (UID uid = open_first_uid_; uid < next_uid_; ++uid)
-    if (Slot(uid)) step.states.push_back(State{uid, nullptr});
+  step.made_first = open_first_uid_;
+  step.made_end = next_uid_;
+  bool made_any = false;
+  for (UID uid = open_first_uid_; uid < next_uid_ && !made_any; ++uid) made_any = Slot(uid) != nullptr;
   open_before_.clear();
   open_name_.clear();
   open_first_uid_ = next_uid_;
   open_last_journalled_ = kInvalidUID;
-  if (step.states.empty()) return;
+  if (step.states.empty() && !made_any) return;
   undo_.push_back(std::move(step));
   redo_.clear();
 }
@@ -67,6 +70,18 @@ void IDataBase::SwapStates(Step* step) {
   for (State& s : step->states) {
     if (objects_.size() <= s.uid) objects_.resize(size_t(s.uid) + 1);
     std::swap(objects_[s.uid], s.data);
+  }
+  // The objects the step made go from the store into the step on undo, and back on redo.
+  const size_t made = step->made_end - step->made_first;
+  if (made == 0) return;
+  if (objects_.size() < step->made_end) objects_.resize(step->made_end);
+  const auto first = objects_.begin() + std::ptrdiff_t(step->made_first);
+  if (step->made.empty()) {
+    step->made.resize(made);
+    std::swap_ranges(first, first + std::ptrdiff_t(made), step->made.begin());
+  } else {
+    std::swap_ranges(first, first + std::ptrdiff_t(made), step->made.begin());
+    std::vector<std::unique_ptr<pm::ObjectData>>().swap(step->made);
   }
 }
 

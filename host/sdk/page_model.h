@@ -385,9 +385,15 @@ class IDataBase {
     UID uid;
     std::unique_ptr<pm::ObjectData> data;
   };
+  // The objects a step made are the UIDs [made_first, made_end): while the step is done they lie
+  // in the store and the step holds nothing for them (a batch makes hundreds of thousands); once
+  // undone they lie in `made`, by UID from made_first (null for those made and deleted again).
   struct Step {
     std::string name;
-    std::vector<State> states;
+    std::vector<State> states;  // the objects that existed before it
+    UID made_first = kInvalidUID;
+    UID made_end = kInvalidUID;
+    std::vector<std::unique_ptr<pm::ObjectData>> made;
   };
   void Journal(UID uid);
   void SwapStates(Step* step);

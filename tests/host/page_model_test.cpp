@@ -54,6 +54,26 @@ TEST_F(Doc, UndoOfASequenceRemovesEverythingItMadeAndRedoBringsItBack) {
   EXPECT_EQ(pm::ChildrenOf(group).Length(), 4);
 }
 
+TEST_F(Doc, ItemsMadeAndDeletedInOneStepStayGoneThroughUndoAndRedo) {
+  const int steps = db->UndoStepCount();
+  ICommandSequence* seq = CmdUtils::BeginCommandSequence();
+  const UIDRef kept = pm::NewRectangle(layer, PMRect(0, 0, 1, 1));
+  const UIDRef gone = pm::NewRectangle(layer, PMRect(2, 0, 3, 1));
+  ASSERT_EQ(pm::DeleteItems(UIDList(gone)), kSuccess);
+  CmdUtils::EndCommandSequence(seq);
+  EXPECT_EQ(db->UndoStepCount(), steps + 1);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(db->Undo());
+    EXPECT_FALSE(kept.ExistsInDB());
+    EXPECT_FALSE(gone.ExistsInDB());
+    EXPECT_EQ(ItemCount(), 0u);
+    ASSERT_TRUE(db->Redo());
+    EXPECT_EQ(pm::KindOf(kept), pm::ItemKind::kSpline);
+    EXPECT_FALSE(gone.ExistsInDB());
+    EXPECT_EQ(pm::ChildrenOf(layer).UIDs(), std::vector<UID>{kept.GetUID()});
+  }
+}
+
 TEST_F(Doc, EmptySequenceChangesNothingAndLeavesNoUndoStep) {
   const int steps = db->UndoStepCount();
   ICommandSequence* seq = CmdUtils::BeginCommandSequence();
