@@ -21,11 +21,21 @@ namespace {
 // and the faster levels gain little on it.
 constexpr int kContentLevel = 1;
 
+// std::llround(x) without the library call, which a page of numbers makes for every one: the
+// same value (halves away from zero) below 2^52, where the fraction of x is exact; beyond that,
+// and for what is not a number, the library's.
+long long RoundToInteger(double x) {
+  if (!(std::fabs(x) < 4503599627370496.0)) return std::llround(x);
+  const long long whole = static_cast<long long>(x);  // toward zero
+  const double fraction = x - double(whole);
+  return fraction >= 0.5 ? whole + 1 : fraction <= -0.5 ? whole - 1 : whole;
+}
+
 // Lengths to 1/1000 point; more would only lengthen the file. Written forward from `p`; returns
 // the end. A page of a batch writes millions of numbers: no formatting library, no append each.
 constexpr size_t kNumChars = 24;  // the most one number takes
 char* PutNum(char* p, double v) {
-  long long n = std::llround(v * 1000);
+  long long n = RoundToInteger(v * 1000);
   if (n < 0) {
     *p++ = '-';
     n = -n;
