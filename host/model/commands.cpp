@@ -70,8 +70,9 @@ std::vector<UID> SpliceInPlaceOfMembers(std::vector<UID>& siblings, std::span<co
   size_t front = from;
   for (size_t i = from; i < siblings.size(); ++i)
     if (is_member(siblings[i])) members.push_back(siblings[i]), front = i;
-  std::vector<UID> tail;
-  tail.reserve(siblings.size() - from - members.size() + made.size());
+  // Kept from call to call: a placement groups tens of thousands of times.
+  thread_local std::vector<UID> tail;
+  tail.clear();
   for (size_t i = from; i < siblings.size(); ++i) {
     if (i == front) tail.insert(tail.end(), made.begin(), made.end());
     if (!is_member(siblings[i])) tail.push_back(siblings[i]);
@@ -265,20 +266,21 @@ class GroupCmd : public ICommand {
     // Members marked in a table over their UID range: a group may have tens of thousands.
     const auto [lowest, highest] = std::minmax_element(items.UIDs().begin(), items.UIDs().end());
     const UID low = *lowest;
-    std::vector<uint8_t> marks(size_t(*highest - low) + 1, 0);
+    thread_local std::vector<uint8_t> marks;  // kept from group to group
+    marks.assign(size_t(*highest - low) + 1, 0);
     for (UID uid : items.UIDs()) {
       if (marks[uid - low]) return kFailure;  // an item given twice
       marks[uid - low] = 1;
     }
     const size_t member_count = size_t(items.Length());
-    const auto is_member = [&marks, low](UID uid) { return uid >= low && uid - low < marks.size() && marks[uid - low]; };
+    const auto is_member = [low](UID uid) { return uid >= low && uid - low < marks.size() && marks[uid - low]; };
     auto g = std::make_unique<ObjectData>();
     g->kind = ItemKind::kGroup;
     g->parent = parent;
     const UID group = db->Create(std::move(g));
     // The group takes the place of its front-most member; members keep their stacking order.
-    std::vector<UID> members = SpliceInPlaceOfMembers(db->Modify(parent)->children.Edit(), std::span<const UID>(&group, 1),
-                                                      member_count, is_member);
+    std::vector<UID> members = SpliceInPlaceOfMembers(db->Modify(parent)->children.Edit(),
+                                                      std::span<const UID>(&group, 1), member_count, is_member);
     for (UID m : members) db->Modify(m)->parent = group;
     db->Modify(group)->children = std::move(members);
     SetOneResult(&Items(), db, group);
