@@ -177,12 +177,19 @@ bool BoxIsDrawn(const SymbolBox& b) {
          b.width > 0 && b.height > 0;
 }
 
+// `list` emptied for items of `db`, keeping its storage.
+void ResetList(UIDList* list, IDataBase* db) {
+  if (list->GetDataBase() != db) *list = UIDList(db);
+  list->Clear();
+}
+
 UIDRef GroupSymbol(const UIDList& shapes, const UIDList& texts) {
   const UIDRef shape_group = HostGroup(shapes);
   if (texts.IsEmpty() || shape_group.IsNull()) return shape_group;
   const UIDRef text_group = HostGroup(texts);
   if (text_group.IsNull()) return shape_group;  // the texts could not be grouped: the bars still stand
-  UIDList both(shapes.GetDataBase());
+  thread_local UIDList both;
+  ResetList(&both, shapes.GetDataBase());
   both.Append(shape_group);
   both.Append(text_group);
   return HostGroup(both);
@@ -283,9 +290,11 @@ UIDRef DrawSymbol(const UIDRef& parent_in, double x, double y, const char* data_
                  gSettings != nullptr ? gSettings->bar_width_adjust_percent : 0, x, y);
   const UIDRef parent = parent_in.IsNull() ? HostActiveParent() : parent_in;
   if (parent.IsNull()) return UIDRef::gNull;
-  UIDList shapes(parent.GetDataBase());
-  UIDList texts(parent.GetDataBase());
   if (plan.outcome != SymbolOutcome::kDrawn) return UIDRef::gNull;
+  // The item lists are kept from symbol to symbol as the record is.
+  thread_local UIDList shapes, texts;
+  ResetList(&shapes, parent.GetDataBase());
+  ResetList(&texts, parent.GetDataBase());
 
   const double adj = plan.adj;
   const SymbolBox& box = plan.box;
