@@ -57,30 +57,28 @@ void TakeOffMade(std::vector<UID>& siblings, std::span<const UID> made) {
 // Puts the items just made (`made`, in order) where the front-most member stood among `siblings`,
 // or last when no member is among them, and takes the members out: the stacking-order change of
 // grouping and of outlining. Only the siblings from the back-most member on change places, since
-// members are usually the last ones. Returns the members in their stacking order.
+// members are usually the last ones. *members becomes the members in their stacking order.
 template <typename IsMember>
-std::vector<UID> SpliceInPlaceOfMembers(std::vector<UID>& siblings, std::span<const UID> made, size_t member_count,
-                                        IsMember is_member) {
+void SpliceInPlaceOfMembers(std::vector<UID>& siblings, std::span<const UID> made, size_t member_count,
+                            IsMember is_member, std::vector<UID>* members) {
   TakeOffMade(siblings, made);
   size_t from = siblings.size(), found = 0;
   for (size_t i = siblings.size(); i-- > 0 && found < member_count;)
     if (is_member(siblings[i])) ++found, from = i;
-  std::vector<UID> members;
-  members.reserve(member_count);
-  size_t front = from;
-  for (size_t i = from; i < siblings.size(); ++i)
-    if (is_member(siblings[i])) members.push_back(siblings[i]), front = i;
-  // Kept from call to call: a placement groups tens of thousands of times.
-  thread_local std::vector<UID> tail;
-  tail.clear();
+  members->clear();
+  members->reserve(found);
+  // The siblings that stay close up in place; `at` is where the front-most member was among them.
+  size_t kept = from, at = from;
   for (size_t i = from; i < siblings.size(); ++i) {
-    if (i == front) tail.insert(tail.end(), made.begin(), made.end());
-    if (!is_member(siblings[i])) tail.push_back(siblings[i]);
+    if (is_member(siblings[i])) {
+      members->push_back(siblings[i]);
+      at = kept;
+    } else {
+      siblings[kept++] = siblings[i];
+    }
   }
-  if (from == siblings.size()) tail.insert(tail.end(), made.begin(), made.end());  // no member among them
-  siblings.resize(from);
-  siblings.insert(siblings.end(), tail.begin(), tail.end());
-  return members;
+  siblings.resize(kept);
+  siblings.insert(siblings.begin() + std::ptrdiff_t(at), made.begin(), made.end());
 }
 
 bool IsSwatch(IDataBase* db, UID uid) {
@@ -266,26 +264,29 @@ class GroupCmd : public ICommand {
     // Members marked in a table over their UID range: a group may have tens of thousands.
     const auto [lowest, highest] = std::minmax_element(items.UIDs().begin(), items.UIDs().end());
     const UID low = *lowest;
-    thread_local std::vector<uint8_t> marks;  // kept from group to group
+    std::vector<uint8_t>& marks = marks_;
     marks.assign(size_t(*highest - low) + 1, 0);
     for (UID uid : items.UIDs()) {
       if (marks[uid - low]) return kFailure;  // an item given twice
       marks[uid - low] = 1;
     }
     const size_t member_count = size_t(items.Length());
-    const auto is_member = [low](UID uid) { return uid >= low && uid - low < marks.size() && marks[uid - low]; };
+    const auto is_member = [&marks, low](UID uid) { return uid >= low && uid - low < marks.size() && marks[uid - low]; };
     auto g = std::make_unique<ObjectData>();
     g->kind = ItemKind::kGroup;
     g->parent = parent;
     const UID group = db->Create(std::move(g));
     // The group takes the place of its front-most member; members keep their stacking order.
-    std::vector<UID> members = SpliceInPlaceOfMembers(db->Modify(parent)->children.Edit(),
-                                                      std::span<const UID>(&group, 1), member_count, is_member);
+    std::vector<UID>& members = db->Modify(group)->children.Edit();
+    SpliceInPlaceOfMembers(db->Modify(parent)->children.Edit(), std::span<const UID>(&group, 1), member_count,
+                           is_member, &members);
     for (UID m : members) db->Modify(m)->parent = group;
-    db->Modify(group)->children = std::move(members);
     SetOneResult(&Items(), db, group);
     return kSuccess;
   }
+
+ private:
+  std::vector<uint8_t> marks_;  // kept from call to call, for callers that keep the command
 };
 
 class ScaleItemsCmd : public ICommand {
@@ -427,8 +428,9 @@ class CreateOutlinesCmd : public ICommand {
     }
     // The outlines take the frame's place in the stacking order.
     const UID frame_uid = frame.uid;
+    std::vector<UID> members;
     SpliceInPlaceOfMembers(db->Modify(frame.parent)->children.Edit(), std::span<const UID>(made.UIDs()), 1,
-                           [frame_uid](UID uid) { return uid == frame_uid; });
+                           [frame_uid](UID uid) { return uid == frame_uid; }, &members);
     // The frame is out of its parent's children already: unlinked first, its deletion does not
     // search them again.
     db->Modify(frame.uid)->parent = kInvalidUID;

@@ -222,7 +222,7 @@ struct ContentSink : PaintSink {
       if (open && g.origin.y == pen.y && gap > -em && gap < 4 * em) {
         // Adjustments are whole thousandths of an em: the pen follows the rounded value, so the
         // rounding never adds up along the line.
-        const long long adjust = std::llround(-gap / em * 1000);
+        const long long adjust = RoundToInteger(-gap / em * 1000);
         if (adjust != 0) out.append(std::to_string(adjust));
         x = pen.x - double(adjust) / 1000.0 * em;
       } else {
