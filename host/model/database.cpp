@@ -37,8 +37,13 @@ UID IDataBase::Create(std::unique_ptr<pm::ObjectData> data) {
     Journal(data->parent);
     (*parent)->children.push_back(uid);
   }
-  if (objects_.size() <= uid) objects_.resize(size_t(uid) + 1);
-  objects_[uid] = std::move(data);
+  // UIDs are handed out in order: the new object mostly goes on the end of the table.
+  if (objects_.size() == uid) {
+    objects_.push_back(std::move(data));
+  } else {
+    if (objects_.size() < uid) objects_.resize(size_t(uid) + 1);
+    objects_[uid] = std::move(data);
+  }
   return uid;
 }
 
