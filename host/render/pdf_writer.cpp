@@ -42,13 +42,15 @@ char* PutNum(char* p, double v) {
   }
   unsigned long long whole = (unsigned long long)n / 1000;
   const int frac = int(n % 1000);
-  // The whole part two digits at a time, from the right.
+  // The whole part two digits at a time, from the right, straight into place.
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  char digits[20];
-  char* d = digits + sizeof digits;
+  int length = 1;
+  for (unsigned long long rest = whole; rest >= 10; rest /= 10) ++length;
+  p += length;
+  char* d = p;
   while (whole >= 100) {
     const unsigned pair = unsigned(whole % 100);
     whole /= 100;
@@ -63,9 +65,6 @@ char* PutNum(char* p, double v) {
   } else {
     *--d = char('0' + whole);
   }
-  const size_t length = size_t(digits + sizeof digits - d);
-  std::memcpy(p, d, length);
-  p += length;
   if (frac) {
     *p++ = '.';
     *p++ = char('0' + frac / 100);
@@ -161,17 +160,21 @@ struct ContentSink : PaintSink {
   // Each rectangle filled on its own: viewers snap the edges of a path of one rectangle to the
   // device pixels (poppler, like Acrobat, only for a path of a single subpath), so that bars come out
   // at their true widths on a raster without anti-aliasing.
-  // The lines are written straight into the content, as many as fit before the next cut at once.
+  // As many lines as surely fit before the next cut go out between two cuts, through a buffer of
+  // lines appended to the content at once.
   void Rectangles(const std::vector<PMRect>& rects) override {
     constexpr size_t kLine = 4 * (kNumChars + 1) + 5;  // the most one line takes
+    char buffer[64 * kLine];
     size_t i = 0;
     while (i < rects.size()) {
       const size_t room = out.size() < kContentChunk ? (kContentChunk - out.size() - 1) / kLine + 1 : 1;
       const size_t n = std::min(rects.size() - i, room);
-      size_t used = out.size();
-      out.resize(used + n * kLine);
-      char* p = out.data() + used;
+      char* p = buffer;
       for (const size_t end = i + n; i < end; ++i) {
+        if (p > buffer + sizeof buffer - kLine) {
+          out.append(buffer, size_t(p - buffer));
+          p = buffer;
+        }
         const PMRect& r = rects[i];
         for (double v : {r.left, r.top, r.Width(), r.Height()}) {
           p = PutNum(p, v);
@@ -180,7 +183,7 @@ struct ContentSink : PaintSink {
         std::memcpy(p, "re f\n", 5);
         p += 5;
       }
-      out.resize(size_t(p - out.data()));
+      out.append(buffer, size_t(p - buffer));
       Cut();
     }
   }
