@@ -14,12 +14,6 @@ IDataBase::IDataBase(IDocument* document) : document_(document) {
 
 IDataBase::~IDataBase() { pm::ForgetDataBase(this); }
 
-std::unique_ptr<pm::ObjectData>* IDataBase::Slot(UID uid) {
-  return uid < objects_.size() && objects_[uid] ? &objects_[uid] : nullptr;
-}
-
-const pm::ObjectData* IDataBase::Get(UID uid) const { return uid < objects_.size() ? objects_[uid].get() : nullptr; }
-
 std::vector<UID> IDataBase::AllUIDs() const {
   std::vector<UID> out;
   for (UID uid = 0; uid < objects_.size(); ++uid)

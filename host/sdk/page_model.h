@@ -353,7 +353,7 @@ class IDataBase {
   UID GetRootUID() const { return root_; }
   bool IsValidUID(UID uid) const { return uid < objects_.size() && objects_[uid] != nullptr; }
   // Read access; nullptr for an unknown UID.
-  const pm::ObjectData* Get(UID uid) const;
+  const pm::ObjectData* Get(UID uid) const { return uid < objects_.size() ? objects_[uid].get() : nullptr; }
   std::vector<UID> AllUIDs() const;
 
   // --- changes (commands only): every change is journalled into the open transaction ---
@@ -397,7 +397,9 @@ class IDataBase {
   };
   void Journal(UID uid);
   void SwapStates(Step* step);
-  std::unique_ptr<pm::ObjectData>* Slot(UID uid);
+  std::unique_ptr<pm::ObjectData>* Slot(UID uid) {
+    return uid < objects_.size() && objects_[uid] ? &objects_[uid] : nullptr;
+  }
 
   IDocument* document_;
   // Indexed by UID: UIDs are handed out in order and never reused, so the store is a flat table;
