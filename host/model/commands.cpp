@@ -39,6 +39,8 @@ void SetOneResult(UIDList* items, IDataBase* db, UID uid) {
   items->Append(uid);
 }
 
+bool IsPageItemKind(ItemKind k) { return k == ItemKind::kSpline || k == ItemKind::kGroup || k == ItemKind::kTextFrame; }
+
 bool IsTextFrame(const UIDRef& r) { return pm::KindOf(r) == ItemKind::kTextFrame; }
 
 bool ValidPoint(const PMPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
@@ -256,11 +258,16 @@ class GroupCmd : public ICommand {
   using ICommand::ICommand;
   ErrorCode Do() override {
     const UIDList& items = *GetItemList();
-    if (!AllItemsAre(items, pm::IsPageItem)) return kFailure;
     IDataBase* db = items.GetDataBase();
-    const UID parent = db->Get(items[0])->parent;
-    for (UID uid : items.UIDs())
-      if (db->Get(uid)->parent != parent) return kFailure;
+    if (items.IsEmpty() || !db) return kFailure;
+    // Page items of one parent, each looked up once.
+    const ObjectData* first = db->Get(items[0]);
+    if (!first) return kFailure;
+    const UID parent = first->parent;
+    for (UID uid : items.UIDs()) {
+      const ObjectData* d = db->Get(uid);
+      if (!d || !IsPageItemKind(d->kind) || d->parent != parent) return kFailure;
+    }
     // Members marked in a table over their UID range: a group may have tens of thousands.
     const auto [lowest, highest] = std::minmax_element(items.UIDs().begin(), items.UIDs().end());
     const UID low = *lowest;
