@@ -8,10 +8,6 @@ const UIDRef UIDRef::gNull;
 
 bool UIDRef::ExistsInDB() const { return db_ && db_->IsValidUID(uid_); }
 
-void UIDList::Append(UID uid) {
-  if (uid != kInvalidUID) uids_.push_back(uid);
-}
-
 void UIDList::Append(const UIDRef& ref) {
   if (ref.IsNull()) return;
   if (uids_.empty() && db_ == nullptr) db_ = ref.GetDataBase();

@@ -41,7 +41,9 @@ class UIDList {
   UIDRef GetRef(int32_t i) const { return UIDRef(db_, uids_.at(size_t(i))); }
   UID operator[](int32_t i) const { return uids_.at(size_t(i)); }
   // Appends a UID of this list's database; a null UID is not appended.
-  void Append(UID uid);
+  void Append(UID uid) {
+    if (uid != kInvalidUID) uids_.push_back(uid);
+  }
   // Appends a reference; an empty list takes the reference's database, a reference of another
   // database (or a null one) is not appended.
   void Append(const UIDRef& ref);
