@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace pm {
 
@@ -141,12 +142,13 @@ std::string Ref(int number) { return std::to_string(number) + " 0 R"; }
 std::string Deflate(const std::string& data, int level) {
   libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
   if (compressor == nullptr) return {};
-  std::string out(libdeflate_zlib_compress_bound(compressor, data.size()), '\0');
-  const size_t size = libdeflate_zlib_compress(compressor, data.data(), data.size(), out.data(), out.size());
+  // The bound is far more than a page's content takes: the buffer is left uncleared, and only the
+  // compressed data is copied out of it.
+  const size_t bound = libdeflate_zlib_compress_bound(compressor, data.size());
+  const std::unique_ptr<char[]> buffer(new char[bound]);
+  const size_t size = libdeflate_zlib_compress(compressor, data.data(), data.size(), buffer.get(), bound);
   libdeflate_free_compressor(compressor);
-  if (size == 0) return {};
-  out.resize(size);
-  return out;
+  return std::string(buffer.get(), size);
 }
 
 PdfFontUse& PdfFonts::Use(const IPMFont* font) {
