@@ -7,12 +7,7 @@
 // Transactions and undo: a transaction keeps the state before it of every object it changes; the
 // outermost one becomes an undo step, which swaps those states in and out on undo and redo.
 
-void IDataBase::Journal(UID uid) {
-  if (depth_ == 0) return;  // changes outside a transaction (document set-up) are not undoable
-  // Objects made by the open transaction did not exist before it: nothing to keep.
-  if (uid >= open_first_uid_) return;
-  // Every new item journals its parent: the last object journalled needs no second look.
-  if (uid == open_last_journalled_) return;
+void IDataBase::KeepStateBefore(UID uid) {
   std::unique_ptr<pm::ObjectData>* slot = Slot(uid);
   if (!slot) return;
   auto [it, inserted] = open_before_.try_emplace(uid);

@@ -395,7 +395,13 @@ class IDataBase {
     UID made_end = kInvalidUID;
     std::vector<std::unique_ptr<pm::ObjectData>> made;
   };
-  void Journal(UID uid);
+  // Keeps the state before the open transaction of an object it changes. Outside a transaction
+  // (document set-up) changes are not undoable; objects the transaction made did not exist before
+  // it; every new item journals its parent, so the last object journalled needs no second look.
+  void Journal(UID uid) {
+    if (depth_ > 0 && uid < open_first_uid_ && uid != open_last_journalled_) KeepStateBefore(uid);
+  }
+  void KeepStateBefore(UID uid);
   void SwapStates(Step* step);
   std::unique_ptr<pm::ObjectData>* Slot(UID uid) {
     return uid < objects_.size() && objects_[uid] ? &objects_[uid] : nullptr;
