@@ -162,11 +162,11 @@ bool ValidContours(const std::vector<pm::Contour>& contours, size_t* kept) {
 }
 
 // A new spline under `parent` of the shape `assign` gives it, painted: stroke weight 1, stroke
-// Black, fill None, then what `paint` sets.
+// Black, fill None, then what `paint` sets. `d` is a new object, made on the heap where the store
+// keeps it.
 template <typename AssignShape>
-UID MakeSpline(IDataBase* db, UID parent, const GraphicPaint& paint, AssignShape assign) {
-  // Made in place on the heap, where the store keeps it.
-  auto d = std::make_unique<ObjectData>();
+UID MakeSpline(IDataBase* db, UID parent, const GraphicPaint& paint, AssignShape assign,
+               std::unique_ptr<ObjectData> d) {
   d->kind = ItemKind::kSpline;
   d->parent = parent;
   assign(d->shape);
@@ -195,8 +195,9 @@ class NewSplineCmd : public ICommand {
     if (!SplineCommandReady(*this, &paint)) return kFailure;
     const UIDRef parent = GetParent();
     IDataBase* db = parent.GetDataBase();
-    const UID uid =
-        MakeSpline(db, parent.GetUID(), paint, [this](pm::SplineShape& shape) { shape.Assign(GetContours()); });
+    const UID uid = MakeSpline(db, parent.GetUID(), paint,
+                               [this](pm::SplineShape& shape) { shape.Assign(GetContours()); },
+                               std::make_unique<ObjectData>());
     SetOneResult(&Items(), db, uid);
     return kSuccess;
   }
@@ -213,11 +214,21 @@ class NewSplinesCmd : public ICommand {
     UIDList& made = Items();
     if (made.GetDataBase() != db) made = UIDList(db);
     made.Clear();
+    const size_t count = size_t(std::count_if(GetContours().begin(), GetContours().end(),
+                                              [](const pm::Contour& c) { return !c.points.empty(); }));
+    records_.resize(count);
+    ObjectData::NewObjects(count, records_.data());
+    size_t next = 0;
     for (const pm::Contour& c : GetContours())
       if (!c.points.empty())
-        made.Append(MakeSpline(db, parent.GetUID(), paint, [&c](pm::SplineShape& shape) { shape.Assign(c); }));
+        made.Append(MakeSpline(db, parent.GetUID(), paint, [&c](pm::SplineShape& shape) { shape.Assign(c); },
+                               std::move(records_[next++])));
+    records_.clear();
     return kSuccess;
   }
+
+ private:
+  std::vector<std::unique_ptr<ObjectData>> records_;  // the new objects, all made at once
 };
 
 class ApplyAttributesCmd : public ICommand {
@@ -278,7 +289,9 @@ class GroupCmd : public ICommand {
       marks[uid - low] = 1;
     }
     const size_t member_count = size_t(items.Length());
-    const auto is_member = [&marks, low](UID uid) { return uid >= low && uid - low < marks.size() && marks[uid - low]; };
+    const auto is_member = [&marks, low](UID uid) {
+      return uid >= low && uid - low < marks.size() && marks[uid - low];
+    };
     auto g = std::make_unique<ObjectData>();
     g->kind = ItemKind::kGroup;
     g->parent = parent;

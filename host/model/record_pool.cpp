@@ -3,7 +3,9 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <memory>
 #include <new>
+#include <type_traits>
 
 #include "host/sdk/page_model.h"
 
@@ -72,32 +74,53 @@ void RecordPool::NewSlab() {
   end_ = next_ + SlabBytes(slab_);
 }
 
-void* RecordPool::Take() {
-  Lock();
+void* RecordPool::TakeLocked() {
   void* record;
   if (free_ != nullptr) {
     record = free_;
     free_ = free_->next;
   } else {
-    if (std::size_t(end_ - next_) < size_) {
-      try {
-        NewSlab();
-      } catch (...) {
-        Unlock();
-        throw;
-      }
-    }
+    if (std::size_t(end_ - next_) < size_) NewSlab();
     record = next_;
     next_ += size_;
   }
   ++live_;
-  Unlock();
   return record;
+}
+
+void* RecordPool::Take() {
+  Lock();
+  try {
+    void* record = TakeLocked();
+    Unlock();
+    return record;
+  } catch (...) {
+    Unlock();
+    throw;
+  }
+}
+
+void RecordPool::TakeMany(std::size_t count, void** out) {
+  Lock();
+  std::size_t taken = 0;
+  try {
+    for (; taken < count; ++taken) out[taken] = TakeLocked();
+  } catch (...) {
+    while (taken > 0) GiveLocked(out[--taken]);
+    Unlock();
+    throw;
+  }
+  Unlock();
 }
 
 void RecordPool::Give(void* record) noexcept {
   if (record == nullptr) return;
   Lock();
+  GiveLocked(record);
+  Unlock();
+}
+
+void RecordPool::GiveLocked(void* record) noexcept {
   if (--live_ == 0 && !slabs_.empty()) {
     // Every record is back: the slabs are filled anew from the first.
     free_ = nullptr;
@@ -109,15 +132,29 @@ void RecordPool::Give(void* record) noexcept {
     r->next = free_;
     free_ = r;
   }
-  Unlock();
 }
 
 #if defined(PM_RECORDS_FROM_HEAP)
+void ObjectData::NewObjects(std::size_t count, std::unique_ptr<ObjectData>* out) {
+  for (std::size_t i = 0; i < count; ++i) out[i] = std::make_unique<ObjectData>();
+}
 void* ObjectData::operator new(std::size_t size) { return ::operator new(size); }
 void ObjectData::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
 void* KindDetails::operator new(std::size_t size) { return ::operator new(size); }
 void KindDetails::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
 #else
+void ObjectData::NewObjects(std::size_t count, std::unique_ptr<ObjectData>* out) {
+  static_assert(std::is_nothrow_default_constructible_v<ObjectData>, "a record taken is never left unmade");
+  constexpr std::size_t kAtOnce = 64;
+  void* records[kAtOnce];
+  for (std::size_t done = 0; done < count;) {
+    const std::size_t n = std::min(kAtOnce, count - done);
+    ObjectPool().TakeMany(n, records);
+    // Deleted as any other: through ObjectData::operator delete, back to the pool.
+    for (std::size_t i = 0; i < n; ++i) out[done + i].reset(::new (records[i]) ObjectData());
+    done += n;
+  }
+}
 void* ObjectData::operator new(std::size_t size) {
   return size == sizeof(ObjectData) ? ObjectPool().Take() : ::operator new(size);
 }

@@ -25,12 +25,16 @@ class RecordPool {
   RecordPool& operator=(const RecordPool&) = delete;
 
   void* Take();
+  // `count` records into out[0..count), under one lock.
+  void TakeMany(std::size_t count, void** out);
   void Give(void* record) noexcept;
 
  private:
   struct FreeRecord {
     FreeRecord* next;
   };
+  void* TakeLocked();
+  void GiveLocked(void* record) noexcept;
   void NewSlab();
   void Lock() noexcept;
   void Unlock() noexcept { busy_.clear(std::memory_order_release); }

@@ -337,6 +337,9 @@ struct ObjectData {
   // of thousands.
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size) noexcept;
+  // `count` new objects, each as `new ObjectData()` makes it, into out[0..count): a command that
+  // makes many at once takes their records from the pool together.
+  static void NewObjects(std::size_t count, std::unique_ptr<ObjectData>* out);
 };
 
 }  // namespace pm
