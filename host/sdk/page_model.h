@@ -269,15 +269,6 @@ class ChildList {
     return *this;
   }
   ChildList& operator=(ChildList&&) noexcept = default;
-  ChildList& operator=(std::vector<UID>&& uids) {
-    if (uids.empty())
-      list_.reset();
-    else if (list_)
-      *list_ = std::move(uids);
-    else
-      list_ = std::make_unique<std::vector<UID>>(std::move(uids));
-    return *this;
-  }
   const UID* begin() const { return list_ ? list_->data() : nullptr; }
   const UID* end() const { return list_ ? list_->data() + list_->size() : nullptr; }
   size_t size() const { return list_ ? list_->size() : 0; }
