@@ -142,8 +142,8 @@ std::string Ref(int number) { return std::to_string(number) + " 0 R"; }
 std::string Deflate(const std::string& data, int level) {
   libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
   if (compressor == nullptr) return {};
-  // The bound is far more than a page's content takes: the buffer is left uncleared, and only the
-  // compressed data is copied out of it.
+  // The bound is far more than compressed content takes: the buffer is left uncleared, so that its
+  // pages are touched only as far as the data reaches, and only the data is copied out of it.
   const size_t bound = libdeflate_zlib_compress_bound(compressor, data.size());
   const std::unique_ptr<char[]> buffer(new char[bound]);
   const size_t size = libdeflate_zlib_compress(compressor, data.data(), data.size(), buffer.get(), bound);
