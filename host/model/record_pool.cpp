@@ -67,9 +67,15 @@ char* NewSlabMemory(std::size_t bytes) {
   return static_cast<char*>(::operator new(bytes));
 }
 
+// The pool moves on to the next slab only once it has one: a slab that cannot be had leaves the
+// pool as it was, so that the next record asks again.
 void RecordPool::NewSlab() {
-  if (next_ != nullptr) ++slab_;
-  if (slab_ == slabs_.size()) slabs_.push_back(NewSlabMemory(SlabBytes(slab_)));
+  const std::size_t slab = next_ != nullptr ? slab_ + 1 : slab_;
+  if (slab == slabs_.size()) {
+    slabs_.reserve(slab + 1);  // before the slab, which a failed push_back would leave behind
+    slabs_.push_back(NewSlabMemory(SlabBytes(slab)));
+  }
+  slab_ = slab;
   next_ = slabs_[slab_];
   end_ = next_ + SlabBytes(slab_);
 }
