@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -196,18 +197,18 @@ struct Reader {
   }
 };
 
-// Straight into the string, sized by the file: no buffer in between, whose pages a command would
-// fault in only to copy them.
-bool ReadWhole(const std::string& path, std::string* out) {
+// Straight into a buffer sized by the file: neither zeroed first nor copied after. False when the
+// file cannot be read whole, or grew while it was read (it is then read again by the next command).
+bool ReadWhole(const std::string& path, std::unique_ptr<char[]>* text, size_t* size) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0;
-  out->resize(ok && st.st_size > 0 ? size_t(st.st_size) : 0);
+  bool ok = ::fstat(fd, &st) == 0 && st.st_size >= 0;
+  const size_t room = ok ? size_t(st.st_size) + 1 : 0;  // one more byte shows a file that grew
+  if (ok) text->reset(new char[room]);
   size_t got = 0;
-  while (ok) {
-    if (got == out->size()) out->resize(got + 4096);  // at the end, or the file grew
-    const ssize_t n = ::read(fd, out->data() + got, out->size() - got);
+  while (ok && got < room) {
+    const ssize_t n = ::read(fd, text->get() + got, room - got);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ok = n == 0;
@@ -215,9 +216,9 @@ bool ReadWhole(const std::string& path, std::string* out) {
     }
     got += size_t(n);
   }
-  out->resize(got);
   ::close(fd);
-  return ok;
+  *size = got;
+  return ok && got < room;
 }
 
 std::string Serialise(const FontList& list, const std::vector<std::string>& watched) {
@@ -249,20 +250,79 @@ size_t Count(Reader& r) {
   return r.ok ? size_t(n) : 0;
 }
 
-bool ParseFaces(Reader& r, FontList* out) {
+bool ParseFaces(Reader& r, std::vector<FontRecordView>* out) {
   const size_t faces = Count(r);
-  out->faces.reserve(faces);
+  out->reserve(faces);
   for (size_t i = 0; r.ok && i < faces; ++i) {
-    FontRecord f;
-    for (std::string* s : {&f.postscript_name, &f.full_name, &f.family[0], &f.family[1], &f.style[0], &f.style[1],
-                           &f.file})
+    FontRecordView& f = out->emplace_back();
+    for (std::string_view* s : {&f.postscript_name, &f.full_name, &f.family[0], &f.family[1], &f.style[0],
+                                &f.style[1], &f.file})
       *s = r.Field();
     f.face_index = int32_t(r.Number());
     f.weight = int32_t(r.Number());
     f.slant = int32_t(r.Number());
-    out->faces.push_back(std::move(f));
   }
   return r.ok && r.rest.empty();
+}
+
+// The cache file's text, when every input it records is unchanged: its faces (views of `text`),
+// default font and, when `inputs` is given, its inputs.
+bool ParseCache(std::string_view text, std::vector<FontRecordView>* faces, std::string_view* default_font,
+                std::vector<std::string>* inputs) {
+  Reader r{text};
+  if (r.Field() != kMagic || r.Field() != EnvironmentKey()) return false;
+  const size_t watched = Count(r);
+  std::vector<std::pair<std::string_view, std::string_view>> recorded;  // path, identity
+  recorded.reserve(watched);
+  for (size_t i = 0; r.ok && i < watched; ++i) {
+    const std::string_view file = r.Field();
+    recorded.emplace_back(file, r.Field());
+  }
+  if (!r.ok) return false;
+  IdentityLookup lookup;
+  for (size_t i = 0; i < recorded.size(); ++i) {
+    bool ok = true;
+    const Identity id = ParseIdentity(recorded[i].second, &ok);
+    const std::string_view next = i + 1 < recorded.size() ? recorded[i + 1].first : std::string_view();
+    if (!ok || !(id == lookup.Of(recorded[i].first, next))) return false;
+  }
+  const size_t n = Count(r);
+  for (size_t i = 0; r.ok && i < n; ++i) {
+    const std::string_view input = r.Field();
+    if (inputs) inputs->emplace_back(input);
+  }
+  *default_font = r.Field();
+  return ParseFaces(r, faces);
+}
+
+FontRecordView ViewOf(const FontRecord& f) {
+  FontRecordView v;
+  v.postscript_name = f.postscript_name;
+  v.full_name = f.full_name;
+  for (int form = 0; form < 2; ++form) {
+    v.family[form] = f.family[form];
+    v.style[form] = f.style[form];
+  }
+  v.file = f.file;
+  v.face_index = f.face_index;
+  v.weight = f.weight;
+  v.slant = f.slant;
+  return v;
+}
+
+FontRecord RecordOf(const FontRecordView& v) {
+  FontRecord f;
+  f.postscript_name = v.postscript_name;
+  f.full_name = v.full_name;
+  for (int form = 0; form < 2; ++form) {
+    f.family[form] = v.family[form];
+    f.style[form] = v.style[form];
+  }
+  f.file = v.file;
+  f.face_index = v.face_index;
+  f.weight = v.weight;
+  f.slant = v.slant;
+  return f;
 }
 
 bool MakeFolders(const std::string& path) {
@@ -290,30 +350,16 @@ std::string FontCachePath() {
 }
 
 bool ReadFontCache(const std::string& path, FontList* out) {
-  std::string text;
-  if (path.empty() || !ReadWhole(path, &text)) return false;
-  Reader r{text};
-  if (r.Field() != kMagic || r.Field() != EnvironmentKey()) return false;
-  const size_t watched = Count(r);
-  std::vector<std::pair<std::string_view, std::string_view>> recorded;  // path, identity
-  recorded.reserve(watched);
-  for (size_t i = 0; r.ok && i < watched; ++i) {
-    const std::string_view file = r.Field();
-    recorded.emplace_back(file, r.Field());
-  }
-  if (!r.ok) return false;
-  IdentityLookup lookup;
-  for (size_t i = 0; i < recorded.size(); ++i) {
-    bool ok = true;
-    const Identity id = ParseIdentity(recorded[i].second, &ok);
-    const std::string_view next = i + 1 < recorded.size() ? recorded[i + 1].first : std::string_view();
-    if (!ok || !(id == lookup.Of(recorded[i].first, next))) return false;
-  }
+  std::unique_ptr<char[]> text;
+  size_t size = 0;
+  if (path.empty() || !ReadWhole(path, &text, &size)) return false;
+  std::vector<FontRecordView> faces;
+  std::string_view default_font;
   FontList list;
-  const size_t inputs = Count(r);
-  for (size_t i = 0; r.ok && i < inputs; ++i) list.inputs.emplace_back(r.Field());
-  list.default_font = r.Field();
-  if (!ParseFaces(r, &list)) return false;
+  if (!ParseCache(std::string_view(text.get(), size), &faces, &default_font, &list.inputs)) return false;
+  list.default_font = default_font;
+  list.faces.reserve(faces.size());
+  for (const FontRecordView& f : faces) list.faces.push_back(RecordOf(f));
   *out = std::move(list);
   return true;
 }
@@ -338,11 +384,11 @@ bool WriteFontCache(const std::string& path, const FontList& list, int64_t scan_
   return ok;
 }
 
-FontList LoadFontList() {
+namespace {
+
+// A new scan's list, written to the cache; an empty list (message printed) when there is no scan.
+FontList ScanAndCache(const std::string& cache) {
   FontList list;
-  const std::string cache = FontCachePath();
-  if (ReadFontCache(cache, &list)) return list;
-  list = FontList{};
   std::string error;
   const int64_t started = Now();
   const auto* api = static_cast<const FontScanApi*>(LoadHostModule(kScanModule, "PmFontScanApi", &error));
@@ -352,6 +398,29 @@ FontList LoadFontList() {
   }
   WriteFontCache(cache, list, started);
   return list;
+}
+
+}  // namespace
+
+FontList LoadFontList() {
+  FontList list;
+  const std::string cache = FontCachePath();
+  if (ReadFontCache(cache, &list)) return list;
+  return ScanAndCache(cache);
+}
+
+void LoadFontList(LoadedFontList* out) {
+  const std::string cache = FontCachePath();
+  size_t size = 0;
+  if (!cache.empty() && ReadWhole(cache, &out->text, &size) &&
+      ParseCache(std::string_view(out->text.get(), size), &out->faces, &out->default_font, nullptr))
+    return;
+  out->faces.clear();
+  out->text.reset();
+  out->scanned = ScanAndCache(cache);
+  out->faces.reserve(out->scanned.faces.size());
+  for (const FontRecord& f : out->scanned.faces) out->faces.push_back(ViewOf(f));
+  out->default_font = out->scanned.default_font;
 }
 
 }  // namespace pm
