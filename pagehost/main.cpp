@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
   Options o;
   if (int status = ParseOptions(argc, argv, &o); status != kExitOk) return status;
   // The host library may be inside this program; its modules are beside the other libraries.
-  pm::SetHostModuleFolder(LibraryFolder());
+  pm::SetHostModuleFolder(LibraryFolder);
 
   if (!o.documents.empty()) pm::SetDocumentsFolder(o.documents);
   InstallMissingDataFiles(o.data_dir, o.command);
