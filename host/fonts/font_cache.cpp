@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -221,6 +223,18 @@ bool ReadWhole(const std::string& path, std::unique_ptr<char[]>* text, size_t* s
   return ok && got < room;
 }
 
+// The default font and the faces, as the file ends.
+void PutFaces(std::string* out, const FontList& list) {
+  Put(out, list.default_font);
+  Put(out, std::to_string(list.faces.size()));
+  for (const FontRecord& f : list.faces) {
+    for (const std::string* s : {&f.postscript_name, &f.full_name, &f.family[0], &f.family[1], &f.style[0],
+                                 &f.style[1], &f.file})
+      Put(out, *s);
+    for (int32_t v : {f.face_index, f.weight, f.slant}) Put(out, std::to_string(v));
+  }
+}
+
 std::string Serialise(const FontList& list, const std::vector<std::string>& watched) {
   std::string out;
   Put(&out, kMagic);
@@ -232,14 +246,7 @@ std::string Serialise(const FontList& list, const std::vector<std::string>& watc
   }
   Put(&out, std::to_string(list.inputs.size()));
   for (const std::string& path : list.inputs) Put(&out, path);
-  Put(&out, list.default_font);
-  Put(&out, std::to_string(list.faces.size()));
-  for (const FontRecord& f : list.faces) {
-    for (const std::string* s : {&f.postscript_name, &f.full_name, &f.family[0], &f.family[1], &f.style[0],
-                                 &f.style[1], &f.file})
-      Put(&out, *s);
-    for (int32_t v : {f.face_index, f.weight, f.slant}) Put(&out, std::to_string(v));
-  }
+  PutFaces(&out, list);
   return out;
 }
 
@@ -250,14 +257,18 @@ size_t Count(Reader& r) {
   return r.ok ? size_t(n) : 0;
 }
 
-bool ParseFaces(Reader& r, std::vector<FontRecordView>* out) {
+// The default font and the faces that end the text `text`, at `r`: where their names are in it.
+bool ParseFaces(std::string_view text, Reader& r, FontTextPlace* default_font, std::vector<FontRecordPlace>* out) {
+  if (text.size() > UINT32_MAX) return false;
+  auto place = [&](std::string_view field) {
+    return FontTextPlace{uint32_t(field.data() - text.data()), uint32_t(field.size())};
+  };
+  *default_font = place(r.Field());
   const size_t faces = Count(r);
   out->reserve(faces);
   for (size_t i = 0; r.ok && i < faces; ++i) {
-    FontRecordView& f = out->emplace_back();
-    for (std::string_view* s : {&f.postscript_name, &f.full_name, &f.family[0], &f.family[1], &f.style[0],
-                                &f.style[1], &f.file})
-      *s = r.Field();
+    FontRecordPlace& f = out->emplace_back();
+    for (FontTextPlace& name : f.names) name = place(r.Field());
     f.face_index = int32_t(r.Number());
     f.weight = int32_t(r.Number());
     f.slant = int32_t(r.Number());
@@ -265,9 +276,9 @@ bool ParseFaces(Reader& r, std::vector<FontRecordView>* out) {
   return r.ok && r.rest.empty();
 }
 
-// The cache file's text, when every input it records is unchanged: its faces (views of `text`),
-// default font and, when `inputs` is given, its inputs.
-bool ParseCache(std::string_view text, std::vector<FontRecordView>* faces, std::string_view* default_font,
+// The cache file's text, when every input it records is unchanged: its default font and faces
+// (places in `text`) and, when `inputs` is given, its inputs.
+bool ParseCache(std::string_view text, FontTextPlace* default_font, std::vector<FontRecordPlace>* faces,
                 std::vector<std::string>* inputs) {
   Reader r{text};
   if (r.Field() != kMagic || r.Field() != EnvironmentKey()) return false;
@@ -291,23 +302,7 @@ bool ParseCache(std::string_view text, std::vector<FontRecordView>* faces, std::
     const std::string_view input = r.Field();
     if (inputs) inputs->emplace_back(input);
   }
-  *default_font = r.Field();
-  return ParseFaces(r, faces);
-}
-
-FontRecordView ViewOf(const FontRecord& f) {
-  FontRecordView v;
-  v.postscript_name = f.postscript_name;
-  v.full_name = f.full_name;
-  for (int form = 0; form < 2; ++form) {
-    v.family[form] = f.family[form];
-    v.style[form] = f.style[form];
-  }
-  v.file = f.file;
-  v.face_index = f.face_index;
-  v.weight = f.weight;
-  v.slant = f.slant;
-  return v;
+  return ParseFaces(text, r, default_font, faces);
 }
 
 FontRecord RecordOf(const FontRecordView& v) {
@@ -350,16 +345,15 @@ std::string FontCachePath() {
 }
 
 bool ReadFontCache(const std::string& path, FontList* out) {
-  std::unique_ptr<char[]> text;
+  LoadedFontList loaded;
   size_t size = 0;
-  if (path.empty() || !ReadWhole(path, &text, &size)) return false;
-  std::vector<FontRecordView> faces;
-  std::string_view default_font;
+  if (path.empty() || !ReadWhole(path, &loaded.text, &size)) return false;
   FontList list;
-  if (!ParseCache(std::string_view(text.get(), size), &faces, &default_font, &list.inputs)) return false;
-  list.default_font = default_font;
-  list.faces.reserve(faces.size());
-  for (const FontRecordView& f : faces) list.faces.push_back(RecordOf(f));
+  if (!ParseCache(std::string_view(loaded.text.get(), size), &loaded.default_font, &loaded.faces, &list.inputs))
+    return false;
+  list.default_font = loaded.Text(loaded.default_font);
+  list.faces.reserve(loaded.Size());
+  for (size_t i = 0; i < loaded.Size(); ++i) list.faces.push_back(RecordOf(loaded.Face(i)));
   *out = std::move(list);
   return true;
 }
@@ -413,14 +407,20 @@ void LoadFontList(LoadedFontList* out) {
   const std::string cache = FontCachePath();
   size_t size = 0;
   if (!cache.empty() && ReadWhole(cache, &out->text, &size) &&
-      ParseCache(std::string_view(out->text.get(), size), &out->faces, &out->default_font, nullptr))
+      ParseCache(std::string_view(out->text.get(), size), &out->default_font, &out->faces, nullptr))
     return;
   out->faces.clear();
-  out->text.reset();
-  out->scanned = ScanAndCache(cache);
-  out->faces.reserve(out->scanned.faces.size());
-  for (const FontRecord& f : out->scanned.faces) out->faces.push_back(ViewOf(f));
-  out->default_font = out->scanned.default_font;
+  // A new scan's list, written out as the cache file ends.
+  std::string text;
+  PutFaces(&text, ScanAndCache(cache));
+  out->text.reset(new char[text.size()]);
+  std::copy(text.begin(), text.end(), out->text.get());
+  const std::string_view written(out->text.get(), text.size());
+  Reader r{written};
+  if (!ParseFaces(written, r, &out->default_font, &out->faces)) {
+    out->faces.clear();
+    out->default_font = {};
+  }
 }
 
 }  // namespace pm

@@ -25,24 +25,29 @@ auto FontOrder(const Record& f) { return std::tie(f.family[0], f.weight, f.slant
 
 // Whether record i is the one face of its PostScript name (the same file may be installed under two
 // paths): of the records of that name, the first by file path, then by place in the list.
-bool IsKept(const std::vector<Record>& records, size_t i) {
-  const Record& r = records[i];
-  for (size_t j = 0; j < records.size(); ++j)
-    if (j != i && records[j].postscript_name == r.postscript_name &&
-        (records[j].file < r.file || (records[j].file == r.file && j < i)))
-      return false;
+bool IsKept(const pm::LoadedFontList& list, size_t i) {
+  const Record r = list.Face(i);
+  for (size_t j = 0; j < list.Size(); ++j) {
+    if (j == i || list.PostScriptName(j) != r.postscript_name) continue;
+    const std::string_view file = list.Face(j).file;
+    if (file < r.file || (file == r.file && j < i)) return false;
+  }
   return true;
 }
 
 // The face first in font order of those `match` accepts (kNone when none): the answer the list of
 // all faces gives, found without making that list.
 template <class Match>
-size_t FirstInFontOrder(const std::vector<Record>& records, Match match) {
+size_t FirstInFontOrder(const pm::LoadedFontList& list, Match match) {
   size_t best = kNone;
-  for (size_t i = 0; i < records.size(); ++i)
-    if (match(records[i]) && (best == kNone || FontOrder(records[i]) < FontOrder(records[best])) &&
-        IsKept(records, i))
+  Record first;
+  for (size_t i = 0; i < list.Size(); ++i) {
+    const Record r = list.Face(i);
+    if (match(r) && (best == kNone || FontOrder(r) < FontOrder(first)) && IsKept(list, i)) {
       best = i;
+      first = r;
+    }
+  }
   return best;
 }
 
@@ -120,7 +125,7 @@ class FaceInstance : public IFontInstance {
 
 IFontMgr::IFontMgr() : library_(std::make_unique<Library>()) {
   pm::LoadFontList(&library_->list);
-  library_->made.resize(library_->list.faces.size());
+  library_->made.resize(library_->list.Size());
 }
 
 IFontMgr::~IFontMgr() = default;
@@ -129,7 +134,7 @@ const IPMFont* IFontMgr::Face(size_t record) const {
   if (record == kNone) return nullptr;
   std::unique_ptr<IPMFont>& made = library_->made[record];
   if (!made) {
-    const Record& r = library_->list.faces[record];
+    const Record r = library_->list.Face(record);
     made = std::make_unique<IPMFont>();
     made->postscript_name_ = r.postscript_name;
     made->full_name_ = r.full_name;
@@ -149,7 +154,8 @@ void IFontMgr::MakeFamilies() const {
   Library& lib = *library_;
   if (lib.families_made) return;
   lib.families_made = true;
-  const std::vector<Record>& records = lib.list.faces;
+  std::vector<Record> records(lib.list.Size());
+  for (size_t i = 0; i < records.size(); ++i) records[i] = lib.list.Face(i);
   // One face per PostScript name (see IsKept), then all in font order.
   std::vector<size_t> order(records.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -161,7 +167,8 @@ void IFontMgr::MakeFamilies() const {
   kept.reserve(order.size());
   for (size_t i : order)
     if (kept.empty() || records[kept.back()].postscript_name != records[i].postscript_name) kept.push_back(i);
-  std::sort(kept.begin(), kept.end(), [&](size_t a, size_t b) { return FontOrder(records[a]) < FontOrder(records[b]); });
+  std::sort(kept.begin(), kept.end(),
+            [&](size_t a, size_t b) { return FontOrder(records[a]) < FontOrder(records[b]); });
   for (size_t i : kept) {
     const IPMFont* f = Face(i);
     if (lib.families.empty() || lib.families.back()->name_[0] != f->family_[0]) {
@@ -185,42 +192,44 @@ const IFontFamily* IFontMgr::GetFontFamily(int32_t i) const {
 
 const IPMFont* IFontMgr::QueryFontNoAlias(std::string_view name) const {
   if (name.empty()) return nullptr;
-  const std::vector<Record>& records = library_->list.faces;
+  const pm::LoadedFontList& list = library_->list;
   // The face of the PostScript name, else the first face of the full name.
-  for (size_t i = 0; i < records.size(); ++i)
-    if (records[i].postscript_name == name && IsKept(records, i)) return Face(i);
-  if (const size_t i = FirstInFontOrder(records, [&](const Record& r) { return r.full_name == name; }); i != kNone)
+  for (size_t i = 0; i < list.Size(); ++i)
+    if (list.PostScriptName(i) == name && IsKept(list, i)) return Face(i);
+  if (const size_t i = FirstInFontOrder(list, [&](const Record& r) { return r.full_name == name; }); i != kNone)
     return Face(i);
   // The first family (families in name order) with the name in either form: a family's second
   // form is that of its first face.
   std::string_view family;
   bool found = false;
-  for (const Record& r : records) {
+  for (size_t i = 0; i < list.Size(); ++i) {
+    const Record r = list.Face(i);
     if (r.family[0] != name && r.family[1] != name) continue;
     if (found && !(r.family[0] < family)) continue;
     const std::string_view candidate = r.family[0];
-    const size_t first = FirstInFontOrder(records, [&](const Record& f) { return f.family[0] == candidate; });
-    if (first != kNone && (candidate == name || records[first].family[1] == name)) {
+    const size_t first = FirstInFontOrder(list, [&](const Record& f) { return f.family[0] == candidate; });
+    if (first != kNone && (candidate == name || list.Face(first).family[1] == name)) {
       family = candidate;
       found = true;
     }
   }
   if (!found) return nullptr;
-  std::vector<size_t> faces;
-  for (size_t i = 0; i < records.size(); ++i)
-    if (records[i].family[0] == family && IsKept(records, i)) faces.push_back(i);
-  std::sort(faces.begin(), faces.end(), [&](size_t a, size_t b) { return FontOrder(records[a]) < FontOrder(records[b]); });
+  std::vector<std::pair<size_t, Record>> faces;
+  for (size_t i = 0; i < list.Size(); ++i)
+    if (const Record r = list.Face(i); r.family[0] == family && IsKept(list, i)) faces.emplace_back(i, r);
+  std::sort(faces.begin(), faces.end(),
+            [](const auto& a, const auto& b) { return FontOrder(a.second) < FontOrder(b.second); });
   // The family's regular face: an upright face with a regular style name, else the upright face
   // nearest to regular weight, else the first face.
-  for (size_t i : faces)
-    if (records[i].slant == pm::kFontSlantRoman && IsRegularStyleName(records[i].style[0])) return Face(i);
-  size_t best = kNone;
-  for (size_t i : faces)
-    if (records[i].slant == pm::kFontSlantRoman &&
-        (best == kNone || std::abs(records[i].weight - pm::kFontWeightRegular) <
-                              std::abs(records[best].weight - pm::kFontWeightRegular)))
-      best = i;
-  return Face(best != kNone ? best : faces.front());
+  for (const auto& [i, r] : faces)
+    if (r.slant == pm::kFontSlantRoman && IsRegularStyleName(r.style[0])) return Face(i);
+  const std::pair<size_t, Record>* best = nullptr;
+  for (const auto& f : faces)
+    if (f.second.slant == pm::kFontSlantRoman &&
+        (!best || std::abs(f.second.weight - pm::kFontWeightRegular) <
+                      std::abs(best->second.weight - pm::kFontWeightRegular)))
+      best = &f;
+  return Face(best ? best->first : faces.front().first);
 }
 
 const IPMFont* IFontMgr::QueryFont(const std::string& name) const {
@@ -245,7 +254,7 @@ const IPMFont* IFontMgr::QueryFace(const std::string& family, const std::string&
   const IPMFont* found = nullptr;
   // First form before second: "OCR B Inverted" also calls itself "Regular" in its second form.
   for (int form = 0; form < 2 && !found; ++form)
-    found = Face(FirstInFontOrder(library_->list.faces, [&](const Record& r) {
+    found = Face(FirstInFontOrder(library_->list, [&](const Record& r) {
       return (r.family[0] == family || r.family[1] == family) && r.style[form] == style;
     }));
   library_->by_face.emplace(key, found);
@@ -256,8 +265,8 @@ const IPMFont* IFontMgr::GetDefaultFont() const {
   // Fontconfig's Japanese sans-serif (see DefaultFont), else the first face.
   Library& lib = *library_;
   if (!lib.default_found) {
-    lib.default_font = QueryFontNoAlias(lib.list.default_font);
-    if (!lib.default_font) lib.default_font = Face(FirstInFontOrder(lib.list.faces, [](const Record&) { return true; }));
+    lib.default_font = QueryFontNoAlias(lib.list.Text(lib.list.default_font));
+    if (!lib.default_font) lib.default_font = Face(FirstInFontOrder(lib.list, [](const Record&) { return true; }));
     lib.default_found = true;
   }
   return lib.default_font;

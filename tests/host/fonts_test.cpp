@@ -75,7 +75,8 @@ TEST(Fonts, FacesFoundBeforeTheEnumerationAreTheFacesItLists) {
   for (int i = 0; i < mgr->GetNumFamilies(); ++i)
     for (int k = 0; k < mgr->GetFontFamily(i)->GetNumFaces(); ++k) {
       const IPMFont* f = mgr->GetFontFamily(i)->GetFace(k);
-      listed.push_back({f->GetFontName(), f->GetFullName(), {f->GetFamilyName(0), f->GetFamilyName(1)}, f->GetStyleName()});
+      listed.push_back(
+          {f->GetFontName(), f->GetFullName(), {f->GetFamilyName(0), f->GetFamilyName(1)}, f->GetStyleName()});
     }
   ASSERT_FALSE(listed.empty());
 
