@@ -5,6 +5,7 @@
 //
 // Each file is written under a temporary name beside its destination and renamed over it, so an
 // interrupted install never leaves a half-written table behind.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,6 +28,13 @@ struct DataFile {
 constexpr DataFile kDataFiles[] = {
     {"MOIR_QR.DAT", "Adobe/Indesign/Prefs/Moirette-LT"},
 };
+
+// `folder / name` as std::filesystem::path joins them: a separator unless the folder is empty or
+// ends in one.
+std::string Joined(const std::string& folder, const char* name) {
+  if (folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
 
 // Copies source to destination through a temporary file in the destination's folder.
 bool InstallFile(const fs::path& source, const fs::path& destination, std::string* error) {
@@ -99,16 +107,19 @@ void InstallMissingDataFiles(const std::string& data_dir, const std::string& com
   // The documents folder is the user's: only a command of the QR plug-in, which needs its table
   // file from the first command on, makes a missing one (the plug-ins make it anyway as they
   // save their preferences).
-  const fs::path documents = pm::GetDocumentsFolder();
-  std::error_code missing;
+  const std::string documents = pm::GetDocumentsFolder();
   if (documents.empty()) return;
-  if (!fs::is_directory(documents, missing) && command != "Moirette-LT" && command != "serve") return;
+  // Every command asks, and the files are nearly always there: plain stat calls on the joined
+  // names (as std::filesystem joins them), and paths only for a file to install.
+  struct stat st {};
+  const bool documents_exist = ::stat(documents.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (!documents_exist && command != "Moirette-LT" && command != "serve") return;
   for (const DataFile& f : kDataFiles) {
-    const fs::path source = fs::path(data_dir) / f.name;
-    const fs::path destination = documents / f.folder / f.name;
-    std::error_code ec;
+    const std::string source = Joined(data_dir, f.name);
+    const std::string destination = Joined(Joined(documents, f.folder), f.name);
     // Nothing to do when the file is there, or when this build has not made it.
-    if (fs::exists(destination, ec) || !fs::is_regular_file(source, ec)) continue;
+    if (::stat(destination.c_str(), &st) == 0) continue;
+    if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     // A failure is reported and the command still runs: the plug-in then finds no table and
     // draws no QR symbol.
     std::string error;

@@ -1,12 +1,12 @@
 // pagehost [--documents DIR] [--page WxH] [--out FILE]... [--dpi N] [--no-antialias]
 //          [--verify] [--plugins DIR] COMMAND ...
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
   Options o;
   if (int status = ParseOptions(argc, argv, &o); status != kExitOk) return status;
   // The host library may be inside this program; its modules are beside the other libraries.
-  pm::SetHostModuleFolder(LibraryFolder());
+  pm::SetHostModuleFolder(LibraryFolder);
 
   if (!o.documents.empty()) pm::SetDocumentsFolder(o.documents);
   InstallMissingDataFiles(o.data_dir, o.command);
@@ -160,8 +160,9 @@ int main(int argc, char** argv) {
   // A command of one plug-in loads that plug-in alone (they never call each other); every other
   // command loads the whole folder.
   const std::string own = o.plugin_dir + "/" + o.command + ".so";
-  std::error_code no_file;
-  if ((o.command == "Quillmark" || o.command == "Moirette-LT") && std::filesystem::is_regular_file(own, no_file)) {
+  struct stat own_file {};
+  if ((o.command == "Quillmark" || o.command == "Moirette-LT") && ::stat(own.c_str(), &own_file) == 0 &&
+      S_ISREG(own_file.st_mode)) {
     std::string error;
     if (!pm::GetPlugInRegistry().LoadPlugIn(own, &error)) errors.push_back(error);
   } else {

@@ -13,10 +13,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -196,18 +199,18 @@ struct Reader {
   }
 };
 
-// Straight into the string, sized by the file: no buffer in between, whose pages a command would
-// fault in only to copy them.
-bool ReadWhole(const std::string& path, std::string* out) {
+// Straight into a buffer sized by the file: neither zeroed first nor copied after. False when the
+// file cannot be read whole, or grew while it was read (it is then read again by the next command).
+bool ReadWhole(const std::string& path, std::unique_ptr<char[]>* text, size_t* size) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0;
-  out->resize(ok && st.st_size > 0 ? size_t(st.st_size) : 0);
+  bool ok = ::fstat(fd, &st) == 0 && st.st_size >= 0;
+  const size_t room = ok ? size_t(st.st_size) + 1 : 0;  // one more byte shows a file that grew
+  if (ok) text->reset(new char[room]);
   size_t got = 0;
-  while (ok) {
-    if (got == out->size()) out->resize(got + 4096);  // at the end, or the file grew
-    const ssize_t n = ::read(fd, out->data() + got, out->size() - got);
+  while (ok && got < room) {
+    const ssize_t n = ::read(fd, text->get() + got, room - got);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ok = n == 0;
@@ -215,9 +218,21 @@ bool ReadWhole(const std::string& path, std::string* out) {
     }
     got += size_t(n);
   }
-  out->resize(got);
   ::close(fd);
-  return ok;
+  *size = got;
+  return ok && got < room;
+}
+
+// The default font and the faces, as the file ends.
+void PutFaces(std::string* out, const FontList& list) {
+  Put(out, list.default_font);
+  Put(out, std::to_string(list.faces.size()));
+  for (const FontRecord& f : list.faces) {
+    for (const std::string* s : {&f.postscript_name, &f.full_name, &f.family[0], &f.family[1], &f.style[0],
+                                 &f.style[1], &f.file})
+      Put(out, *s);
+    for (int32_t v : {f.face_index, f.weight, f.slant}) Put(out, std::to_string(v));
+  }
 }
 
 std::string Serialise(const FontList& list, const std::vector<std::string>& watched) {
@@ -231,14 +246,7 @@ std::string Serialise(const FontList& list, const std::vector<std::string>& watc
   }
   Put(&out, std::to_string(list.inputs.size()));
   for (const std::string& path : list.inputs) Put(&out, path);
-  Put(&out, list.default_font);
-  Put(&out, std::to_string(list.faces.size()));
-  for (const FontRecord& f : list.faces) {
-    for (const std::string* s : {&f.postscript_name, &f.full_name, &f.family[0], &f.family[1], &f.style[0],
-                                 &f.style[1], &f.file})
-      Put(&out, *s);
-    for (int32_t v : {f.face_index, f.weight, f.slant}) Put(&out, std::to_string(v));
-  }
+  PutFaces(&out, list);
   return out;
 }
 
@@ -249,20 +257,67 @@ size_t Count(Reader& r) {
   return r.ok ? size_t(n) : 0;
 }
 
-bool ParseFaces(Reader& r, FontList* out) {
+// The default font and the faces that end the text `text`, at `r`: where their names are in it.
+bool ParseFaces(std::string_view text, Reader& r, FontTextPlace* default_font, std::vector<FontRecordPlace>* out) {
+  if (text.size() > UINT32_MAX) return false;
+  auto place = [&](std::string_view field) {
+    return FontTextPlace{uint32_t(field.data() - text.data()), uint32_t(field.size())};
+  };
+  *default_font = place(r.Field());
   const size_t faces = Count(r);
-  out->faces.reserve(faces);
+  out->reserve(faces);
   for (size_t i = 0; r.ok && i < faces; ++i) {
-    FontRecord f;
-    for (std::string* s : {&f.postscript_name, &f.full_name, &f.family[0], &f.family[1], &f.style[0], &f.style[1],
-                           &f.file})
-      *s = r.Field();
+    FontRecordPlace& f = out->emplace_back();
+    for (FontTextPlace& name : f.names) name = place(r.Field());
     f.face_index = int32_t(r.Number());
     f.weight = int32_t(r.Number());
     f.slant = int32_t(r.Number());
-    out->faces.push_back(std::move(f));
   }
   return r.ok && r.rest.empty();
+}
+
+// The cache file's text, when every input it records is unchanged: its default font and faces
+// (places in `text`) and, when `inputs` is given, its inputs.
+bool ParseCache(std::string_view text, FontTextPlace* default_font, std::vector<FontRecordPlace>* faces,
+                std::vector<std::string>* inputs) {
+  Reader r{text};
+  if (r.Field() != kMagic || r.Field() != EnvironmentKey()) return false;
+  const size_t watched = Count(r);
+  std::vector<std::pair<std::string_view, std::string_view>> recorded;  // path, identity
+  recorded.reserve(watched);
+  for (size_t i = 0; r.ok && i < watched; ++i) {
+    const std::string_view file = r.Field();
+    recorded.emplace_back(file, r.Field());
+  }
+  if (!r.ok) return false;
+  IdentityLookup lookup;
+  for (size_t i = 0; i < recorded.size(); ++i) {
+    bool ok = true;
+    const Identity id = ParseIdentity(recorded[i].second, &ok);
+    const std::string_view next = i + 1 < recorded.size() ? recorded[i + 1].first : std::string_view();
+    if (!ok || !(id == lookup.Of(recorded[i].first, next))) return false;
+  }
+  const size_t n = Count(r);
+  for (size_t i = 0; r.ok && i < n; ++i) {
+    const std::string_view input = r.Field();
+    if (inputs) inputs->emplace_back(input);
+  }
+  return ParseFaces(text, r, default_font, faces);
+}
+
+FontRecord RecordOf(const FontRecordView& v) {
+  FontRecord f;
+  f.postscript_name = v.postscript_name;
+  f.full_name = v.full_name;
+  for (int form = 0; form < 2; ++form) {
+    f.family[form] = v.family[form];
+    f.style[form] = v.style[form];
+  }
+  f.file = v.file;
+  f.face_index = v.face_index;
+  f.weight = v.weight;
+  f.slant = v.slant;
+  return f;
 }
 
 bool MakeFolders(const std::string& path) {
@@ -290,30 +345,15 @@ std::string FontCachePath() {
 }
 
 bool ReadFontCache(const std::string& path, FontList* out) {
-  std::string text;
-  if (path.empty() || !ReadWhole(path, &text)) return false;
-  Reader r{text};
-  if (r.Field() != kMagic || r.Field() != EnvironmentKey()) return false;
-  const size_t watched = Count(r);
-  std::vector<std::pair<std::string_view, std::string_view>> recorded;  // path, identity
-  recorded.reserve(watched);
-  for (size_t i = 0; r.ok && i < watched; ++i) {
-    const std::string_view file = r.Field();
-    recorded.emplace_back(file, r.Field());
-  }
-  if (!r.ok) return false;
-  IdentityLookup lookup;
-  for (size_t i = 0; i < recorded.size(); ++i) {
-    bool ok = true;
-    const Identity id = ParseIdentity(recorded[i].second, &ok);
-    const std::string_view next = i + 1 < recorded.size() ? recorded[i + 1].first : std::string_view();
-    if (!ok || !(id == lookup.Of(recorded[i].first, next))) return false;
-  }
+  LoadedFontList loaded;
+  size_t size = 0;
+  if (path.empty() || !ReadWhole(path, &loaded.text, &size)) return false;
   FontList list;
-  const size_t inputs = Count(r);
-  for (size_t i = 0; r.ok && i < inputs; ++i) list.inputs.emplace_back(r.Field());
-  list.default_font = r.Field();
-  if (!ParseFaces(r, &list)) return false;
+  if (!ParseCache(std::string_view(loaded.text.get(), size), &loaded.default_font, &loaded.faces, &list.inputs))
+    return false;
+  list.default_font = loaded.Text(loaded.default_font);
+  list.faces.reserve(loaded.Size());
+  for (size_t i = 0; i < loaded.Size(); ++i) list.faces.push_back(RecordOf(loaded.Face(i)));
   *out = std::move(list);
   return true;
 }
@@ -338,11 +378,11 @@ bool WriteFontCache(const std::string& path, const FontList& list, int64_t scan_
   return ok;
 }
 
-FontList LoadFontList() {
+namespace {
+
+// A new scan's list, written to the cache; an empty list (message printed) when there is no scan.
+FontList ScanAndCache(const std::string& cache) {
   FontList list;
-  const std::string cache = FontCachePath();
-  if (ReadFontCache(cache, &list)) return list;
-  list = FontList{};
   std::string error;
   const int64_t started = Now();
   const auto* api = static_cast<const FontScanApi*>(LoadHostModule(kScanModule, "PmFontScanApi", &error));
@@ -352,6 +392,35 @@ FontList LoadFontList() {
   }
   WriteFontCache(cache, list, started);
   return list;
+}
+
+}  // namespace
+
+FontList LoadFontList() {
+  FontList list;
+  const std::string cache = FontCachePath();
+  if (ReadFontCache(cache, &list)) return list;
+  return ScanAndCache(cache);
+}
+
+void LoadFontList(LoadedFontList* out) {
+  const std::string cache = FontCachePath();
+  size_t size = 0;
+  if (!cache.empty() && ReadWhole(cache, &out->text, &size) &&
+      ParseCache(std::string_view(out->text.get(), size), &out->default_font, &out->faces, nullptr))
+    return;
+  out->faces.clear();
+  // A new scan's list, written out as the cache file ends.
+  std::string text;
+  PutFaces(&text, ScanAndCache(cache));
+  out->text.reset(new char[text.size()]);
+  std::copy(text.begin(), text.end(), out->text.get());
+  const std::string_view written(out->text.get(), text.size());
+  Reader r{written};
+  if (!ParseFaces(written, r, &out->default_font, &out->faces)) {
+    out->faces.clear();
+    out->default_font = {};
+  }
 }
 
 }  // namespace pm

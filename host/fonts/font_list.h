@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pm {
@@ -24,6 +26,55 @@ struct FontList {
   std::vector<std::string> inputs;
 };
 
+// A face of a loaded list, its names as views of the text the list keeps.
+struct FontRecordView {
+  std::string_view postscript_name, full_name, family[2], style[2], file;
+  int32_t face_index = 0, weight = kFontWeightRegular, slant = kFontSlantRoman;
+};
+
+// Where a text is in a loaded list's text.
+struct FontTextPlace {
+  uint32_t at = 0, size = 0;
+};
+
+// A face of a loaded list: where its names are.
+struct FontRecordPlace {
+  FontTextPlace names[7];  // PostScript name, full name, families, styles, file
+  int32_t face_index = 0, weight = kFontWeightRegular, slant = kFontSlantRoman;
+};
+
+// The list as the font manager reads it: one text (the cache file as read, or the scanned list
+// written out as the cache writes it) and where each face's names are in it, so that loading a
+// list copies no name and keeps a small record per face. Neither copied nor moved.
+struct LoadedFontList {
+  LoadedFontList() = default;
+  LoadedFontList(const LoadedFontList&) = delete;
+  LoadedFontList& operator=(const LoadedFontList&) = delete;
+
+  size_t Size() const { return faces.size(); }  // faces in fontconfig's order
+  FontRecordView Face(size_t i) const {
+    const FontRecordPlace& f = faces[i];
+    FontRecordView v;
+    v.postscript_name = Text(f.names[0]);
+    v.full_name = Text(f.names[1]);
+    v.family[0] = Text(f.names[2]);
+    v.family[1] = Text(f.names[3]);
+    v.style[0] = Text(f.names[4]);
+    v.style[1] = Text(f.names[5]);
+    v.file = Text(f.names[6]);
+    v.face_index = f.face_index;
+    v.weight = f.weight;
+    v.slant = f.slant;
+    return v;
+  }
+  std::string_view PostScriptName(size_t i) const { return Text(faces[i].names[0]); }
+  std::string_view Text(FontTextPlace p) const { return std::string_view(text.get() + p.at, p.size); }
+
+  std::unique_ptr<char[]> text;
+  std::vector<FontRecordPlace> faces;
+  FontTextPlace default_font;
+};
+
 // The fontconfig scan, in libpmfontscan.so: the entry "PmFontScanApi" returns this table.
 struct FontScanApi {
   bool (*scan)(FontList* out, std::string* error);
@@ -32,6 +83,7 @@ struct FontScanApi {
 // The list from the cache when it is there and every input is unchanged, else from a scan, after
 // which the cache is rewritten. Faces opened by FreeType later come from these records alone.
 FontList LoadFontList();
+void LoadFontList(LoadedFontList* out);  // the same, into an empty `out`
 
 // Separate steps, for the cache's own checks. The cache file is `path`.
 bool ReadFontCache(const std::string& path, FontList* out);

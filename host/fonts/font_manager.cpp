@@ -13,8 +13,42 @@
 namespace {
 
 // Style names that fontconfig and font vendors use for the upright face of normal weight.
-bool IsRegularStyleName(const std::string& s) {
+bool IsRegularStyleName(std::string_view s) {
   return s == "Regular" || s == "Book" || s == "Roman" || s == "Normal" || s == "Medium" || s == "Standard";
+}
+
+using Record = pm::FontRecordView;
+constexpr size_t kNone = size_t(-1);
+
+// Faces are listed by family name, then weight, slant, style name and PostScript name.
+auto FontOrder(const Record& f) { return std::tie(f.family[0], f.weight, f.slant, f.style[0], f.postscript_name); }
+
+// Whether record i is the one face of its PostScript name (the same file may be installed under two
+// paths): of the records of that name, the first by file path, then by place in the list.
+bool IsKept(const pm::LoadedFontList& list, size_t i) {
+  const Record r = list.Face(i);
+  for (size_t j = 0; j < list.Size(); ++j) {
+    if (j == i || list.PostScriptName(j) != r.postscript_name) continue;
+    const std::string_view file = list.Face(j).file;
+    if (file < r.file || (file == r.file && j < i)) return false;
+  }
+  return true;
+}
+
+// The face first in font order of those `match` accepts (kNone when none): the answer the list of
+// all faces gives, found without making that list.
+template <class Match>
+size_t FirstInFontOrder(const pm::LoadedFontList& list, Match match) {
+  size_t best = kNone;
+  Record first;
+  for (size_t i = 0; i < list.Size(); ++i) {
+    const Record r = list.Face(i);
+    if (match(r) && (best == kNone || FontOrder(r) < FontOrder(first)) && IsKept(list, i)) {
+      best = i;
+      first = r;
+    }
+  }
+  return best;
 }
 
 }  // namespace
@@ -26,6 +60,13 @@ uint64_t gAliasGeneration = 0;
 
 // Faces are opened on first use and kept until the manager goes away.
 struct IFontMgr::Library {
+  pm::LoadedFontList list;
+  std::vector<std::unique_ptr<IPMFont>> made;  // by record, on first use
+  // The families and their faces, made when they are first enumerated.
+  bool families_made = false;
+  std::vector<std::unique_ptr<IFontFamily>> families;
+  bool default_found = false;
+  const IPMFont* default_font = nullptr;
   std::map<const IPMFont*, std::unique_ptr<pm::FontFace>> faces;
   // Answers given before: text frames ask for the same few fonts by name, by family and style and
   // at the same sizes thousands of times in a placement, and each search runs over every face
@@ -83,82 +124,112 @@ class FaceInstance : public IFontInstance {
 }  // namespace
 
 IFontMgr::IFontMgr() : library_(std::make_unique<Library>()) {
-  pm::FontList list = pm::LoadFontList();
-  // Every container at its final size from the start: a command builds the manager once, and
-  // growing them step by step (copies, rehashes) cost more than filling them.
-  const size_t n = list.faces.size();
-  std::vector<std::unique_ptr<IPMFont>> found;
-  found.reserve(n);
-  fonts_.reserve(n);
-  by_postscript_name_.reserve(n);
-  by_full_name_.reserve(n);
-  by_family_name_.reserve(n);
-  for (pm::FontRecord& r : list.faces) {
-    auto f = std::make_unique<IPMFont>();
-    f->postscript_name_ = std::move(r.postscript_name);
-    f->full_name_ = std::move(r.full_name);
-    for (int form = 0; form < 2; ++form) {
-      f->family_[form] = std::move(r.family[form]);
-      f->style_[form] = std::move(r.style[form]);
-    }
-    f->file_ = std::move(r.file);
-    f->face_index_ = r.face_index;
-    f->weight_ = r.weight;
-    f->slant_ = r.slant;
-    found.push_back(std::move(f));
-  }
-
-  // One face per PostScript name (the same file may be installed under two paths).
-  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-    return std::tie(a->postscript_name_, a->file_) < std::tie(b->postscript_name_, b->file_);
-  });
-  for (auto& f : found)
-    if (fonts_.empty() || fonts_.back()->postscript_name_ != f->postscript_name_) fonts_.push_back(std::move(f));
-  std::sort(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
-    return std::tie(a->family_[0], a->weight_, a->slant_, a->style_[0], a->postscript_name_) <
-           std::tie(b->family_[0], b->weight_, b->slant_, b->style_[0], b->postscript_name_);
-  });
-  for (auto& f : fonts_) {
-    if (families_.empty() || families_.back()->name_[0] != f->family_[0]) {
-      families_.push_back(std::make_unique<IFontFamily>());
-      families_.back()->name_[0] = f->family_[0];
-      families_.back()->name_[1] = f->family_[1];
-    }
-    families_.back()->faces_.push_back(f.get());
-  }
-
-  for (const auto& f : fonts_) {
-    by_postscript_name_.emplace(f->postscript_name_, f.get());
-    by_full_name_.emplace(f->full_name_, f.get());
-  }
-  for (const auto& fam : families_)
-    for (const std::string& n : fam->name_) by_family_name_.emplace(n, fam.get());
-
-  // The default font: fontconfig's Japanese sans-serif (see DefaultFont), else the first face.
-  default_font_ = QueryFontNoAlias(list.default_font);
-  if (!default_font_ && !fonts_.empty()) default_font_ = fonts_.front().get();
+  pm::LoadFontList(&library_->list);
+  library_->made.resize(library_->list.Size());
 }
 
 IFontMgr::~IFontMgr() = default;
 
-const IPMFont* IFontMgr::QueryFontNoAlias(const std::string& name) const {
-  if (name.empty()) return nullptr;
-  if (auto it = by_postscript_name_.find(name); it != by_postscript_name_.end()) return it->second;
-  if (auto it = by_full_name_.find(name); it != by_full_name_.end()) return it->second;
-  if (auto it = by_family_name_.find(name); it != by_family_name_.end()) {
-    const IFontFamily* fam = it->second;
-    // The family's regular face: an upright face with a regular style name, else the upright face
-    // nearest to regular weight, else the first face.
-    for (const IPMFont* f : fam->faces_)
-      if (f->slant_ == pm::kFontSlantRoman && IsRegularStyleName(f->style_[0])) return f;
-    const IPMFont* best = nullptr;
-    for (const IPMFont* f : fam->faces_)
-      if (f->slant_ == pm::kFontSlantRoman &&
-          (!best || std::abs(f->weight_ - pm::kFontWeightRegular) < std::abs(best->weight_ - pm::kFontWeightRegular)))
-        best = f;
-    return best ? best : fam->faces_.front();
+const IPMFont* IFontMgr::Face(size_t record) const {
+  if (record == kNone) return nullptr;
+  std::unique_ptr<IPMFont>& made = library_->made[record];
+  if (!made) {
+    const Record r = library_->list.Face(record);
+    made = std::make_unique<IPMFont>();
+    made->postscript_name_ = r.postscript_name;
+    made->full_name_ = r.full_name;
+    for (int form = 0; form < 2; ++form) {
+      made->family_[form] = r.family[form];
+      made->style_[form] = r.style[form];
+    }
+    made->file_ = r.file;
+    made->face_index_ = r.face_index;
+    made->weight_ = r.weight;
+    made->slant_ = r.slant;
   }
-  return nullptr;
+  return made.get();
+}
+
+void IFontMgr::MakeFamilies() const {
+  Library& lib = *library_;
+  if (lib.families_made) return;
+  lib.families_made = true;
+  std::vector<Record> records(lib.list.Size());
+  for (size_t i = 0; i < records.size(); ++i) records[i] = lib.list.Face(i);
+  // One face per PostScript name (see IsKept), then all in font order.
+  std::vector<size_t> order(records.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return std::tie(records[a].postscript_name, records[a].file, a) <
+           std::tie(records[b].postscript_name, records[b].file, b);
+  });
+  std::vector<size_t> kept;
+  kept.reserve(order.size());
+  for (size_t i : order)
+    if (kept.empty() || records[kept.back()].postscript_name != records[i].postscript_name) kept.push_back(i);
+  std::sort(kept.begin(), kept.end(),
+            [&](size_t a, size_t b) { return FontOrder(records[a]) < FontOrder(records[b]); });
+  for (size_t i : kept) {
+    const IPMFont* f = Face(i);
+    if (lib.families.empty() || lib.families.back()->name_[0] != f->family_[0]) {
+      lib.families.push_back(std::make_unique<IFontFamily>());
+      lib.families.back()->name_[0] = f->family_[0];
+      lib.families.back()->name_[1] = f->family_[1];
+    }
+    lib.families.back()->faces_.push_back(f);
+  }
+}
+
+int32_t IFontMgr::GetNumFamilies() const {
+  MakeFamilies();
+  return int32_t(library_->families.size());
+}
+
+const IFontFamily* IFontMgr::GetFontFamily(int32_t i) const {
+  MakeFamilies();
+  return library_->families.at(size_t(i)).get();
+}
+
+const IPMFont* IFontMgr::QueryFontNoAlias(std::string_view name) const {
+  if (name.empty()) return nullptr;
+  const pm::LoadedFontList& list = library_->list;
+  // The face of the PostScript name, else the first face of the full name.
+  for (size_t i = 0; i < list.Size(); ++i)
+    if (list.PostScriptName(i) == name && IsKept(list, i)) return Face(i);
+  if (const size_t i = FirstInFontOrder(list, [&](const Record& r) { return r.full_name == name; }); i != kNone)
+    return Face(i);
+  // The first family (families in name order) with the name in either form: a family's second
+  // form is that of its first face.
+  std::string_view family;
+  bool found = false;
+  for (size_t i = 0; i < list.Size(); ++i) {
+    const Record r = list.Face(i);
+    if (r.family[0] != name && r.family[1] != name) continue;
+    if (found && !(r.family[0] < family)) continue;
+    const std::string_view candidate = r.family[0];
+    const size_t first = FirstInFontOrder(list, [&](const Record& f) { return f.family[0] == candidate; });
+    if (first != kNone && (candidate == name || list.Face(first).family[1] == name)) {
+      family = candidate;
+      found = true;
+    }
+  }
+  if (!found) return nullptr;
+  std::vector<std::pair<size_t, Record>> faces;
+  for (size_t i = 0; i < list.Size(); ++i)
+    if (const Record r = list.Face(i); r.family[0] == family && IsKept(list, i)) faces.emplace_back(i, r);
+  std::sort(faces.begin(), faces.end(),
+            [](const auto& a, const auto& b) { return FontOrder(a.second) < FontOrder(b.second); });
+  // The family's regular face: an upright face with a regular style name, else the upright face
+  // nearest to regular weight, else the first face.
+  for (const auto& [i, r] : faces)
+    if (r.slant == pm::kFontSlantRoman && IsRegularStyleName(r.style[0])) return Face(i);
+  const std::pair<size_t, Record>* best = nullptr;
+  for (const auto& f : faces)
+    if (f.second.slant == pm::kFontSlantRoman &&
+        (!best || std::abs(f.second.weight - pm::kFontWeightRegular) <
+                      std::abs(best->second.weight - pm::kFontWeightRegular)))
+      best = &f;
+  return Face(best ? best->first : faces.front().first);
 }
 
 const IPMFont* IFontMgr::QueryFont(const std::string& name) const {
@@ -183,18 +254,28 @@ const IPMFont* IFontMgr::QueryFace(const std::string& family, const std::string&
   const IPMFont* found = nullptr;
   // First form before second: "OCR B Inverted" also calls itself "Regular" in its second form.
   for (int form = 0; form < 2 && !found; ++form)
-    for (const auto& f : fonts_)
-      if ((f->family_[0] == family || f->family_[1] == family) && f->style_[form] == style) {
-        found = f.get();
-        break;
-      }
+    found = Face(FirstInFontOrder(library_->list, [&](const Record& r) {
+      return (r.family[0] == family || r.family[1] == family) && r.style[form] == style;
+    }));
   library_->by_face.emplace(key, found);
   return found;
 }
 
+const IPMFont* IFontMgr::GetDefaultFont() const {
+  // Fontconfig's Japanese sans-serif (see DefaultFont), else the first face.
+  Library& lib = *library_;
+  if (!lib.default_found) {
+    lib.default_font = QueryFontNoAlias(lib.list.Text(lib.list.default_font));
+    if (!lib.default_font) lib.default_font = Face(FirstInFontOrder(lib.list, [](const Record&) { return true; }));
+    lib.default_found = true;
+  }
+  return lib.default_font;
+}
+
 const std::string& IFontMgr::GetDefaultFontName() const {
   static const std::string none;
-  return default_font_ ? default_font_->GetFontName() : none;
+  const IPMFont* font = GetDefaultFont();
+  return font ? font->GetFontName() : none;
 }
 
 IFontInstancePtr IFontMgr::QueryFontInstance(const IPMFont* font, PMReal size) const {

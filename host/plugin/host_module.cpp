@@ -7,13 +7,21 @@
 namespace pm {
 
 namespace {
+std::string (*gFolderSource)() = nullptr;
 std::string& ModuleFolder() {
   static std::string folder;
+  if (gFolderSource) {
+    folder = gFolderSource();
+    gFolderSource = nullptr;
+  }
   return folder;
 }
 }  // namespace
 
-void SetHostModuleFolder(const std::string& folder) { ModuleFolder() = folder; }
+void SetHostModuleFolder(std::string (*folder)()) {
+  ModuleFolder().clear();
+  gFolderSource = folder;
+}
 
 std::string HostModulePath(const char* file) {
   if (!ModuleFolder().empty()) return ModuleFolder() + file;

@@ -10,9 +10,10 @@ namespace pm {
 // The full path of a library beside libpmhost.so, or in the folder set below.
 std::string HostModulePath(const char* file);
 
-// Where the modules are when the host library is linked into the program itself (a folder name
-// ending in a slash); empty: beside libpmhost.so.
-void SetHostModuleFolder(const std::string& folder);
+// Where the modules are when the host library is linked into the program itself: `folder` gives
+// a folder name ending in a slash, and is asked once, when a module path is first needed (most
+// commands need none). Not set: beside libpmhost.so.
+void SetHostModuleFolder(std::string (*folder)());
 
 // Loads the library (once per process; it stays loaded) and returns what its entry function
 // `entry` (extern "C", no arguments, returning a pointer) returns; nullptr with `error` set when

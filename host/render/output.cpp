@@ -1,5 +1,9 @@
 // Writing documents: SVG here, the other formats and every raster through libpmrender.so, loaded
 // on first use (render_module.h).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 
 #include "host/plugin/host_module.h"
@@ -22,15 +26,23 @@ const RenderApi* RendererOrComplain() {
   return api;
 }
 
-bool WriteSvg(const IDocument* document, const std::string& path, const RenderOptions& options, std::string* error) {
-  const std::string svg = SvgDocument(document, options);
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    if (error) *error = path + ": cannot be written";
-    return false;
+// The whole text in one write where the system takes it so (a stream would write it in pieces of
+// its buffer's size, after asking the file's block size); the file is opened as fopen's "wb" opens it.
+bool WriteWhole(const std::string& path, const std::string& text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (size_t done = 0; ok && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += size_t(n);
   }
-  const bool ok = std::fwrite(svg.data(), 1, svg.size(), f) == svg.size();
-  if (std::fclose(f) != 0 || !ok) {
+  return ::close(fd) == 0 && ok;
+}
+
+bool WriteSvg(const IDocument* document, const std::string& path, const RenderOptions& options, std::string* error) {
+  if (!WriteWhole(path, SvgDocument(document, options))) {
     if (error) *error = path + ": cannot be written";
     return false;
   }

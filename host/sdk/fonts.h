@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -70,8 +71,8 @@ class IFontMgr {
   IFontMgr(const IFontMgr&) = delete;
   IFontMgr& operator=(const IFontMgr&) = delete;
 
-  int32_t GetNumFamilies() const { return int32_t(families_.size()); }
-  const IFontFamily* GetFontFamily(int32_t i) const { return families_.at(size_t(i)).get(); }
+  int32_t GetNumFamilies() const;
+  const IFontFamily* GetFontFamily(int32_t i) const;
   // By PostScript name, then full name, then family name in either form (its regular face), then
   // through the alias table (pm::FontAliases) by the same rules. nullptr when unknown.
   const IPMFont* QueryFont(const std::string& name) const;
@@ -79,18 +80,15 @@ class IFontMgr {
   // second form), or nullptr.
   const IPMFont* QueryFace(const std::string& family, const std::string& style) const;
   const std::string& GetDefaultFontName() const;
-  const IPMFont* GetDefaultFont() const { return default_font_; }
+  const IPMFont* GetDefaultFont() const;
   IFontInstancePtr QueryFontInstance(const IPMFont* font, PMReal size) const;
 
  private:
-  const IPMFont* QueryFontNoAlias(const std::string& name) const;
-  std::vector<std::unique_ptr<IPMFont>> fonts_;
-  std::vector<std::unique_ptr<IFontFamily>> families_;
-  const IPMFont* default_font_ = nullptr;
-  // The first face of each PostScript and full name, the first family of each family name (either
-  // form), as the lookups in font order find them; every drawn text frame asks for its font.
-  std::unordered_map<std::string, const IPMFont*> by_postscript_name_, by_full_name_;
-  std::unordered_map<std::string, const IFontFamily*> by_family_name_;
+  // The faces are the loaded list's records; a face is made on first use (a command that sets one
+  // text asks for one or two faces of some hundreds), and the families when they are enumerated.
+  const IPMFont* QueryFontNoAlias(std::string_view name) const;
+  const IPMFont* Face(size_t record) const;
+  void MakeFamilies() const;
   struct Library;
   std::unique_ptr<Library> library_;
 };

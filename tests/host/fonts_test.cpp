@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "host/sdk/fonts.h"
 
 namespace {
@@ -57,6 +61,58 @@ TEST(Fonts, EnumerationIsFamilyByFamilyInNameOrderWithEveryFaceOnce) {
   std::vector<std::string> sorted = names;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+}
+
+// A manager makes a face when a lookup first returns it and the families only when they are
+// listed: the faces found before the list are the faces the list holds, and every lookup gives
+// what the list says (names looked up on a manager of its own, before it lists its faces).
+TEST(Fonts, FacesFoundBeforeTheEnumerationAreTheFacesItLists) {
+  struct Listed {
+    std::string name, full_name, family[2], style;
+  };
+  std::vector<Listed> listed;
+  IFontMgr* mgr = GetFontMgr();
+  for (int i = 0; i < mgr->GetNumFamilies(); ++i)
+    for (int k = 0; k < mgr->GetFontFamily(i)->GetNumFaces(); ++k) {
+      const IPMFont* f = mgr->GetFontFamily(i)->GetFace(k);
+      listed.push_back(
+          {f->GetFontName(), f->GetFullName(), {f->GetFamilyName(0), f->GetFamilyName(1)}, f->GetStyleName()});
+    }
+  ASSERT_FALSE(listed.empty());
+
+  IFontMgr fresh;
+  std::vector<const IPMFont*> found;
+  for (const Listed& l : listed) {
+    const IPMFont* by_name = fresh.QueryFont(l.name);
+    ASSERT_NE(by_name, nullptr) << l.name;
+    EXPECT_EQ(by_name->GetFontName(), l.name);
+    const IPMFont* by_face = fresh.QueryFace(l.family[0], l.style);
+    ASSERT_NE(by_face, nullptr) << l.name;
+    EXPECT_EQ(by_face->GetStyleName(), l.style) << l.name;
+    // A family's regular face (a second name form of a face that is not its family's first may
+    // name no family).
+    const IPMFont* by_family = fresh.QueryFont(l.family[0]);
+    ASSERT_NE(by_family, nullptr) << l.family[0];
+    const IPMFont* by_second_form = fresh.QueryFont(l.family[1]);
+    found.insert(found.end(), {by_name, by_face, by_family, fresh.QueryFont(l.full_name)});
+    if (by_second_form) found.push_back(by_second_form);
+  }
+  found.push_back(fresh.GetDefaultFont());
+  EXPECT_EQ(fresh.GetDefaultFontName(), mgr->GetDefaultFontName());
+
+  std::vector<const IPMFont*> faces;
+  size_t at = 0;
+  for (int i = 0; i < fresh.GetNumFamilies(); ++i)
+    for (int k = 0; k < fresh.GetFontFamily(i)->GetNumFaces(); ++k, ++at) {
+      faces.push_back(fresh.GetFontFamily(i)->GetFace(k));
+      ASSERT_LT(at, listed.size());
+      EXPECT_EQ(faces.back()->GetFontName(), listed[at].name);
+    }
+  EXPECT_EQ(faces.size(), listed.size());
+  for (const IPMFont* f : found)
+    EXPECT_NE(std::find(faces.begin(), faces.end(), f), faces.end()) << (f ? f->GetFontName() : "(none)");
+  // Looked up again after the list: the same faces.
+  for (size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(fresh.QueryFont(listed[i].name), faces[i]);
 }
 
 TEST(Fonts, InstanceMeasuresAdvancesMetricsAndOutlinesInPoints) {
