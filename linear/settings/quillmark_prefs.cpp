@@ -31,24 +31,17 @@ bool AssignBlockEntry(QuillmarkSettings& settings, const PrefsEntry& entry) {
   if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return false;
   const int type = (tens - '0') * 10 + (ones - '0');
   if (type >= kSettingsTypeCount) return false;
-  const size_t name_length = length - 3;
-  for (const PrefsField& field : kBlockFields) {
-    if (std::strlen(field.key) == name_length && std::strncmp(field.key, entry.key, name_length) == 0) {
-      AssignPrefsField(field, &settings.params[type], entry.value);
-      return true;
-    }
-  }
-  return false;
+  const PrefsField* field = FindPrefsField<kBlockFields>(entry.key, length - 3);
+  if (field == nullptr) return false;
+  AssignPrefsField(*field, &settings.params[type], entry.value);
+  return true;
 }
 
 bool AssignGlobalEntry(QuillmarkSettings& settings, const PrefsEntry& entry) {
-  for (const PrefsField& field : kGlobalFields) {
-    if (std::strcmp(field.key, entry.key) == 0) {
-      AssignPrefsField(field, &settings, entry.value);
-      return true;
-    }
-  }
-  return false;
+  const PrefsField* field = FindPrefsField<kGlobalFields>(entry.key, std::strlen(entry.key));
+  if (field == nullptr) return false;
+  AssignPrefsField(*field, &settings, entry.value);
+  return true;
 }
 
 void LoadSettingsInto(QuillmarkSettings& settings) {
