@@ -1,3 +1,5 @@
+#include <errno.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -79,6 +81,19 @@ void UseTableDocuments() {
 }
 
 std::string PrefsFolder() { return Current() + "/Adobe/Indesign/Prefs"; }
+
+void WriteInputFile(const std::string& path, const uint8_t* data, size_t size) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  while (size > 0) {
+    const ssize_t written = write(fd, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    data += written;
+    size -= size_t(written);
+  }
+  close(fd);
+}
 
 namespace {
 bool g_sampling = false;

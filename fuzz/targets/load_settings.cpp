@@ -13,8 +13,7 @@ namespace qmfuzz {
 namespace {
 
 void WritePrefsFile(const char* name, const uint8_t* data, size_t size) {
-  std::ofstream out(PrefsFolder() + "/" + name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  WriteInputFile(PrefsFolder() + "/" + name, data, size);
 }
 
 std::string ReadPrefsFile(const char* name) {

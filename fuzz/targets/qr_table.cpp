@@ -2,7 +2,6 @@
 // from the installed file, the LZSS expansion of the raw bytes, and a version 1 encoding that
 // reads its sections from the file.
 #include <cstdlib>
-#include <fstream>
 
 #include "fuzz/fuzz_entries.h"
 #include "qr/encode/qr_matrix.h"
@@ -43,10 +42,7 @@ int QrTableEntry(const uint8_t* data, size_t size) {
   uint8_t* buffer = qm::ReadQrTableFromImage(file, file_size, name, &length);
   CheckExpanded(buffer, length, "ReadQrTableFromImage: a buffer and its length disagree");
 
-  {
-    std::ofstream out(PrefsFolder() + "/Moirette-LT/MOIR_QR.DAT", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file), std::streamsize(file_size));
-  }
+  WriteInputFile(PrefsFolder() + "/Moirette-LT/MOIR_QR.DAT", file, file_size);
   length = -1;
   buffer = qm::ReadQrTable(name, &length);
   CheckExpanded(buffer, length, "ReadQrTable: a buffer and its length disagree");
