@@ -86,31 +86,31 @@ struct Bits {
 static_assert(kQrMaxSize <= 192);
 
 template <int W>
-Bits<W> operator&(const Bits<W>& a, const Bits<W>& b) {
+QR_INLINE Bits<W> operator&(const Bits<W>& a, const Bits<W>& b) {
   Bits<W> r;
   for (int i = 0; i < W; ++i) r.w[i] = a.w[i] & b.w[i];
   return r;
 }
 template <int W>
-Bits<W> operator|(const Bits<W>& a, const Bits<W>& b) {
+QR_INLINE Bits<W> operator|(const Bits<W>& a, const Bits<W>& b) {
   Bits<W> r;
   for (int i = 0; i < W; ++i) r.w[i] = a.w[i] | b.w[i];
   return r;
 }
 template <int W>
-bool IsEmpty(const Bits<W>& a) {
+QR_INLINE bool IsEmpty(const Bits<W>& a) {
   uint64_t any = 0;
   for (int i = 0; i < W; ++i) any |= a.w[i];
   return any == 0;
 }
 template <int W>
-Bits<W> operator^(const Bits<W>& a, const Bits<W>& b) {
+QR_INLINE Bits<W> operator^(const Bits<W>& a, const Bits<W>& b) {
   Bits<W> r;
   for (int i = 0; i < W; ++i) r.w[i] = a.w[i] ^ b.w[i];
   return r;
 }
 template <int W>
-Bits<W> operator~(const Bits<W>& a) {
+QR_INLINE Bits<W> operator~(const Bits<W>& a) {
   Bits<W> r;
   for (int i = 0; i < W; ++i) r.w[i] = ~a.w[i];
   return r;
@@ -132,12 +132,12 @@ QR_INLINE Bits<W> After(const Bits<W>& a, int k) {
   return r;
 }
 // Bits 0 .. n - 1 of one word (n clamped to 0 .. 64).
-inline uint64_t LowBits(int n) {
+QR_INLINE uint64_t LowBits(int n) {
   return n <= 0 ? 0 : n >= 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1;
 }
 // Bits lo .. hi - 1.
 template <int W>
-Bits<W> Range(int lo, int hi) {
+QR_INLINE Bits<W> Range(int lo, int hi) {
   Bits<W> r;
   for (int i = 0; i < W; ++i) r.w[i] = LowBits(hi - 64 * i) & ~LowBits(lo - 64 * i);
   return r;
@@ -287,7 +287,7 @@ int ScoreDarkMatrix(const uint8_t dark[kQrMaxSize][kQrMaxSize], int size) {
 }
 
 // Transposes eight bytes as an 8 x 8 bit matrix: bit j of byte i becomes bit i of byte j.
-uint64_t Transpose8(uint64_t x) {
+QR_INLINE uint64_t Transpose8(uint64_t x) {
   uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAu;
   x ^= t ^ (t << 7);
   t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCu;
