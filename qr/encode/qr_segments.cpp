@@ -57,6 +57,9 @@ struct Step {
 Step Advance(const std::array<int, kModes>& cost, bool first, const Character& ch,
              const std::array<int, kModes>& header_sixths) {
   Step next{};
+  // What closing the segment of each mode costs, the same for every mode switched to.
+  std::array<int, kModes> closed{};
+  for (int p = 0; p < kModes && !first; ++p) closed[p] = WholeBits(cost[p]);
   for (int m = 0; m < kModes; ++m) {
     next.cost[m] = kNoCost;
     next.from[m] = uint8_t(m);
@@ -66,7 +69,7 @@ Step Advance(const std::array<int, kModes>& cost, bool first, const Character& c
     int best_from = m;
     for (int p = 0; p < kModes && !first; ++p) {
       if (p == m || cost[p] >= kNoCost) continue;
-      const int switched = WholeBits(cost[p]) + header_sixths[m];
+      const int switched = closed[p] + header_sixths[m];
       if (switched < best) {
         best = switched;
         best_from = p;
