@@ -59,8 +59,10 @@ int QrTableEntry(const uint8_t* data, size_t size) {
   Require((set == nullptr) == (count == 0) && count <= 1, "one version 1 symbol expected");
   for (int i = 0; i < count; ++i) {
     Require(set[i].size == 0 || set[i].size == 21, "a version 1 symbol of another size");
+    bool all_modules_0_or_1 = true;
     for (int x = 0; x < set[i].size; ++x)
-      for (int y = 0; y < set[i].size; ++y) Require(set[i].cells[x][y] <= 1, "a module that is neither dark nor light");
+      for (int y = 0; y < set[i].size; ++y) all_modules_0_or_1 &= set[i].cells[x][y] <= 1;
+    Require(all_modules_0_or_1, "a module that is neither dark nor light");
   }
   qm::FreeQrSet(set);
   return 0;
