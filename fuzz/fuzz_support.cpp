@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "fuzz/fuzz_entries.h"
@@ -93,6 +94,21 @@ void WriteInputFile(const std::string& path, const uint8_t* data, size_t size) {
     size -= size_t(written);
   }
   close(fd);
+}
+
+std::string ReadInputFile(const std::string& path) {
+  std::string bytes;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  char block[16384];
+  for (;;) {
+    const ssize_t got = read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    bytes.append(block, size_t(got));
+  }
+  close(fd);
+  return bytes;
 }
 
 namespace {
