@@ -448,16 +448,18 @@ QrPlacement ParseQrPlacement(const uint8_t* section, int length, int version) {
 void PlaceQrCodewords(const std::vector<uint8_t>& sequence, const QrPlacement& placement,
                       QrWorkMatrix* work) {
   const int size = work->size;
-  for (int x = 0; x < size; ++x)
-    for (int y = 0; y < size; ++y) work->cells[x][y] = 0;
-  for (int e = 0; e < placement.entries; ++e) {
-    int x = placement.x[size_t(e)];
-    int y = placement.y[size_t(e)];
+  for (int x = 0; x < size; ++x) std::memset(work->cells[x], 0, size_t(size));
+  const uint8_t* xs = placement.x.data();
+  const uint8_t* ys = placement.y.data();
+  const uint8_t* masks = placement.mask.data();
+  const size_t entries = size_t(std::max(placement.entries, 0));
+  for (size_t e = 0; e < entries; ++e) {
+    const int x = xs[e], y = ys[e];
     if (x >= size || y >= size) continue;  // a damaged table must not write outside the symbol
-    uint8_t mask = placement.mask[size_t(e)];
-    size_t k = size_t(e) / 8;
+    const uint8_t mask = masks[e];
+    const size_t k = e / 8;
     // Entries past the codewords are the remainder bits: value 0, so only the mask shows.
-    bool bit = k < sequence.size() && (sequence[k] >> (7 - e % 8) & 1);
+    const bool bit = k < sequence.size() && (sequence[k] >> (7 - e % 8) & 1);
     work->cells[x][y] = bit ? uint8_t(0xFF ^ mask) : mask;
   }
 }

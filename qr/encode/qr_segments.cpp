@@ -35,16 +35,30 @@ struct Character {
   std::array<int, kModes> sixths;
 };
 
+// The character of each single byte, looked up: the fitting asks for every byte of a text again
+// at every version it tries.
+const std::array<Character, 256>& SingleByteCharacters() {
+  static const std::array<Character, 256> characters = [] {
+    std::array<Character, 256> table{};
+    for (int i = 0; i < 256; ++i) {
+      const uint8_t c = uint8_t(i);
+      const bool digit = c >= '0' && c <= '9';
+      // Lower-case letters stay out of alphanumeric segments: they would decode as capitals.
+      const bool alnum = QrAlnumValue(c) >= 0 && !(c >= 'a' && c <= 'z');
+      table[size_t(i)] = {1, {digit ? kNumericSixths : kNoCost, alnum ? kAlnumSixths : kNoCost, kByteSixths, kNoCost}};
+    }
+    return table;
+  }();
+  return characters;
+}
+
 Character CharacterAt(const uint8_t* text, int length, int at) {
   const uint8_t c = text[at];
   if (IsShiftJisLeadByte(c) && at + 1 < length) {
     const bool kanji = IsQrKanji(c, text[at + 1]);
     return {2, {kNoCost, kNoCost, 2 * kByteSixths, kanji ? kKanjiSixths : kNoCost}};
   }
-  const bool digit = c >= '0' && c <= '9';
-  // Lower-case letters stay out of alphanumeric segments: they would decode as capitals.
-  const bool alnum = QrAlnumValue(c) >= 0 && !(c >= 'a' && c <= 'z');
-  return {1, {digit ? kNumericSixths : kNoCost, alnum ? kAlnumSixths : kNoCost, kByteSixths, kNoCost}};
+  return SingleByteCharacters()[c];
 }
 
 // The cheapest costs after one more character, and for each mode the mode of the segment that
