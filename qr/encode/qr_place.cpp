@@ -453,14 +453,26 @@ void PlaceQrCodewords(const std::vector<uint8_t>& sequence, const QrPlacement& p
   const uint8_t* ys = placement.y.data();
   const uint8_t* masks = placement.mask.data();
   const size_t entries = size_t(std::max(placement.entries, 0));
-  for (size_t e = 0; e < entries; ++e) {
-    const int x = xs[e], y = ys[e];
-    if (x >= size || y >= size) continue;  // a damaged table must not write outside the symbol
-    const uint8_t mask = masks[e];
-    const size_t k = e / 8;
-    // Entries past the codewords are the remainder bits: value 0, so only the mask shows.
-    const bool bit = k < sequence.size() && (sequence[k] >> (7 - e % 8) & 1);
+  auto place = [&](int x, int y, uint8_t mask, bool bit) {
+    if (x >= size || y >= size) return;  // a damaged table must not write outside the symbol
     work->cells[x][y] = bit ? uint8_t(0xFF ^ mask) : mask;
+  };
+  // Entry 8k + j is bit j (0 = most significant) of codeword k: the eight entries of a codeword
+  // read at once. Entries past the codewords are the remainder bits: value 0, so only the mask
+  // shows.
+  const size_t whole_codewords = entries / 8;
+  for (size_t k = 0; k < whole_codewords; ++k) {
+    uint64_t x8 = 0, y8 = 0, mask8 = 0;
+    std::memcpy(&x8, xs + 8 * k, 8);
+    std::memcpy(&y8, ys + 8 * k, 8);
+    std::memcpy(&mask8, masks + 8 * k, 8);
+    const unsigned codeword = k < sequence.size() ? sequence[k] : 0;
+    for (int j = 0; j < 8; ++j)
+      place(int(x8 >> (8 * j) & 0xFF), int(y8 >> (8 * j) & 0xFF), uint8_t(mask8 >> (8 * j)), codeword >> (7 - j) & 1);
+  }
+  for (size_t e = 8 * whole_codewords; e < entries; ++e) {
+    const size_t k = e / 8;
+    place(xs[e], ys[e], masks[e], k < sequence.size() && (sequence[k] >> (7 - e % 8) & 1));
   }
 }
 

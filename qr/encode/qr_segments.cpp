@@ -71,9 +71,24 @@ struct Step {
 Step Advance(const std::array<int, kModes>& cost, bool first, const Character& ch,
              const std::array<int, kModes>& header_sixths) {
   Step next{};
-  // What closing the segment of each mode costs, the same for every mode switched to.
-  std::array<int, kModes> closed{};
-  for (int p = 0; p < kModes && !first; ++p) closed[p] = WholeBits(cost[p]);
+  // A switch into mode m closes the segment of the mode p != m that costs least whole (the first
+  // such mode in mode order at equal cost): the cheapest mode and the cheapest after it serve
+  // every m.
+  int cheapest = -1, runner_up = -1;
+  int cheapest_bits = 0, runner_up_bits = 0;
+  for (int p = 0; p < kModes && !first; ++p) {
+    if (cost[p] >= kNoCost) continue;
+    const int closed = WholeBits(cost[p]);
+    if (cheapest < 0 || closed < cheapest_bits) {
+      runner_up = cheapest;
+      runner_up_bits = cheapest_bits;
+      cheapest = p;
+      cheapest_bits = closed;
+    } else if (runner_up < 0 || closed < runner_up_bits) {
+      runner_up = p;
+      runner_up_bits = closed;
+    }
+  }
   for (int m = 0; m < kModes; ++m) {
     next.cost[m] = kNoCost;
     next.from[m] = uint8_t(m);
@@ -81,9 +96,9 @@ Step Advance(const std::array<int, kModes>& cost, bool first, const Character& c
     // Going on in the same segment is preferred at equal cost: fewer segments.
     int best = first ? header_sixths[m] : cost[m];
     int best_from = m;
-    for (int p = 0; p < kModes && !first; ++p) {
-      if (p == m || cost[p] >= kNoCost) continue;
-      const int switched = closed[p] + header_sixths[m];
+    const int p = m == cheapest ? runner_up : cheapest;
+    if (p >= 0) {
+      const int switched = (m == cheapest ? runner_up_bits : cheapest_bits) + header_sixths[m];
       if (switched < best) {
         best = switched;
         best_from = p;
