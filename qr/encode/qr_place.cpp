@@ -98,12 +98,6 @@ QR_INLINE Bits<W> operator|(const Bits<W>& a, const Bits<W>& b) {
   return r;
 }
 template <int W>
-QR_INLINE bool IsEmpty(const Bits<W>& a) {
-  uint64_t any = 0;
-  for (int i = 0; i < W; ++i) any |= a.w[i];
-  return any == 0;
-}
-template <int W>
 QR_INLINE Bits<W> operator^(const Bits<W>& a, const Bits<W>& b) {
   Bits<W> r;
   for (int i = 0; i < W; ++i) r.w[i] = a.w[i] ^ b.w[i];
@@ -148,6 +142,34 @@ QR_INLINE int Count(const Bits<W>& a) {
   int n = 0;
   for (int i = 0; i < W; ++i) n += CountWord(a.w[i]);
   return n;
+}
+// a + b as one number of W words, word 0 lowest.
+template <int W>
+QR_INLINE Bits<W> Plus(const Bits<W>& a, const Bits<W>& b) {
+  Bits<W> r;
+  uint64_t carry = 0;
+  for (int i = 0; i < W; ++i) {
+    const uint64_t sum = a.w[i] + b.w[i];
+    r.w[i] = sum + carry;
+    carry = uint64_t(sum < a.w[i]) | uint64_t(r.w[i] < sum);
+  }
+  return r;
+}
+// Of each run of set bits, the first and every second bit after it. A run that starts at an odd
+// bit clears when a bit is added at its start (the carry stops in the clear bit after it), so
+// the runs starting at odd and at even bits come apart, and each keeps the bits of its start's
+// parity.
+template <int W>
+QR_INLINE Bits<W> EverySecondOfRuns(const Bits<W>& a) {
+  Bits<W> odd_bits, even_bits;
+  for (int i = 0; i < W; ++i) {
+    odd_bits.w[i] = 0xAAAAAAAAAAAAAAAAu;
+    even_bits.w[i] = 0x5555555555555555u;
+  }
+  const Bits<W> starts = a & ~Before(a, 1);
+  const Bits<W> even_start_runs = a & Plus(a, starts & odd_bits);
+  const Bits<W> odd_start_runs = a & ~even_start_runs;
+  return (even_start_runs & even_bits) | (odd_start_runs & odd_bits);
 }
 // Calls f(i) for every set bit i, lowest first.
 template <int W, typename F>
@@ -238,22 +260,11 @@ QR_INLINE int ScoreLines(const Bits<W>* rows, const Bits<W>* columns, const Zone
     const Bits<W> free_above = ~counted_above & ~Before(counted_above, 1);
     // The pairs begin at column 1: a block at x needs column x - 1.
     const Bits<W> block = ~(a_left ^ a) & ~(a_left ^ b_left) & ~(b_left ^ b) & z.pairs[y - 1] & z.pairs[y] & free_above;
-    Bits<W> counted{};
-    if (IsEmpty(block & Before(block, 1))) {
-      // No two blocks side by side: the search takes every one of them.
-      score += 3 * Count(block);
-      counted = block | After(block, 1);
-    } else {
-      int next = 0;
-      ForEachBit(block, [&](int x) {
-        if (x < next) return;
-        score += 3;
-        counted.w[(x - 1) / 64] |= uint64_t(1) << ((x - 1) % 64);
-        counted.w[x / 64] |= uint64_t(1) << (x % 64);
-        next = x + 2;
-      });
-    }
-    counted_above = counted;
+    // The search from the left takes, of each run of blocks side by side, the first and every
+    // second one after it: the blocks of the run's parity.
+    const Bits<W> taken = EverySecondOfRuns(block);
+    score += 3 * Count(taken);
+    counted_above = taken | After(taken, 1);
   }
 
   // 3. Finder-like patterns 1:1:3:1:1, rows then columns.
