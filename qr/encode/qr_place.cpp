@@ -74,6 +74,7 @@ void WriteFormatOfEveryMask(const QrPlacement& placement, int level_index, QrWor
 #define QR_POPCOUNT_CLONE __attribute__((target("popcnt")))
 #endif
 #define QR_INLINE [[gnu::always_inline]] inline
+#define QR_INLINE_LAMBDA __attribute__((always_inline))
 
 // The scoring works on lines of bits: module i of a row or column is bit i % 64 of word i / 64,
 // with one line of dark modules and one of the modules outside the finder zones, so that each
@@ -464,7 +465,7 @@ void PlaceQrCodewords(const std::vector<uint8_t>& sequence, const QrPlacement& p
   const uint8_t* ys = placement.y.data();
   const uint8_t* masks = placement.mask.data();
   const size_t entries = size_t(std::max(placement.entries, 0));
-  auto place = [&](int x, int y, uint8_t mask, bool bit) {
+  auto place = [&](int x, int y, uint8_t mask, bool bit) QR_INLINE_LAMBDA {
     if (x >= size || y >= size) return;  // a damaged table must not write outside the symbol
     work->cells[x][y] = bit ? uint8_t(0xFF ^ mask) : mask;
   };
