@@ -95,13 +95,30 @@ double PrefsAtof(const char* value) {
   return locale ? strtod_l(value, nullptr, locale) : std::atof(value);
 }
 
-std::string FormatPrefsInt(int value) { return std::to_string(value); }
+namespace {
+
+// "%d" and "%g" into a buffer of kNumberChars: the length written.
+constexpr size_t kNumberChars = 64;
+
+size_t FormatInt(char (&buffer)[kNumberChars], int value) {
+  return size_t(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer);
+}
+
+size_t FormatDouble(char (&buffer)[kNumberChars], double value) {
+  // std::to_chars in general format with precision 6 is "%g" in the "C" locale.
+  return size_t(std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6).ptr - buffer);
+}
+
+}  // namespace
+
+std::string FormatPrefsInt(int value) {
+  char buffer[kNumberChars];
+  return std::string(buffer, FormatInt(buffer, value));
+}
 
 std::string FormatPrefsDouble(double value) {
-  // std::to_chars in general format with precision 6 is "%g" in the "C" locale.
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-  return std::string(buffer, result.ptr);
+  char buffer[kNumberChars];
+  return std::string(buffer, FormatDouble(buffer, value));
 }
 
 bool ReadPrefsFile(const char* file_name, std::vector<char>& text) {
@@ -167,27 +184,32 @@ void WritePrefsBytes(PrefsWriter& writer, const char* bytes, size_t count) {
 
 namespace {
 
-void WriteEntry(PrefsWriter& writer, const char* key, const std::string& value) {
-  std::string line = key;
-  line += " = ";
-  line += value;
-  line += "\r\n";
-  WritePrefsBytes(writer, line.data(), line.size());
+// One line "key = value" with CR LF, the value's bytes between `open` and `close` (a quote each
+// for texts, nothing for numbers), written piece by piece into the writer's buffer.
+void WriteEntry(PrefsWriter& writer, const char* key, const char* open, const char* value, size_t value_length,
+                const char* close) {
+  WritePrefsBytes(writer, key, std::strlen(key));
+  WritePrefsBytes(writer, " = ", 3);
+  WritePrefsBytes(writer, open, std::strlen(open));
+  WritePrefsBytes(writer, value, value_length);
+  WritePrefsBytes(writer, close, std::strlen(close));
+  WritePrefsBytes(writer, "\r\n", 2);
 }
 
 }  // namespace
 
 void WritePrefsText(PrefsWriter& writer, const char* key, const char* text) {
-  std::string value = "\"";
-  value += text;
-  value += '"';
-  WriteEntry(writer, key, value);
+  WriteEntry(writer, key, "\"", text, std::strlen(text), "\"");
 }
 
-void WritePrefsInt(PrefsWriter& writer, const char* key, int value) { WriteEntry(writer, key, FormatPrefsInt(value)); }
+void WritePrefsInt(PrefsWriter& writer, const char* key, int value) {
+  char buffer[kNumberChars];
+  WriteEntry(writer, key, "", buffer, FormatInt(buffer, value), "");
+}
 
 void WritePrefsDouble(PrefsWriter& writer, const char* key, double value) {
-  WriteEntry(writer, key, FormatPrefsDouble(value));
+  char buffer[kNumberChars];
+  WriteEntry(writer, key, "", buffer, FormatDouble(buffer, value), "");
 }
 
 bool EndPrefsWrite(PrefsWriter& writer) {

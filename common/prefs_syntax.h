@@ -6,7 +6,10 @@
 // separate the fields, and an entry without key or value is skipped.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -80,6 +83,21 @@ struct PrefsField {
   // own defaults set the field.
   const char* default_value = nullptr;
 };
+
+// The first row of `Fields` whose key is `key` (of `length` bytes), as a scan comparing it with
+// every key finds it, or nullptr. Only the keys of that length are compared: most lines of a file
+// name another key, and their lengths are counted once, when the program is compiled.
+template <const auto& Fields>
+const PrefsField* FindPrefsField(const char* key, size_t length) {
+  static constexpr auto kKeyLengths = [] {
+    std::array<size_t, std::size(Fields)> lengths{};
+    for (size_t i = 0; i < lengths.size(); ++i) lengths[i] = std::char_traits<char>::length(Fields[i].key);
+    return lengths;
+  }();
+  for (size_t i = 0; i < kKeyLengths.size(); ++i)
+    if (kKeyLengths[i] == length && std::strncmp(Fields[i].key, key, length) == 0) return &Fields[i];
+  return nullptr;
+}
 
 // Writes the field of `record` under `key`: texts quoted, short and int "%d", double "%g".
 void WritePrefsField(PrefsWriter& writer, const char* key, const PrefsField& field, const void* record);

@@ -58,6 +58,11 @@ void UseDocuments();
 void UseTableDocuments();
 // <documents>/Adobe/Indesign/Prefs of the folder in use.
 std::string PrefsFolder();
+// Replaces the file at `path` by the bytes, as an ofstream would, with one open, write and close
+// (no stream buffer to set up per input).
+void WriteInputFile(const std::string& path, const uint8_t* data, size_t size);
+// The whole file at `path` in one read loop (empty when it cannot be opened).
+std::string ReadInputFile(const std::string& path);
 
 // Checks that cost many times the code they check (a read-back with zxing-cpp, a settings file's
 // save and reload) run on every input unless sampling is on: then on one input in `one_in`,

@@ -156,8 +156,11 @@ int EncodeQrSetEntry(const uint8_t* data, size_t size) {
     Require(sized, "a symbol size that is no QR version");
     if (m.size != 0 && version >= 1 && version <= qm::kQrMaxVersion)
       Require(m.size == 17 + 4 * version, "a fixed version not kept");
+    // Every module looked at, one check for all of them.
+    bool all_modules_0_or_1 = true;
     for (int x = 0; x < m.size; ++x)
-      for (int y = 0; y < m.size; ++y) Require(m.cells[x][y] <= 1, "a module that is neither dark nor light");
+      for (int y = 0; y < m.size; ++y) all_modules_0_or_1 &= m.cells[x][y] <= 1;
+    Require(all_modules_0_or_1, "a module that is neither dark nor light");
   }
   if (count > 0 && CostlyCheckDue(data, size, kReadBackOneIn)) CheckReadBack(set, count, text.c_str(), level, mode);
   qm::FreeQrSet(set);

@@ -1,8 +1,6 @@
 // LoadSettings and LoadMoiretteSettings on fuzzed preferences files, each followed by a save, a
 // load of what was saved into fresh defaults and a second save.
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "fuzz/fuzz_entries.h"
@@ -13,14 +11,10 @@ namespace qmfuzz {
 namespace {
 
 void WritePrefsFile(const char* name, const uint8_t* data, size_t size) {
-  std::ofstream out(PrefsFolder() + "/" + name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  WriteInputFile(PrefsFolder() + "/" + name, data, size);
 }
 
-std::string ReadPrefsFile(const char* name) {
-  std::ifstream in(PrefsFolder() + "/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string ReadPrefsFile(const char* name) { return ReadInputFile(PrefsFolder() + "/" + name); }
 
 // A text field holds its NUL within its own bytes.
 template <size_t N>

@@ -2,7 +2,6 @@
 // from the installed file, the LZSS expansion of the raw bytes, and a version 1 encoding that
 // reads its sections from the file.
 #include <cstdlib>
-#include <fstream>
 
 #include "fuzz/fuzz_entries.h"
 #include "qr/encode/qr_matrix.h"
@@ -43,10 +42,7 @@ int QrTableEntry(const uint8_t* data, size_t size) {
   uint8_t* buffer = qm::ReadQrTableFromImage(file, file_size, name, &length);
   CheckExpanded(buffer, length, "ReadQrTableFromImage: a buffer and its length disagree");
 
-  {
-    std::ofstream out(PrefsFolder() + "/Moirette-LT/MOIR_QR.DAT", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file), std::streamsize(file_size));
-  }
+  WriteInputFile(PrefsFolder() + "/Moirette-LT/MOIR_QR.DAT", file, file_size);
   length = -1;
   buffer = qm::ReadQrTable(name, &length);
   CheckExpanded(buffer, length, "ReadQrTable: a buffer and its length disagree");
@@ -63,8 +59,10 @@ int QrTableEntry(const uint8_t* data, size_t size) {
   Require((set == nullptr) == (count == 0) && count <= 1, "one version 1 symbol expected");
   for (int i = 0; i < count; ++i) {
     Require(set[i].size == 0 || set[i].size == 21, "a version 1 symbol of another size");
+    bool all_modules_0_or_1 = true;
     for (int x = 0; x < set[i].size; ++x)
-      for (int y = 0; y < set[i].size; ++y) Require(set[i].cells[x][y] <= 1, "a module that is neither dark nor light");
+      for (int y = 0; y < set[i].size; ++y) all_modules_0_or_1 &= set[i].cells[x][y] <= 1;
+    Require(all_modules_0_or_1, "a module that is neither dark nor light");
   }
   qm::FreeQrSet(set);
   return 0;

@@ -156,8 +156,14 @@ class SfntFace : public FontFace {
   int32_t Ascender() const override { return ascender_; }
   int32_t Descender() const override { return descender_; }
   uint32_t GlyphIndex(char32_t c) const override {
-    const uint32_t glyph = format_ == 4 ? Format4Glyph(map_table_, c) : Format12Glyph(map_table_, c);
-    return glyph < glyphs_ ? glyph : 0;
+    // A text measured line by line asks for the same few characters again and again: the last
+    // glyph of each slot is kept (the map of a file never changes).
+    GlyphSlot& slot = glyph_slots_[c % kGlyphSlots];
+    if (slot.filled && slot.code == c) return slot.glyph;
+    const uint32_t found = format_ == 4 ? Format4Glyph(map_table_, c) : Format12Glyph(map_table_, c);
+    const uint32_t glyph = found < glyphs_ ? found : 0;
+    slot = GlyphSlot{c, glyph, true};
+    return glyph;
   }
   int32_t GlyphAdvance(uint32_t glyph) const override {
     if (glyph >= glyphs_ || long_metrics_ == 0) return 0;
@@ -182,6 +188,13 @@ class SfntFace : public FontFace {
   Bytes hmtx_, map_table_;
   mutable bool outlines_opened_ = false;
   mutable std::unique_ptr<FontFace> outlines_;
+  struct GlyphSlot {
+    char32_t code = 0;
+    uint32_t glyph = 0;
+    bool filled = false;
+  };
+  static constexpr size_t kGlyphSlots = 256;
+  mutable GlyphSlot glyph_slots_[kGlyphSlots] = {};
 };
 
 }  // namespace

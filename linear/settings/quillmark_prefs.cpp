@@ -1,6 +1,5 @@
 // The preferences file of the linear plug-in, "\Prefs\Quillmark.ini", and its factory file.
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -19,8 +18,19 @@ constexpr const char* kFactoryFileName = "Quillmark.fct";
 // in quotes (spaces are dropped on reading). Longer lines are cut at this length.
 constexpr size_t kQuillmarkLineChars = 512;
 
-// "name_NN" with the type index as two digits ("%2.2d").
-void BlockKey(char* key, size_t size, const char* name, int type) { std::snprintf(key, size, "%s_%2.2d", name, type); }
+// "name_NN" with the type index 00..25 as two digits (what "%s_%2.2d" writes).
+void BlockKey(char* key, size_t size, const char* name, int type) {
+  const size_t length = std::strlen(name);
+  if (length + 4 > size) {
+    key[0] = 0;
+    return;
+  }
+  std::memcpy(key, name, length);
+  key[length] = '_';
+  key[length + 1] = char('0' + type / 10);
+  key[length + 2] = char('0' + type % 10);
+  key[length + 3] = 0;
+}
 
 // A per-type key is exactly a block field name, "_" and the two digits of a type index 00..25.
 bool AssignBlockEntry(QuillmarkSettings& settings, const PrefsEntry& entry) {
@@ -31,24 +41,17 @@ bool AssignBlockEntry(QuillmarkSettings& settings, const PrefsEntry& entry) {
   if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return false;
   const int type = (tens - '0') * 10 + (ones - '0');
   if (type >= kSettingsTypeCount) return false;
-  const size_t name_length = length - 3;
-  for (const PrefsField& field : kBlockFields) {
-    if (std::strlen(field.key) == name_length && std::strncmp(field.key, entry.key, name_length) == 0) {
-      AssignPrefsField(field, &settings.params[type], entry.value);
-      return true;
-    }
-  }
-  return false;
+  const PrefsField* field = FindPrefsField<kBlockFields>(entry.key, length - 3);
+  if (field == nullptr) return false;
+  AssignPrefsField(*field, &settings.params[type], entry.value);
+  return true;
 }
 
 bool AssignGlobalEntry(QuillmarkSettings& settings, const PrefsEntry& entry) {
-  for (const PrefsField& field : kGlobalFields) {
-    if (std::strcmp(field.key, entry.key) == 0) {
-      AssignPrefsField(field, &settings, entry.value);
-      return true;
-    }
-  }
-  return false;
+  const PrefsField* field = FindPrefsField<kGlobalFields>(entry.key, std::strlen(entry.key));
+  if (field == nullptr) return false;
+  AssignPrefsField(*field, &settings, entry.value);
+  return true;
 }
 
 void LoadSettingsInto(QuillmarkSettings& settings) {

@@ -93,7 +93,14 @@ void CreateDefaultSettings() {
   ReleaseSettings();
   auto* settings = new (std::nothrow) QuillmarkSettings;
   if (settings == nullptr) return;
-  ApplyDefaultSettings(*settings);
+  // The defaults depend on nothing but the tables: worked out once, every fresh record is a
+  // byte copy of them.
+  static const QuillmarkSettings* const defaults = [] {
+    static QuillmarkSettings record;
+    ApplyDefaultSettings(record);
+    return &record;
+  }();
+  std::memcpy(static_cast<void*>(settings), defaults, sizeof *settings);
   gSettings = settings;
 }
 

@@ -12,38 +12,48 @@ namespace {
 constexpr int kWindowSize = 4096;
 constexpr int kWindowStart = 4078;  // 4096 - 18: the look-ahead of the compressor
 constexpr size_t kOutputStep = 8192;
+// A section is at most a few hundred kilobytes; an int length bounds any stream: the output
+// never grows past the last whole step below INT32_MAX.
+constexpr size_t kMaxOutput = size_t(INT32_MAX) / kOutputStep * kOutputStep;
 
 // The single decompression window shared by every expansion.
 uint8_t g_window[kWindowSize];
+
+// Room for `more` bytes after `used`: the buffer doubles (in whole steps, up to kMaxOutput), so
+// that a long section is copied a few times rather than once per step. False when the output
+// would pass kMaxOutput or the memory is not there.
+bool Reserve(uint8_t** out, size_t* capacity, size_t used, size_t more) {
+  if (used + more <= *capacity) return true;
+  if (used + more > kMaxOutput) return false;
+  size_t grown_capacity = *capacity < kOutputStep ? kOutputStep : 2 * *capacity;
+  if (grown_capacity > kMaxOutput) grown_capacity = kMaxOutput;
+  auto* grown = static_cast<uint8_t*>(std::realloc(*out, grown_capacity));
+  if (grown == nullptr) return false;
+  *out = grown;
+  *capacity = grown_capacity;
+  return true;
+}
 
 }  // namespace
 
 uint8_t* LzssExpand(const uint8_t* compressed, size_t count, int* length) {
   std::memset(g_window, 0, kWindowStart);
-  int r = kWindowStart;
+  unsigned r = kWindowStart;
   uint8_t* out = nullptr;
   size_t capacity = 0, used = 0;
-  auto emit = [&](uint8_t c) -> bool {
-    if (used == capacity) {
-      // A section is at most a few hundred kilobytes; an int length bounds any stream.
-      if (capacity + kOutputStep > size_t(INT32_MAX)) return false;
-      auto* grown = static_cast<uint8_t*>(std::realloc(out, capacity + kOutputStep));
-      if (grown == nullptr) return false;
-      out = grown;
-      capacity += kOutputStep;
-    }
-    out[used++] = c;
-    g_window[r] = c;
-    r = (r + 1) & (kWindowSize - 1);
-    return true;
-  };
   size_t in = 0;
   bool ok = true;
   while (ok && in < count) {
     unsigned flags = compressed[in++];
     for (int bit = 0; ok && bit < 8 && in < count; ++bit, flags >>= 1) {
       if (flags & 1) {
-        ok = emit(compressed[in++]);
+        // A literal.
+        ok = Reserve(&out, &capacity, used, 1);
+        if (!ok) break;
+        const uint8_t c = compressed[in++];
+        out[used++] = c;
+        g_window[r] = c;
+        r = (r + 1) & (kWindowSize - 1);
       } else {
         if (count - in < 2) {  // the stream ends inside a reference
           in = count;
@@ -53,9 +63,17 @@ uint8_t* LzssExpand(const uint8_t* compressed, size_t count, int* length) {
         in += 2;
         unsigned source = b0 | ((b1 & 0xF0u) << 4);
         unsigned run = (b1 & 0x0Fu) + 3;
+        // A run that would take the output past its limit fails the whole expansion.
+        ok = Reserve(&out, &capacity, used, run);
+        if (!ok) break;
         // Byte by byte, so that a source overlapping the write position repeats the bytes just
         // written.
-        for (unsigned k = 0; ok && k < run; ++k) ok = emit(g_window[(source + k) & (kWindowSize - 1)]);
+        for (unsigned k = 0; k < run; ++k) {
+          const uint8_t c = g_window[(source + k) & (kWindowSize - 1)];
+          out[used++] = c;
+          g_window[r] = c;
+          r = (r + 1) & (kWindowSize - 1);
+        }
       }
     }
   }

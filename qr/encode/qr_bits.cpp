@@ -228,10 +228,12 @@ struct WidthClass {
 };
 constexpr WidthClass kWidthClasses[] = {{1, 9}, {10, 26}, {27, 40}};
 
-// The smallest version from first to last that holds the stream, or 0.
+// The smallest version from first to last that holds the stream, or 0: QrStreamFits of each,
+// with the stream's bits counted once.
 int SmallestFitting(const QrBitStream& stream, int level_index, int first, int last) {
+  const int bits = QrStreamBits(stream);
   for (int v = first; v <= last; ++v)
-    if (QrStreamFits(stream, level_index, v)) return v;
+    if (bits + QrCountGrowth(stream, v) <= QrCapacityBits(v, level_index)) return v;
   return 0;
 }
 

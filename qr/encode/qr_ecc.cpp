@@ -1,7 +1,6 @@
 // Reed-Solomon error correction of the QR encoder, driven by the generator product tables of the
 // table file: row t of the table is t times the generator polynomial, so one division step is
 // one row XOR instead of field arithmetic.
-#include <algorithm>
 
 #include "qr/encode/qr_steps.h"
 
@@ -16,21 +15,22 @@ std::vector<uint8_t> ComputeQrEcc(const std::vector<uint8_t>& data, int ecc_leng
   std::vector<uint8_t> reg;
   for (int length : block_lengths) {
     size_t k = length > ecc_length ? size_t(length - ecc_length) : 0;
-    // The register starts as the block's data; codewords beyond the data (a table that does not
-    // match the capacity) count as zero.
-    reg.assign(std::max(k, n), 0);
+    // The block's data followed by n zero codewords (codewords beyond the data, from a table that
+    // does not match the capacity, count as zero too): division step s takes codeword s and adds
+    // its multiple of the generator to the n codewords after it, so the remainder ends up in the
+    // last n.
+    reg.assign(k + n, 0);
     for (size_t i = 0; i < k && next + i < data.size(); ++i) reg[i] = data[next + i];
     next += k;
+    uint8_t* r = reg.data();
     for (size_t step = 0; step < k; ++step) {
-      uint8_t t = reg[0];
-      reg.erase(reg.begin());
-      if (reg.size() < n) reg.resize(n, 0);
+      const uint8_t t = r[step];
       if (t != 0) {
         const uint8_t* row = products + size_t(t) * n;
-        for (size_t i = 0; i < n; ++i) reg[i] ^= row[i];
+        for (size_t i = 0; i < n; ++i) r[step + 1 + i] ^= row[i];
       }
     }
-    sequence.insert(sequence.end(), reg.begin(), reg.begin() + std::ptrdiff_t(n));
+    sequence.insert(sequence.end(), reg.begin() + std::ptrdiff_t(k), reg.end());
   }
   return sequence;
 }

@@ -74,6 +74,7 @@ void WriteFormatOfEveryMask(const QrPlacement& placement, int level_index, QrWor
 #define QR_POPCOUNT_CLONE __attribute__((target("popcnt")))
 #endif
 #define QR_INLINE [[gnu::always_inline]] inline
+#define QR_INLINE_LAMBDA __attribute__((always_inline))
 
 // The scoring works on lines of bits: module i of a row or column is bit i % 64 of word i / 64,
 // with one line of dark modules and one of the modules outside the finder zones, so that each
@@ -86,31 +87,25 @@ struct Bits {
 static_assert(kQrMaxSize <= 192);
 
 template <int W>
-Bits<W> operator&(const Bits<W>& a, const Bits<W>& b) {
+QR_INLINE Bits<W> operator&(const Bits<W>& a, const Bits<W>& b) {
   Bits<W> r;
   for (int i = 0; i < W; ++i) r.w[i] = a.w[i] & b.w[i];
   return r;
 }
 template <int W>
-Bits<W> operator|(const Bits<W>& a, const Bits<W>& b) {
+QR_INLINE Bits<W> operator|(const Bits<W>& a, const Bits<W>& b) {
   Bits<W> r;
   for (int i = 0; i < W; ++i) r.w[i] = a.w[i] | b.w[i];
   return r;
 }
 template <int W>
-bool IsEmpty(const Bits<W>& a) {
-  uint64_t any = 0;
-  for (int i = 0; i < W; ++i) any |= a.w[i];
-  return any == 0;
-}
-template <int W>
-Bits<W> operator^(const Bits<W>& a, const Bits<W>& b) {
+QR_INLINE Bits<W> operator^(const Bits<W>& a, const Bits<W>& b) {
   Bits<W> r;
   for (int i = 0; i < W; ++i) r.w[i] = a.w[i] ^ b.w[i];
   return r;
 }
 template <int W>
-Bits<W> operator~(const Bits<W>& a) {
+QR_INLINE Bits<W> operator~(const Bits<W>& a) {
   Bits<W> r;
   for (int i = 0; i < W; ++i) r.w[i] = ~a.w[i];
   return r;
@@ -132,12 +127,12 @@ QR_INLINE Bits<W> After(const Bits<W>& a, int k) {
   return r;
 }
 // Bits 0 .. n - 1 of one word (n clamped to 0 .. 64).
-inline uint64_t LowBits(int n) {
+QR_INLINE uint64_t LowBits(int n) {
   return n <= 0 ? 0 : n >= 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1;
 }
 // Bits lo .. hi - 1.
 template <int W>
-Bits<W> Range(int lo, int hi) {
+QR_INLINE Bits<W> Range(int lo, int hi) {
   Bits<W> r;
   for (int i = 0; i < W; ++i) r.w[i] = LowBits(hi - 64 * i) & ~LowBits(lo - 64 * i);
   return r;
@@ -148,6 +143,34 @@ QR_INLINE int Count(const Bits<W>& a) {
   int n = 0;
   for (int i = 0; i < W; ++i) n += CountWord(a.w[i]);
   return n;
+}
+// a + b as one number of W words, word 0 lowest.
+template <int W>
+QR_INLINE Bits<W> Plus(const Bits<W>& a, const Bits<W>& b) {
+  Bits<W> r;
+  uint64_t carry = 0;
+  for (int i = 0; i < W; ++i) {
+    const uint64_t sum = a.w[i] + b.w[i];
+    r.w[i] = sum + carry;
+    carry = uint64_t(sum < a.w[i]) | uint64_t(r.w[i] < sum);
+  }
+  return r;
+}
+// Of each run of set bits, the first and every second bit after it. A run that starts at an odd
+// bit clears when a bit is added at its start (the carry stops in the clear bit after it), so
+// the runs starting at odd and at even bits come apart, and each keeps the bits of its start's
+// parity.
+template <int W>
+QR_INLINE Bits<W> EverySecondOfRuns(const Bits<W>& a) {
+  Bits<W> odd_bits, even_bits;
+  for (int i = 0; i < W; ++i) {
+    odd_bits.w[i] = 0xAAAAAAAAAAAAAAAAu;
+    even_bits.w[i] = 0x5555555555555555u;
+  }
+  const Bits<W> starts = a & ~Before(a, 1);
+  const Bits<W> even_start_runs = a & Plus(a, starts & odd_bits);
+  const Bits<W> odd_start_runs = a & ~even_start_runs;
+  return (even_start_runs & even_bits) | (odd_start_runs & odd_bits);
 }
 // Calls f(i) for every set bit i, lowest first.
 template <int W, typename F>
@@ -238,22 +261,11 @@ QR_INLINE int ScoreLines(const Bits<W>* rows, const Bits<W>* columns, const Zone
     const Bits<W> free_above = ~counted_above & ~Before(counted_above, 1);
     // The pairs begin at column 1: a block at x needs column x - 1.
     const Bits<W> block = ~(a_left ^ a) & ~(a_left ^ b_left) & ~(b_left ^ b) & z.pairs[y - 1] & z.pairs[y] & free_above;
-    Bits<W> counted{};
-    if (IsEmpty(block & Before(block, 1))) {
-      // No two blocks side by side: the search takes every one of them.
-      score += 3 * Count(block);
-      counted = block | After(block, 1);
-    } else {
-      int next = 0;
-      ForEachBit(block, [&](int x) {
-        if (x < next) return;
-        score += 3;
-        counted.w[(x - 1) / 64] |= uint64_t(1) << ((x - 1) % 64);
-        counted.w[x / 64] |= uint64_t(1) << (x % 64);
-        next = x + 2;
-      });
-    }
-    counted_above = counted;
+    // The search from the left takes, of each run of blocks side by side, the first and every
+    // second one after it: the blocks of the run's parity.
+    const Bits<W> taken = EverySecondOfRuns(block);
+    score += 3 * Count(taken);
+    counted_above = taken | After(taken, 1);
   }
 
   // 3. Finder-like patterns 1:1:3:1:1, rows then columns.
@@ -287,7 +299,7 @@ int ScoreDarkMatrix(const uint8_t dark[kQrMaxSize][kQrMaxSize], int size) {
 }
 
 // Transposes eight bytes as an 8 x 8 bit matrix: bit j of byte i becomes bit i of byte j.
-uint64_t Transpose8(uint64_t x) {
+QR_INLINE uint64_t Transpose8(uint64_t x) {
   uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAu;
   x ^= t ^ (t << 7);
   t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCu;
@@ -448,17 +460,31 @@ QrPlacement ParseQrPlacement(const uint8_t* section, int length, int version) {
 void PlaceQrCodewords(const std::vector<uint8_t>& sequence, const QrPlacement& placement,
                       QrWorkMatrix* work) {
   const int size = work->size;
-  for (int x = 0; x < size; ++x)
-    for (int y = 0; y < size; ++y) work->cells[x][y] = 0;
-  for (int e = 0; e < placement.entries; ++e) {
-    int x = placement.x[size_t(e)];
-    int y = placement.y[size_t(e)];
-    if (x >= size || y >= size) continue;  // a damaged table must not write outside the symbol
-    uint8_t mask = placement.mask[size_t(e)];
-    size_t k = size_t(e) / 8;
-    // Entries past the codewords are the remainder bits: value 0, so only the mask shows.
-    bool bit = k < sequence.size() && (sequence[k] >> (7 - e % 8) & 1);
+  for (int x = 0; x < size; ++x) std::memset(work->cells[x], 0, size_t(size));
+  const uint8_t* xs = placement.x.data();
+  const uint8_t* ys = placement.y.data();
+  const uint8_t* masks = placement.mask.data();
+  const size_t entries = size_t(std::max(placement.entries, 0));
+  auto place = [&](int x, int y, uint8_t mask, bool bit) QR_INLINE_LAMBDA {
+    if (x >= size || y >= size) return;  // a damaged table must not write outside the symbol
     work->cells[x][y] = bit ? uint8_t(0xFF ^ mask) : mask;
+  };
+  // Entry 8k + j is bit j (0 = most significant) of codeword k: the eight entries of a codeword
+  // read at once. Entries past the codewords are the remainder bits: value 0, so only the mask
+  // shows.
+  const size_t whole_codewords = entries / 8;
+  for (size_t k = 0; k < whole_codewords; ++k) {
+    uint64_t x8 = 0, y8 = 0, mask8 = 0;
+    std::memcpy(&x8, xs + 8 * k, 8);
+    std::memcpy(&y8, ys + 8 * k, 8);
+    std::memcpy(&mask8, masks + 8 * k, 8);
+    const unsigned codeword = k < sequence.size() ? sequence[k] : 0;
+    for (int j = 0; j < 8; ++j)
+      place(int(x8 >> (8 * j) & 0xFF), int(y8 >> (8 * j) & 0xFF), uint8_t(mask8 >> (8 * j)), codeword >> (7 - j) & 1);
+  }
+  for (size_t e = 8 * whole_codewords; e < entries; ++e) {
+    const size_t k = e / 8;
+    place(xs[e], ys[e], masks[e], k < sequence.size() && (sequence[k] >> (7 - e % 8) & 1));
   }
 }
 

@@ -35,16 +35,30 @@ struct Character {
   std::array<int, kModes> sixths;
 };
 
+// The character of each single byte, looked up: the fitting asks for every byte of a text again
+// at every version it tries.
+const std::array<Character, 256>& SingleByteCharacters() {
+  static const std::array<Character, 256> characters = [] {
+    std::array<Character, 256> table{};
+    for (int i = 0; i < 256; ++i) {
+      const uint8_t c = uint8_t(i);
+      const bool digit = c >= '0' && c <= '9';
+      // Lower-case letters stay out of alphanumeric segments: they would decode as capitals.
+      const bool alnum = QrAlnumValue(c) >= 0 && !(c >= 'a' && c <= 'z');
+      table[size_t(i)] = {1, {digit ? kNumericSixths : kNoCost, alnum ? kAlnumSixths : kNoCost, kByteSixths, kNoCost}};
+    }
+    return table;
+  }();
+  return characters;
+}
+
 Character CharacterAt(const uint8_t* text, int length, int at) {
   const uint8_t c = text[at];
   if (IsShiftJisLeadByte(c) && at + 1 < length) {
     const bool kanji = IsQrKanji(c, text[at + 1]);
     return {2, {kNoCost, kNoCost, 2 * kByteSixths, kanji ? kKanjiSixths : kNoCost}};
   }
-  const bool digit = c >= '0' && c <= '9';
-  // Lower-case letters stay out of alphanumeric segments: they would decode as capitals.
-  const bool alnum = QrAlnumValue(c) >= 0 && !(c >= 'a' && c <= 'z');
-  return {1, {digit ? kNumericSixths : kNoCost, alnum ? kAlnumSixths : kNoCost, kByteSixths, kNoCost}};
+  return SingleByteCharacters()[c];
 }
 
 // The cheapest costs after one more character, and for each mode the mode of the segment that
@@ -57,6 +71,24 @@ struct Step {
 Step Advance(const std::array<int, kModes>& cost, bool first, const Character& ch,
              const std::array<int, kModes>& header_sixths) {
   Step next{};
+  // A switch into mode m closes the segment of the mode p != m that costs least whole (the first
+  // such mode in mode order at equal cost): the cheapest mode and the cheapest after it serve
+  // every m.
+  int cheapest = -1, runner_up = -1;
+  int cheapest_bits = 0, runner_up_bits = 0;
+  for (int p = 0; p < kModes && !first; ++p) {
+    if (cost[p] >= kNoCost) continue;
+    const int closed = WholeBits(cost[p]);
+    if (cheapest < 0 || closed < cheapest_bits) {
+      runner_up = cheapest;
+      runner_up_bits = cheapest_bits;
+      cheapest = p;
+      cheapest_bits = closed;
+    } else if (runner_up < 0 || closed < runner_up_bits) {
+      runner_up = p;
+      runner_up_bits = closed;
+    }
+  }
   for (int m = 0; m < kModes; ++m) {
     next.cost[m] = kNoCost;
     next.from[m] = uint8_t(m);
@@ -64,9 +96,9 @@ Step Advance(const std::array<int, kModes>& cost, bool first, const Character& c
     // Going on in the same segment is preferred at equal cost: fewer segments.
     int best = first ? header_sixths[m] : cost[m];
     int best_from = m;
-    for (int p = 0; p < kModes && !first; ++p) {
-      if (p == m || cost[p] >= kNoCost) continue;
-      const int switched = WholeBits(cost[p]) + header_sixths[m];
+    const int p = m == cheapest ? runner_up : cheapest;
+    if (p >= 0) {
+      const int switched = (m == cheapest ? runner_up_bits : cheapest_bits) + header_sixths[m];
       if (switched < best) {
         best = switched;
         best_from = p;

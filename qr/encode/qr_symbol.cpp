@@ -57,12 +57,17 @@ char SectionLevelLetter(char level) {
 bool IsDigitByte(uint8_t c) { return c >= '0' && c <= '9'; }
 
 // Number of portions the text is cut into at the version, each FitQrText bytes with the set
-// header; -1 when a portion would be empty or more than 16 are needed.
-int CountPortions(const char* text, int length, char level, char mode, int version) {
+// header; -1 when a portion would be empty or more than `most` (at most 16) are needed. The count
+// stops at the first portion past `most`: the rest of a long text is not fitted for nothing.
+// takes[i] is the byte length of portion i.
+int CountPortions(const char* text, int length, char level, char mode, int version, int most,
+                  int (&takes)[kQrMaxSetSymbols]) {
+  most = std::min(most, kQrMaxSetSymbols);
   int portions = 0;
   for (int at = 0; at < length;) {
     int take = std::min(FitQrText(level, text + at, length - at, mode, version, true), kMaxPortionBytes);
-    if (take <= 0 || ++portions > kQrMaxSetSymbols) return -1;
+    if (take <= 0 || ++portions > most) return -1;
+    takes[portions - 1] = take;
     at += take;
   }
   return portions;
@@ -148,17 +153,18 @@ QrMatrix* EncodeQrSet(const char* text, char level, char mode, int version, int 
   const int requested = std::clamp(division, 0, kQrMaxSetSymbols);
   int v = version;
   int total = 0;  // 0: one symbol of the whole text without header
+  int takes[kQrMaxSetSymbols] = {};  // the portions' byte lengths at v, as CountPortions found them
 
   if (requested == 0) {
     const int fit_version = v == 0 ? kQrMaxVersion : v;
     if (FitQrText(level, s, length, mode, fit_version, false) < length) {
-      total = CountPortions(s, length, level, mode, fit_version);
+      total = CountPortions(s, length, level, mode, fit_version, kQrMaxSetSymbols, takes);
       if (total < 0) return nullptr;
     }
   } else if (v != 0) {
     if (FitQrText(level, s, length, mode, v, false) < length) {
-      total = CountPortions(s, length, level, mode, v);
-      if (total < 0 || total > requested) return nullptr;
+      total = CountPortions(s, length, level, mode, v, requested, takes);
+      if (total < 0) return nullptr;
     }
   } else {
     bool found = false;
@@ -166,8 +172,8 @@ QrMatrix* EncodeQrSet(const char* text, char level, char mode, int version, int 
       if (FitQrText(level, s, length, mode, candidate, false) >= length) {
         found = true;
       } else {
-        int portions = CountPortions(s, length, level, mode, candidate);
-        if (portions > 0 && portions <= requested) {
+        int portions = CountPortions(s, length, level, mode, candidate, requested, takes);
+        if (portions > 0) {
           total = portions;
           found = true;
         }
@@ -193,9 +199,8 @@ QrMatrix* EncodeQrSet(const char* text, char level, char mode, int version, int 
   QrMatrix* set = NewSet(records);
   int at = 0;
   for (int i = 1; i <= total; ++i) {
-    int take = std::min(FitQrText(level, s + at, length - at, mode, v, true), kMaxPortionBytes);
-    EncodeQrSymbol(s + at, take, level, mode, v, mask, &set[i - 1], i, total, parity);
-    at += take;
+    EncodeQrSymbol(s + at, takes[i - 1], level, mode, v, mask, &set[i - 1], i, total, parity);
+    at += takes[i - 1];
   }
   *count = records;
   return set;

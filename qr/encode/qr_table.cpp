@@ -158,20 +158,16 @@ void FreeQrTable(uint8_t* buffer) { std::free(buffer); }
 bool FindQrSection(const uint8_t* index, size_t count, const char* section_name, uint32_t* offset,
                    uint32_t* length) {
   if (count > kIndexBytes) count = kIndexBytes;
-  uint8_t line[kMaxIndexLine];
-  size_t size = 0;
-  bool overlong = false;
+  // Each line is matched where it lies, from its first byte up to its CR or LF.
+  size_t start = 0;
   for (size_t i = 0; i < count; ++i) {
     uint8_t c = index[i];
     if (c == 0) return false;
     if (c == '\r' || c == '\n') {
-      if (!overlong && MatchIndexLine(line, size, section_name, offset, length)) return true;
-      size = 0;
-      overlong = false;
-    } else if (size < kMaxIndexLine) {
-      line[size++] = c;
-    } else {
-      overlong = true;  // longer than an index line may be: never matches
+      // A line longer than an index line may be never matches.
+      const size_t size = i - start;
+      if (size <= kMaxIndexLine && MatchIndexLine(index + start, size, section_name, offset, length)) return true;
+      start = i + 1;
     }
   }
   return false;

@@ -1,4 +1,6 @@
 // Text side of the QR encoder: escape resolution, automatic mode choice and the input filter.
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "qr/encode/qr_matrix.h"
@@ -15,6 +17,19 @@ bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
 // The nine specials of the alphanumeric set in the order of their values 36..44.
 constexpr char kAlnumSpecials[] = " $%*+-./:";
+
+// QrAlnumValue of every byte, looked up: the text scans ask it of every character.
+constexpr std::array<int8_t, 256> kAlnumValues = [] {
+  std::array<int8_t, 256> values{};
+  values.fill(-1);
+  for (int c = '0'; c <= '9'; ++c) values[size_t(c)] = int8_t(c - '0');
+  for (int c = 'A'; c <= 'Z'; ++c) values[size_t(c)] = int8_t(c - 'A' + 10);
+  for (int c = 'a'; c <= 'z'; ++c) values[size_t(c)] = int8_t(c - 'a' + 10);
+  for (int i = 0; kAlnumSpecials[i] != 0; ++i) values[uint8_t(kAlnumSpecials[i])] = int8_t(36 + i);
+  return values;
+}();
+
+bool IsLowerCase(uint8_t c) { return c >= 'a' && c <= 'z'; }
 
 }  // namespace
 
@@ -40,14 +55,7 @@ int QrKanjiValue(uint8_t lead, uint8_t trail) {
   return (diff >> 8) * 0xC0 + (diff & 0xFF);
 }
 
-int QrAlnumValue(uint8_t c) {
-  if (IsDigit(c)) return c - '0';
-  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
-  if (c == 0) return -1;
-  const char* special = std::strchr(kAlnumSpecials, c);
-  return special ? int(special - kAlnumSpecials) + 36 : -1;
-}
+int QrAlnumValue(uint8_t c) { return kAlnumValues[c]; }
 
 std::unique_ptr<char[]> UnescapeQrText(const char* text, int* length) {
   auto out = std::make_unique_for_overwrite<char[]>(kQrTextBufferSize);  // the text and its NUL are written
@@ -88,7 +96,7 @@ char DetectQrMode(const char* text, int length) {
   for (int i = 0; i < length; ++i) {
     uint8_t c = s[i];
     if (!IsDigit(c)) numeric = false;
-    bool upper_alnum = IsDigit(c) || (c >= 'A' && c <= 'Z') || (c != 0 && std::strchr(kAlnumSpecials, c));
+    bool upper_alnum = kAlnumValues[c] >= 0 && !IsLowerCase(c);
     if (!upper_alnum) alnum = false;
   }
   if (numeric) return 'N';

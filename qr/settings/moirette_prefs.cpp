@@ -94,14 +94,12 @@ void AppendChunk(MoiretteSettings& settings, ChunkState& state, const char* valu
   state.length += add;
 }
 
-bool AssignFromTable(const PrefsField* fields, size_t count, MoiretteSettings& settings, const PrefsEntry& entry) {
-  for (size_t k = 0; k < count; ++k) {
-    if (std::strcmp(fields[k].key, entry.key) == 0) {
-      AssignPrefsField(fields[k], &settings, entry.value);
-      return true;
-    }
-  }
-  return false;
+template <const auto& Fields>
+bool AssignFromTable(MoiretteSettings& settings, const PrefsEntry& entry) {
+  const PrefsField* field = FindPrefsField<Fields>(entry.key, std::strlen(entry.key));
+  if (field == nullptr) return false;
+  AssignPrefsField(*field, &settings, entry.value);
+  return true;
 }
 
 void AssignEntry(MoiretteSettings& settings, ChunkState& chunks, const PrefsEntry& entry) {
@@ -121,8 +119,8 @@ void AssignEntry(MoiretteSettings& settings, ChunkState& chunks, const PrefsEntr
     }
     return;
   }
-  if (AssignFromTable(kSavedFields, std::size(kSavedFields), settings, entry)) return;
-  AssignFromTable(kReadOnlyFields, std::size(kReadOnlyFields), settings, entry);
+  if (AssignFromTable<kSavedFields>(settings, entry)) return;
+  AssignFromTable<kReadOnlyFields>(settings, entry);
 }
 
 }  // namespace

@@ -25,7 +25,14 @@ void CreateDefaultMoiretteSettings() {
   ReleaseMoiretteSettings();
   auto* settings = new (std::nothrow) MoiretteSettings;
   if (settings == nullptr) return;
-  ApplyDefaultMoiretteSettings(*settings);
+  // The defaults depend on nothing but the tables: worked out once, every fresh record is a
+  // byte copy of them.
+  static const MoiretteSettings* const defaults = [] {
+    static MoiretteSettings record;
+    ApplyDefaultMoiretteSettings(record);
+    return &record;
+  }();
+  std::memcpy(static_cast<void*>(settings), defaults, sizeof *settings);
   gMoiretteSettings = settings;
 }
 
