@@ -3,28 +3,34 @@
 #include <dlfcn.h>
 
 #include <map>
+#include <mutex>
 
 namespace pm {
 
 namespace {
+std::mutex gFolderLock;  // the server's threads may ask for the first module at once
 std::string (*gFolderSource)() = nullptr;
-std::string& ModuleFolder() {
-  static std::string folder;
+std::string gFolder;
+
+// The folder set for the modules, asked of its source the first time; empty when none is set.
+std::string ModuleFolder() {
+  std::lock_guard<std::mutex> hold(gFolderLock);
   if (gFolderSource) {
-    folder = gFolderSource();
+    gFolder = gFolderSource();
     gFolderSource = nullptr;
   }
-  return folder;
+  return gFolder;
 }
 }  // namespace
 
 void SetHostModuleFolder(std::string (*folder)()) {
-  ModuleFolder().clear();
+  std::lock_guard<std::mutex> hold(gFolderLock);
+  gFolder.clear();
   gFolderSource = folder;
 }
 
 std::string HostModulePath(const char* file) {
-  if (!ModuleFolder().empty()) return ModuleFolder() + file;
+  if (const std::string folder = ModuleFolder(); !folder.empty()) return folder + file;
   Dl_info info{};
   std::string dir;
   if (dladdr(reinterpret_cast<const void*>(&HostModulePath), &info) != 0 && info.dli_fname) dir = info.dli_fname;
