@@ -157,20 +157,26 @@ void FreeQrTable(uint8_t* buffer) { std::free(buffer); }
 
 bool FindQrSection(const uint8_t* index, size_t count, const char* section_name, uint32_t* offset,
                    uint32_t* length) {
+  if (count == 0) return false;
   if (count > kIndexBytes) count = kIndexBytes;
-  // Each line is matched where it lies, from its first byte up to its CR or LF.
-  size_t start = 0;
-  for (size_t i = 0; i < count; ++i) {
-    uint8_t c = index[i];
-    if (c == 0) return false;
-    if (c == '\r' || c == '\n') {
-      // A line longer than an index line may be never matches.
-      const size_t size = i - start;
-      if (size <= kMaxIndexLine && MatchIndexLine(index + start, size, section_name, offset, length)) return true;
-      start = i + 1;
-    }
+  // Only lines ended by a CR or LF before the first NUL byte are looked at. Each line is matched
+  // where it lies, from its first byte up to its CR or LF; the line ends are found with memchr,
+  // a line at a time rather than a comparison per byte.
+  const uint8_t* end = index + count;
+  if (const void* nul = std::memchr(index, 0, count)) end = static_cast<const uint8_t*>(nul);
+  const uint8_t* start = index;
+  const uint8_t* next_cr = static_cast<const uint8_t*>(std::memchr(start, '\r', size_t(end - start)));
+  const uint8_t* next_lf = static_cast<const uint8_t*>(std::memchr(start, '\n', size_t(end - start)));
+  for (;;) {
+    const uint8_t* line_end = next_cr == nullptr ? next_lf : next_lf == nullptr ? next_cr : std::min(next_cr, next_lf);
+    if (line_end == nullptr) return false;  // no line ends before the NUL or the end of the bytes
+    // A line longer than an index line may be never matches.
+    const size_t size = size_t(line_end - start);
+    if (size <= kMaxIndexLine && MatchIndexLine(start, size, section_name, offset, length)) return true;
+    start = line_end + 1;
+    if (next_cr == line_end) next_cr = static_cast<const uint8_t*>(std::memchr(start, '\r', size_t(end - start)));
+    if (next_lf == line_end) next_lf = static_cast<const uint8_t*>(std::memchr(start, '\n', size_t(end - start)));
   }
-  return false;
 }
 
 namespace {
