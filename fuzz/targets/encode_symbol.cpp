@@ -129,9 +129,11 @@ void CheckReadBack(int type, const std::string& text) {
   }
   qmtest::Looks looks = qmtest::LooksOf(DefaultBlock(type));
   looks.fuse_check_digit = 1;
-  const auto symbol = qmtest::SizedAndEncoded(type, looks, text.c_str());
-  if (symbol->bar_count == 0) return;  // more symbols than the record holds
-  Require(ReadLinear(*symbol, format) == expected, "a linear symbol reads as other data");
+  qm::BarSymbol& symbol = ZeroedSymbol(1);
+  qmtest::SizeWith(type, looks, symbol);
+  qm::EncodeSymbol(text.c_str(), nullptr, type, 0, symbol);
+  if (symbol.bar_count == 0) return;  // more symbols than the record holds
+  Require(ReadLinear(symbol, format) == expected, "a linear symbol reads as other data");
 }
 
 }  // namespace
@@ -163,10 +165,11 @@ int EncodeSymbolEntry(const uint8_t* data, size_t size) {
   const std::string data_text = in.Text(257, &has_option);
   const std::string option_text = in.Text(257);
 
-  const auto symbol = qmtest::SizedAndEncoded(type, qmtest::LooksOf(p), data_text.c_str(),
-                                              has_option ? option_text.c_str() : nullptr, barcode_toji);
-  CheckSymbol(*symbol);
-  if (type < 0 || type >= qm::kSymbologyCount) Require(symbol->bar_count == 0, "a type outside 0..25 drew bars");
+  qm::BarSymbol& symbol = ZeroedSymbol(0);
+  qmtest::SizeWith(type, qmtest::LooksOf(p), symbol);
+  qm::EncodeSymbol(data_text.c_str(), has_option ? option_text.c_str() : nullptr, type, barcode_toji, symbol);
+  CheckSymbol(symbol);
+  if (type < 0 || type >= qm::kSymbologyCount) Require(symbol.bar_count == 0, "a type outside 0..25 drew bars");
   CheckReadBack(type, data_text);
   return 0;
 }

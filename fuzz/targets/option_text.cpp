@@ -40,13 +40,14 @@ int OptionTextEntry(const uint8_t* data, size_t size) {
   const qm::SymbologyParams& p = settings->params[type];
   qmtest::Looks looks = qmtest::LooksOf(p);
   looks.ocrtext_align = int(variant >> 1) % 4 - 1;
-  const auto symbol = qmtest::Sized(type, looks);
+  qm::BarSymbol& symbol = ZeroedSymbol(0);
+  qmtest::SizeWith(type, looks, symbol);
   // A book or magazine text sits beside the symbol in fixed cells below 20 quiet-zone modules, as a
   // text block from 20 on (the type's own 29.31).
-  if (type == qm::JanPublication && (variant & 1)) symbol->quiet_zone_modules = 10;
-  qm::EncodeSymbol(kSampleTexts[type], nullptr, type, barcode_toji, *symbol);
-  qm::LayoutOptionText(text.c_str(), type, barcode_toji, *symbol);
-  CheckSymbol(*symbol);
+  if (type == qm::JanPublication && (variant & 1)) symbol.quiet_zone_modules = 10;
+  qm::EncodeSymbol(kSampleTexts[type], nullptr, type, barcode_toji, symbol);
+  qm::LayoutOptionText(text.c_str(), type, barcode_toji, symbol);
+  CheckSymbol(symbol);
   return 0;
 }
 
