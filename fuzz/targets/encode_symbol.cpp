@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -90,10 +91,11 @@ std::string ReadLinear(const qm::BarSymbol& s, ZXing::BarcodeFormat format) {
   const int width = int(std::lround(s.cursor_x * scale)) + 2 * kQuiet;
   std::vector<uint8_t> pixels(size_t(width) * kRows, 255);
   for (int i = 0; i < s.bar_count; ++i) {
-    const long from = kQuiet + std::lround(s.bars[i].x * scale);
-    const long to = kQuiet + std::lround((s.bars[i].x + s.bars[i].width) * scale);
+    const long from = std::max(0L, kQuiet + std::lround(s.bars[i].x * scale));
+    const long to = std::min(long(width), kQuiet + std::lround((s.bars[i].x + s.bars[i].width) * scale));
+    if (from >= to) continue;
     for (int row = 0; row < kRows; ++row)
-      for (long x = std::max(0L, from); x < std::min(long(width), to); ++x) pixels[size_t(row) * size_t(width) + size_t(x)] = 0;
+      std::fill_n(pixels.begin() + std::ptrdiff_t(size_t(row) * size_t(width) + size_t(from)), to - from, uint8_t(0));
   }
   ZXing::DecodeHints hints;
   hints.setFormats(format);
