@@ -228,9 +228,11 @@ void WritePrefsField(PrefsWriter& writer, const char* key, const PrefsField& fie
   const char* at = static_cast<const char*>(record) + field.offset;
   switch (field.kind) {
     case PrefsFieldKind::Text: {
-      char text[kMaxPrefsLineChars * 8];
-      CopyTextField(text, field.size < sizeof text ? field.size : sizeof text, at);
-      WritePrefsText(writer, key, text);
+      // The field's text as CopyTextField would cut it into a buffer of kMaxTextChars + 1 bytes,
+      // written from the field itself.
+      constexpr size_t kMaxTextChars = kMaxPrefsLineChars * 8 - 1;
+      const size_t limit = field.size - 1 < kMaxTextChars ? field.size - 1 : kMaxTextChars;
+      WriteEntry(writer, key, "\"", at, TextFieldCutLength(at, limit), "\"");
       break;
     }
     case PrefsFieldKind::Short: {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -90,10 +91,11 @@ std::string ReadLinear(const qm::BarSymbol& s, ZXing::BarcodeFormat format) {
   const int width = int(std::lround(s.cursor_x * scale)) + 2 * kQuiet;
   std::vector<uint8_t> pixels(size_t(width) * kRows, 255);
   for (int i = 0; i < s.bar_count; ++i) {
-    const long from = kQuiet + std::lround(s.bars[i].x * scale);
-    const long to = kQuiet + std::lround((s.bars[i].x + s.bars[i].width) * scale);
+    const long from = std::max(0L, kQuiet + std::lround(s.bars[i].x * scale));
+    const long to = std::min(long(width), kQuiet + std::lround((s.bars[i].x + s.bars[i].width) * scale));
+    if (from >= to) continue;
     for (int row = 0; row < kRows; ++row)
-      for (long x = std::max(0L, from); x < std::min(long(width), to); ++x) pixels[size_t(row) * size_t(width) + size_t(x)] = 0;
+      std::fill_n(pixels.begin() + std::ptrdiff_t(size_t(row) * size_t(width) + size_t(from)), to - from, uint8_t(0));
   }
   ZXing::DecodeHints hints;
   hints.setFormats(format);
@@ -129,9 +131,11 @@ void CheckReadBack(int type, const std::string& text) {
   }
   qmtest::Looks looks = qmtest::LooksOf(DefaultBlock(type));
   looks.fuse_check_digit = 1;
-  const auto symbol = qmtest::SizedAndEncoded(type, looks, text.c_str());
-  if (symbol->bar_count == 0) return;  // more symbols than the record holds
-  Require(ReadLinear(*symbol, format) == expected, "a linear symbol reads as other data");
+  qm::BarSymbol& symbol = ZeroedSymbol(1);
+  qmtest::SizeWith(type, looks, symbol);
+  qm::EncodeSymbol(text.c_str(), nullptr, type, 0, symbol);
+  if (symbol.bar_count == 0) return;  // more symbols than the record holds
+  Require(ReadLinear(symbol, format) == expected, "a linear symbol reads as other data");
 }
 
 }  // namespace
@@ -163,10 +167,11 @@ int EncodeSymbolEntry(const uint8_t* data, size_t size) {
   const std::string data_text = in.Text(257, &has_option);
   const std::string option_text = in.Text(257);
 
-  const auto symbol = qmtest::SizedAndEncoded(type, qmtest::LooksOf(p), data_text.c_str(),
-                                              has_option ? option_text.c_str() : nullptr, barcode_toji);
-  CheckSymbol(*symbol);
-  if (type < 0 || type >= qm::kSymbologyCount) Require(symbol->bar_count == 0, "a type outside 0..25 drew bars");
+  qm::BarSymbol& symbol = ZeroedSymbol(0);
+  qmtest::SizeWith(type, qmtest::LooksOf(p), symbol);
+  qm::EncodeSymbol(data_text.c_str(), has_option ? option_text.c_str() : nullptr, type, barcode_toji, symbol);
+  CheckSymbol(symbol);
+  if (type < 0 || type >= qm::kSymbologyCount) Require(symbol.bar_count == 0, "a type outside 0..25 drew bars");
   CheckReadBack(type, data_text);
   return 0;
 }

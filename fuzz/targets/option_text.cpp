@@ -21,6 +21,21 @@ constexpr const char* kSampleTexts[qm::kSymbologyCount] = {
     "(01)04912345123459", "(01)04912345123459(3103)001750", "(01)04912345123459", "(01)04912345123459",
     "(01)04912345123459"};
 
+// The sample symbol as EncodeSymbol leaves it, before the option text is laid out: the same for
+// every input of a type, binding direction, text alignment and quiet zone, so each is encoded once
+// (on first use) and copied for the inputs after.
+const qm::BarSymbol& EncodedSample(int type, int barcode_toji, const qmtest::Looks& looks, bool narrow_quiet_zone) {
+  static std::unique_ptr<qm::BarSymbol> samples[qm::kSymbologyCount][2][4][2];
+  std::unique_ptr<qm::BarSymbol>& sample = samples[type][barcode_toji][looks.ocrtext_align + 1][narrow_quiet_zone];
+  if (!sample) {
+    sample = std::make_unique<qm::BarSymbol>();
+    qmtest::SizeWith(type, looks, *sample);
+    if (narrow_quiet_zone) sample->quiet_zone_modules = 10;
+    qm::EncodeSymbol(kSampleTexts[type], nullptr, type, barcode_toji, *sample);
+  }
+  return *sample;
+}
+
 }  // namespace
 
 int OptionTextEntry(const uint8_t* data, size_t size) {
@@ -40,11 +55,12 @@ int OptionTextEntry(const uint8_t* data, size_t size) {
   const qm::SymbologyParams& p = settings->params[type];
   qmtest::Looks looks = qmtest::LooksOf(p);
   looks.ocrtext_align = int(variant >> 1) % 4 - 1;
-  const auto symbol = qmtest::Sized(type, looks);
   // A book or magazine text sits beside the symbol in fixed cells below 20 quiet-zone modules, as a
   // text block from 20 on (the type's own 29.31).
-  if (type == qm::JanPublication && (variant & 1)) symbol->quiet_zone_modules = 10;
-  qm::EncodeSymbol(kSampleTexts[type], nullptr, type, barcode_toji, *symbol);
+  const bool narrow_quiet_zone = type == qm::JanPublication && (variant & 1);
+  static const auto symbol = std::make_unique<qm::BarSymbol>();
+  std::memcpy(static_cast<void*>(symbol.get()), &EncodedSample(type, barcode_toji, looks, narrow_quiet_zone),
+              sizeof(qm::BarSymbol));
   qm::LayoutOptionText(text.c_str(), type, barcode_toji, *symbol);
   CheckSymbol(*symbol);
   return 0;

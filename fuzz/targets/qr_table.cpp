@@ -3,6 +3,17 @@
 // reads its sections from the file.
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QM_FUZZ_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QM_FUZZ_ASAN 1
+#endif
+#endif
+#if QM_FUZZ_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include "fuzz/fuzz_entries.h"
 #include "qr/encode/qr_matrix.h"
 #include "qr/encode/qr_table.h"
@@ -18,13 +29,23 @@ constexpr const char* kSectionNames[] = {
     "QRA_S41L", "QRA_S1L",  "QRA_S01X", "QRB",      "",         "QRA_S01LL"};
 constexpr size_t kSectionCount = sizeof kSectionNames / sizeof kSectionNames[0];
 
-void CheckExpanded(uint8_t* buffer, int length, const char* what) {
-  Require((buffer == nullptr) == (length == 0), what);
-  Require(length >= 0, what);
-  // Touch every byte, so that the sanitizer sees a length longer than the buffer.
+// Reads every byte, so that the address sanitizer reports a length longer than the buffer.
+void TouchEveryByte(const uint8_t* buffer, int length) {
   unsigned sum = 0;
   for (int i = 0; i < length; ++i) sum += buffer[i];
   (void)sum;
+}
+
+void CheckExpanded(uint8_t* buffer, int length, const char* what) {
+  Require((buffer == nullptr) == (length == 0), what);
+  Require(length >= 0, what);
+#if QM_FUZZ_ASAN
+  // The sanitizer's shadow memory tells at once whether the whole length is the buffer's; only a
+  // length that is not reads the bytes, for the sanitizer's own report.
+  if (length > 0 && __asan_region_is_poisoned(buffer, size_t(length)) != nullptr) TouchEveryByte(buffer, length);
+#else
+  TouchEveryByte(buffer, length);
+#endif
   qm::FreeQrTable(buffer);
 }
 

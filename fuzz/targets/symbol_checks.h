@@ -2,11 +2,23 @@
 #pragma once
 
 #include <cstring>
+#include <memory>
 
 #include "fuzz/fuzz_entries.h"
 #include "linear/encode/bar_symbol.h"
 
 namespace qmfuzz {
+
+// A zero-filled record, as a fresh one from qmtest::Sized, made once per slot for the whole run:
+// a new record of some 30 KB per input is mostly the allocator's fresh pages, and costs more
+// than encoding a short text. The next call of the same slot fills it with zeros again.
+inline qm::BarSymbol& ZeroedSymbol(int slot) {
+  static std::unique_ptr<qm::BarSymbol> records[2];
+  std::unique_ptr<qm::BarSymbol>& record = records[slot];
+  if (!record) record = std::make_unique<qm::BarSymbol>();
+  std::memset(static_cast<void*>(record.get()), 0, sizeof(qm::BarSymbol));
+  return *record;
+}
 
 inline void CheckSymbol(const qm::BarSymbol& s) {
   Require(s.bar_count >= 0 && s.bar_count <= qm::kMaxBars, "bar_count outside 0..1236");

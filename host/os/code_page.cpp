@@ -343,6 +343,13 @@ std::string Utf8FromCodePage932(std::string_view bytes, int* invalid) {
 }
 
 std::string CodePage932FromUtf8(std::string_view text, int* invalid) {
+  // Plain ASCII, as most paths are, is the same in UTF-8 and code page 932.
+  size_t ascii = 0;
+  while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+  if (ascii == text.size()) {
+    if (invalid) *invalid = 0;
+    return std::string(text);
+  }
   int bad_utf8 = 0;
   int bad_cp = 0;
   std::string out = EncodeCodePage932(DecodeUtf8(text, &bad_utf8), &bad_cp);

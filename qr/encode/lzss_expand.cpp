@@ -12,6 +12,8 @@ namespace {
 constexpr int kWindowSize = 4096;
 constexpr int kWindowStart = 4078;  // 4096 - 18: the look-ahead of the compressor
 constexpr size_t kOutputStep = 8192;
+constexpr size_t kGroupOutputMax = 8 * 18;  // eight references of the longest run
+constexpr size_t kGroupInputMax = 8 * 2;    // eight two-byte references
 // A section is at most a few hundred kilobytes; an int length bounds any stream: the output
 // never grows past the last whole step below INT32_MAX.
 constexpr size_t kMaxOutput = size_t(INT32_MAX) / kOutputStep * kOutputStep;
@@ -45,6 +47,30 @@ uint8_t* LzssExpand(const uint8_t* compressed, size_t count, int* length) {
   bool ok = true;
   while (ok && in < count) {
     unsigned flags = compressed[in++];
+    // A whole flag group with room for its longest output (eight references) and all of its input
+    // (eight references): no step of it can reach the output's end or the stream's.
+    if (capacity - used >= kGroupOutputMax && count - in >= kGroupInputMax) {
+      for (int bit = 0; bit < 8; ++bit, flags >>= 1) {
+        if (flags & 1) {
+          const uint8_t c = compressed[in++];
+          out[used++] = c;
+          g_window[r] = c;
+          r = (r + 1) & (kWindowSize - 1);
+        } else {
+          const unsigned b0 = compressed[in], b1 = compressed[in + 1];
+          in += 2;
+          const unsigned source = b0 | ((b1 & 0xF0u) << 4);
+          const unsigned run = (b1 & 0x0Fu) + 3;
+          for (unsigned k = 0; k < run; ++k) {
+            const uint8_t c = g_window[(source + k) & (kWindowSize - 1)];
+            out[used++] = c;
+            g_window[r] = c;
+            r = (r + 1) & (kWindowSize - 1);
+          }
+        }
+      }
+      continue;
+    }
     for (int bit = 0; ok && bit < 8 && in < count; ++bit, flags >>= 1) {
       if (flags & 1) {
         // A literal.

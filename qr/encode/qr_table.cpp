@@ -157,20 +157,26 @@ void FreeQrTable(uint8_t* buffer) { std::free(buffer); }
 
 bool FindQrSection(const uint8_t* index, size_t count, const char* section_name, uint32_t* offset,
                    uint32_t* length) {
+  if (count == 0) return false;
   if (count > kIndexBytes) count = kIndexBytes;
-  // Each line is matched where it lies, from its first byte up to its CR or LF.
-  size_t start = 0;
-  for (size_t i = 0; i < count; ++i) {
-    uint8_t c = index[i];
-    if (c == 0) return false;
-    if (c == '\r' || c == '\n') {
-      // A line longer than an index line may be never matches.
-      const size_t size = i - start;
-      if (size <= kMaxIndexLine && MatchIndexLine(index + start, size, section_name, offset, length)) return true;
-      start = i + 1;
-    }
+  // Only lines ended by a CR or LF before the first NUL byte are looked at. Each line is matched
+  // where it lies, from its first byte up to its CR or LF; the line ends are found with memchr,
+  // a line at a time rather than a comparison per byte.
+  const uint8_t* end = index + count;
+  if (const void* nul = std::memchr(index, 0, count)) end = static_cast<const uint8_t*>(nul);
+  const uint8_t* start = index;
+  const uint8_t* next_cr = static_cast<const uint8_t*>(std::memchr(start, '\r', size_t(end - start)));
+  const uint8_t* next_lf = static_cast<const uint8_t*>(std::memchr(start, '\n', size_t(end - start)));
+  for (;;) {
+    const uint8_t* line_end = next_cr == nullptr ? next_lf : next_lf == nullptr ? next_cr : std::min(next_cr, next_lf);
+    if (line_end == nullptr) return false;  // no line ends before the NUL or the end of the bytes
+    // A line longer than an index line may be never matches.
+    const size_t size = size_t(line_end - start);
+    if (size <= kMaxIndexLine && MatchIndexLine(start, size, section_name, offset, length)) return true;
+    start = line_end + 1;
+    if (next_cr == line_end) next_cr = static_cast<const uint8_t*>(std::memchr(start, '\r', size_t(end - start)));
+    if (next_lf == line_end) next_lf = static_cast<const uint8_t*>(std::memchr(start, '\n', size_t(end - start)));
   }
-  return false;
 }
 
 namespace {
@@ -280,34 +286,62 @@ void Remember(const char* path, const pm::FileIdentity& identity, const char* se
 
 enum class ReadOutcome { kSection, kNotInFile, kFailed };
 
-// The section as the file holds it now. kFailed (the file cannot be opened or read) is never
-// remembered; the other outcomes belong to the identity the file had when it was opened.
-ReadOutcome ReadFromFile(const char* path, const char* section_name, pm::FileIdentity* identity,
-                         int64_t* opened_at, uint8_t** data, int* length) {
-  *data = NotFound(length);
+// The table file opened for reading sections: its identity, the time it was opened at and its
+// index bytes. `identified` is false when it cannot be opened or its identity is not known, `open`
+// also when its index cannot be read.
+struct OpenTable {
   TableFile file;
-  *opened_at = pm::FileClockNow();
-  file.handle = _lopen(path, OF_READ);
-  if (file.handle == HFILE_ERROR || !pm::GetFileIdentity(file.handle, identity)) return ReadOutcome::kFailed;
-  ++g_file_reads;
+  bool identified = false;
+  bool open = false;
+  pm::FileIdentity identity;
+  int64_t opened_at = 0;
   uint8_t index[kIndexBytes];
-  const UINT index_bytes = _lread(file.handle, index, UINT(kIndexBytes));
-  if (index_bytes == UINT(HFILE_ERROR) || index_bytes > kIndexBytes) return ReadOutcome::kFailed;
+  UINT index_bytes = 0;
+  LONG file_size = -1;  // asked of the file when a section is first found in the index
+};
+
+void OpenTableFile(const char* path, OpenTable* table) {
+  table->opened_at = pm::FileClockNow();
+  table->file.handle = _lopen(path, OF_READ);
+  if (table->file.handle == HFILE_ERROR || !pm::GetFileIdentity(table->file.handle, &table->identity)) return;
+  table->identified = true;
+  table->index_bytes = _lread(table->file.handle, table->index, UINT(kIndexBytes));
+  table->open = table->index_bytes != UINT(HFILE_ERROR) && table->index_bytes <= kIndexBytes;
+}
+
+// The section as the open file holds it. kFailed (the file cannot be read) is never remembered;
+// the other outcomes belong to the identity the file had when it was opened.
+ReadOutcome ReadSection(OpenTable* table, const char* section_name, uint8_t** data, int* length) {
+  *data = NotFound(length);
   uint32_t offset = 0, size = 0;
-  if (!FindQrSection(index, index_bytes, section_name, &offset, &size) || offset == 0 || size == 0)
+  if (!FindQrSection(table->index, table->index_bytes, section_name, &offset, &size) || offset == 0 || size == 0)
     return ReadOutcome::kNotInFile;
   // An index entry that reaches past the end of the file is not a section of it.
-  const LONG file_size = _llseek(file.handle, 0, FILE_END);
+  if (table->file_size < 0) table->file_size = _llseek(table->file.handle, 0, FILE_END);
+  const LONG file_size = table->file_size;
   if (file_size == HFILE_ERROR || file_size < 0) return ReadOutcome::kFailed;
   if (offset > uint32_t(file_size) || size > uint32_t(file_size) - offset) return ReadOutcome::kNotInFile;
-  if (_llseek(file.handle, LONG(offset), FILE_BEGIN) != LONG(offset)) return ReadOutcome::kFailed;
+  if (_llseek(table->file.handle, LONG(offset), FILE_BEGIN) != LONG(offset)) return ReadOutcome::kFailed;
   auto* compressed = static_cast<uint8_t*>(std::malloc(size));
   if (compressed == nullptr) return ReadOutcome::kFailed;
-  const UINT read = _lread(file.handle, compressed, size);
+  const UINT read = _lread(table->file.handle, compressed, size);
   if (read == size) *data = ExpandSection(section_name, compressed, size, length);
   std::free(compressed);
   if (read != size) return ReadOutcome::kFailed;
   return *data != nullptr ? ReadOutcome::kSection : ReadOutcome::kNotInFile;
+}
+
+// A section read from the open file (counted as a read of the file once it is open), kept in
+// memory when the file had settled.
+uint8_t* ReadAndRemember(const char* path, OpenTable* table, const char* section_name, int* length) {
+  *length = 0;
+  if (table->identified) ++g_file_reads;
+  if (!table->open) return nullptr;
+  uint8_t* data = nullptr;
+  const ReadOutcome outcome = ReadSection(table, section_name, &data, length);
+  if (outcome != ReadOutcome::kFailed && table->identity.changed_ns + kSettleNs < table->opened_at)
+    Remember(path, table->identity, section_name, data, *length);
+  return data;
 }
 
 }  // namespace
@@ -333,13 +367,9 @@ uint8_t* ReadQrTableAt(const char* path, const char* section_name, int* length) 
   *length = 0;
   if (path == nullptr || path[0] == '\0' || section_name == nullptr) return nullptr;
   if (const CachedSection* cached = CachedLookup(path, section_name)) return CopyOut(*cached, length);
-  pm::FileIdentity identity;
-  int64_t opened_at = 0;
-  uint8_t* data = nullptr;
-  const ReadOutcome outcome = ReadFromFile(path, section_name, &identity, &opened_at, &data, length);
-  if (outcome != ReadOutcome::kSection && outcome != ReadOutcome::kNotInFile) return data;
-  if (identity.changed_ns + kSettleNs < opened_at) Remember(path, identity, section_name, data, *length);
-  return data;
+  OpenTable table;
+  OpenTableFile(path, &table);
+  return ReadAndRemember(path, &table, section_name, length);
 }
 
 namespace {
@@ -355,9 +385,21 @@ void ReadQrTableGroupAt(const char* path, const char* const* section_names, int 
   for (int i = 0; i < count; ++i) views[i] = QrSectionView{};
   if (path == nullptr || path[0] == '\0') return;
   if (CachedGroupLookup(path, section_names, count, views)) return;
+  // The sections not kept are read from one opening of the file, as ReadQrTableAt reads each.
+  OpenTable table;
+  bool opened = false;
   for (int i = 0; i < count; ++i) {
     int length = 0;
-    uint8_t* data = ReadQrTableAt(path, section_names[i], &length);
+    uint8_t* data = nullptr;
+    if (section_names[i] != nullptr) {
+      if (const CachedSection* cached = CachedLookup(path, section_names[i])) {
+        data = CopyOut(*cached, &length);
+      } else {
+        if (!opened) OpenTableFile(path, &table);
+        opened = true;
+        data = ReadAndRemember(path, &table, section_names[i], &length);
+      }
+    }
     g_group_sections[i].assign(data, data + (data != nullptr ? length : 0));
     FreeQrTable(data);
     if (data != nullptr) views[i] = QrSectionView{g_group_sections[i].data(), length};

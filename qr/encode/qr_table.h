@@ -46,7 +46,8 @@ struct QrSectionView {
 };
 constexpr int kQrMaxGroupSections = 4;
 void ReadQrTableGroupAt(const char* path, const char* const* section_names, int count, QrSectionView* views);
-// How often ReadQrTable has opened and read the file so far in this process.
+// How many sections the reader has read from the file, rather than served from memory, so far in
+// this process (a group reads its sections from one opening of the file).
 uint64_t QrTableFileReads();
 void FreeQrTable(uint8_t* buffer);
 
