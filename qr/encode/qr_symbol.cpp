@@ -1,6 +1,7 @@
 // One QR symbol from its text portion, the division of a text into a Structured Append set, and
 // the capacity estimates of the dialog.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <cstdio>
 #include <memory>
@@ -81,7 +82,14 @@ QrWorkMatrix& ScratchMatrix() {
   return work;
 }
 
-QrMatrix* NewSet(int count) { return new QrMatrix[size_t(count)](); }
+// The records of a set, each cleared up to its modules. The modules are left as they come: a
+// symbol writes all of its size, and nothing reads beyond it (an empty slot has size 0). Zeroed,
+// a set of large records costs more in touched memory than encoding small symbols.
+QrMatrix* NewSet(int count) {
+  QrMatrix* set = new QrMatrix[size_t(count)];
+  for (int i = 0; i < count; ++i) std::memset(&set[i], 0, offsetof(QrMatrix, cells));
+  return set;
+}
 
 }  // namespace
 
