@@ -161,6 +161,18 @@ std::vector<QrSegment> PlanQrSegments(const std::vector<uint8_t>& text, int vers
   return segments;
 }
 
+int QrSegmentsBits(const uint8_t* text, int length, int version) {
+  const std::array<int, kModes> header = HeaderSixths(version);
+  std::array<int, kModes> cost{};
+  for (int at = 0; at < length;) {
+    const Character ch = CharacterAt(text, length, at);
+    cost = Advance(cost, at == 0, ch, header).cost;
+    at += ch.bytes;
+  }
+  int mode = 0;
+  return length > 0 ? CheapestBits(cost, &mode) : 0;
+}
+
 int FitQrSegments(const uint8_t* text, int length, int version, int budget_bits) {
   const std::array<int, kModes> header = HeaderSixths(version);
   std::array<int, kModes> cost{};

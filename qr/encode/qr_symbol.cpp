@@ -74,6 +74,20 @@ int CountPortions(const char* text, int length, char level, char mode, int versi
   return portions;
 }
 
+// The bits of a whole mixed-mode text at each class of count-field widths (versions 1-9, 10-26,
+// 27-40), each computed when first asked: for the search over versions, which asks at every one.
+struct MixedTextBits {
+  const char* text;
+  int length;
+  int bits[3] = {-1, -1, -1};
+  int At(int version) {
+    const int width_class = QrCountIncrement('N', version) / 2;  // numeric fields grow by 0, 2, 4
+    int& b = bits[width_class];
+    if (b < 0) b = QrSegmentsBits(reinterpret_cast<const uint8_t*>(text), length, version);
+    return b;
+  }
+};
+
 // The working matrix of the symbol being built, one for the process (encodings never overlap):
 // fresh 62 kilobytes per symbol would cost a small symbol more than its encoding. Every module of
 // the symbol's size is written before it is read.
@@ -175,11 +189,16 @@ QrMatrix* EncodeQrSet(const char* text, char level, char mode, int version, int 
       if (total < 0) return nullptr;
     }
   } else {
+    // In mixed mode the bits of the whole text tell at once whether it fits one symbol, and rule
+    // out the versions whose `requested` portions hold fewer bits in all than the whole takes.
+    MixedTextBits mixed{s, length};
     bool found = false;
     for (int candidate = 1; candidate <= kQrMaxVersion && !found; ++candidate) {
-      if (FitQrText(level, s, length, mode, candidate, false) >= length) {
+      const int capacity = QrCapacityBits(candidate, QrLevelIndex(level));
+      const int whole_bits = mode == 'M' ? mixed.At(candidate) : 0;
+      if (mode == 'M' ? whole_bits <= capacity : FitQrText(level, s, length, mode, candidate, false) >= length) {
         found = true;
-      } else {
+      } else if (mode != 'M' || whole_bits <= requested * (capacity - kQrSetHeaderBits)) {
         int portions = CountPortions(s, length, level, mode, candidate, requested, takes);
         if (portions > 0) {
           total = portions;
