@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -239,43 +240,46 @@ QR_INLINE void FillZones(int size, Zones<W>* z) {
   }
 }
 
-// The penalty of one masked symbol, given its rows (bit x of row y: module (x, y) dark) and
-// columns (bit y of column x).
+// Rule 2 between rows y - 1 (`above`) and y (`row`): 2 x 2 blocks of one colour, the block at x
+// covering columns x - 1 and x, tried from the left; a counted block's lower modules are excluded
+// from the next pair of rows, so counted blocks never share a module. In the same pair of rows the
+// search goes on two columns further. *counted_above holds the modules of row y - 1 taken by a
+// block of rows y - 2 and y - 1, and receives those of row y.
 template <int W>
-QR_INLINE int ScoreLines(const Bits<W>* rows, const Bits<W>* columns, const Zones<W>& z) {
+QR_INLINE int ScoreBlocks(const Bits<W>& above, const Bits<W>& row, const Bits<W>& pairs_above,
+                          const Bits<W>& pairs, Bits<W>* counted_above) {
+  const Bits<W> above_left = Before(above, 1), row_left = Before(row, 1);
+  const Bits<W> free_above = ~*counted_above & ~Before(*counted_above, 1);
+  // The pairs begin at column 1: a block at x needs column x - 1.
+  const Bits<W> block = ~(above_left ^ above) & ~(above_left ^ row_left) & ~(row_left ^ row) & pairs_above & pairs & free_above;
+  // The search from the left takes, of each run of blocks side by side, the first and every
+  // second one after it: the blocks of the run's parity.
+  const Bits<W> taken = EverySecondOfRuns(block);
+  *counted_above = taken | After(taken, 1);
+  return 3 * Count(taken);
+}
+
+// The penalty of one masked symbol, given its rows (bit x of row y: module (x, y) dark) and
+// columns (bit y of column x), or any number from `limit` on once the penalty reaches it. The
+// rules' terms only add up, so the lines are taken one at a time, row i and column i together
+// (their zones are the same): 1. runs of one colour, 2. blocks of one colour (rows i - 1 and i),
+// 3. finder-like patterns; 4. the balance of dark and light modules outside the finder zones
+// once all are counted.
+template <int W>
+QR_INLINE int ScoreLines(const Bits<W>* rows, const Bits<W>* columns, const Zones<W>& z, int limit) {
   const int size = z.size;
   int score = 0;
-  // 1. Runs of one colour, rows then columns.
-  for (int y = 0; y < size; ++y) score += ScoreRuns(rows[y], z.pairs[y]);
-  for (int x = 0; x < size; ++x) score += ScoreRuns(columns[x], z.pairs[x]);
-
-  // 2. 2 x 2 blocks of one colour, the block at x covering columns x - 1 and x of rows y - 1 and
-  // y, tried from the left; a counted block's lower modules are excluded from the next pair of
-  // rows, so counted blocks never share a module. In the same pair of rows the search goes on two
-  // columns further.
-  Bits<W> counted_above{};  // modules of row y - 1 taken by a block of rows y - 2 and y - 1
-  for (int y = 1; y < size; ++y) {
-    const Bits<W>& a = rows[y - 1];
-    const Bits<W>& b = rows[y];
-    const Bits<W> a_left = Before(a, 1), b_left = Before(b, 1);
-    const Bits<W> free_above = ~counted_above & ~Before(counted_above, 1);
-    // The pairs begin at column 1: a block at x needs column x - 1.
-    const Bits<W> block = ~(a_left ^ a) & ~(a_left ^ b_left) & ~(b_left ^ b) & z.pairs[y - 1] & z.pairs[y] & free_above;
-    // The search from the left takes, of each run of blocks side by side, the first and every
-    // second one after it: the blocks of the run's parity.
-    const Bits<W> taken = EverySecondOfRuns(block);
-    score += 3 * Count(taken);
-    counted_above = taken | After(taken, 1);
+  int d = 0;                // dark modules outside the zones
+  Bits<W> counted_above{};  // rule 2: modules of row i - 1 taken by a block of rows i - 2 and i - 1
+  for (int i = 0; i < size && score < limit; ++i) {
+    const Bits<W> row = rows[i], column = columns[i];
+    score += ScoreRuns(row, z.pairs[i]) + ScoreRuns(column, z.pairs[i]);
+    if (i > 0) score += ScoreBlocks(rows[i - 1], row, z.pairs[i - 1], z.pairs[i], &counted_above);
+    score += ScoreFinderLike(row, z.seven_open[i]) + ScoreFinderLike(column, z.seven_open[i]);
+    d += Count(row & z.open[i]);
   }
-
-  // 3. Finder-like patterns 1:1:3:1:1, rows then columns.
-  for (int y = 0; y < size; ++y) score += ScoreFinderLike(rows[y], z.seven_open[y]);
-  for (int x = 0; x < size; ++x) score += ScoreFinderLike(columns[x], z.seven_open[x]);
-
-  // 4. Balance of dark and light modules outside the finder zones.
+  if (score >= limit) return score;
   const int n = z.open_modules;
-  int d = 0;
-  for (int y = 0; y < size; ++y) d += Count(rows[y] & z.open[y]);
   if (n > 0) {
     int k = std::abs(100 * d / n - 50);
     if (k >= 5) score += 10 * (k / 5);
@@ -295,7 +299,7 @@ int ScoreDarkMatrix(const uint8_t dark[kQrMaxSize][kQrMaxSize], int size) {
       rows[y].w[x / 64] |= is_dark << (x % 64);
       columns[x].w[y / 64] |= is_dark << (y % 64);
     }
-  return ScoreLines(rows.get(), columns.get(), *z);
+  return ScoreLines(rows.get(), columns.get(), *z, INT_MAX);
 }
 
 // Transposes eight bytes as an 8 x 8 bit matrix: bit j of byte i becomes bit i of byte j.
@@ -411,8 +415,9 @@ QR_INLINE int ChooseBestMask(const QrPlacement& placement, int level_index, QrWo
   int best = 0;
   int best_score = 0;
   for (int m = 0; m < 8; ++m) {
-    const int score = ScoreLines(lines.rows[m], lines.columns[m], zones);
-    // Only a strictly lower score replaces the best: ties keep the lower mask number.
+    // Only a strictly lower score replaces the best (ties keep the lower mask number), so a mask
+    // is scored only as long as it stays below the best.
+    const int score = ScoreLines(lines.rows[m], lines.columns[m], zones, m == 0 ? INT_MAX : best_score);
     if (m == 0 || score < best_score) {
       best = m;
       best_score = score;
