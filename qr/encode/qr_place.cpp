@@ -470,9 +470,11 @@ void PlaceQrCodewords(const std::vector<uint8_t>& sequence, const QrPlacement& p
   const uint8_t* ys = placement.y.data();
   const uint8_t* masks = placement.mask.data();
   const size_t entries = size_t(std::max(placement.entries, 0));
-  auto place = [&](int x, int y, uint8_t mask, bool bit) QR_INLINE_LAMBDA {
+  auto place = [&](int x, int y, uint8_t mask, unsigned bit) QR_INLINE_LAMBDA {
     if (x >= size || y >= size) return;  // a damaged table must not write outside the symbol
-    work->cells[x][y] = bit ? uint8_t(0xFF ^ mask) : mask;
+    // 0xFF ^ mask for a 1 bit: computed, not chosen, as the data bits follow no pattern a branch
+    // could predict.
+    work->cells[x][y] = uint8_t(mask ^ (0u - bit));
   };
   // Entry 8k + j is bit j (0 = most significant) of codeword k: the eight entries of a codeword
   // read at once. Entries past the codewords are the remainder bits: value 0, so only the mask
@@ -489,7 +491,7 @@ void PlaceQrCodewords(const std::vector<uint8_t>& sequence, const QrPlacement& p
   }
   for (size_t e = 8 * whole_codewords; e < entries; ++e) {
     const size_t k = e / 8;
-    place(xs[e], ys[e], masks[e], k < sequence.size() && (sequence[k] >> (7 - e % 8) & 1));
+    place(xs[e], ys[e], masks[e], k < sequence.size() ? sequence[k] >> (7 - e % 8) & 1 : 0);
   }
 }
 
