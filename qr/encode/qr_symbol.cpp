@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "qr/encode/qr_matrix.h"
 #include "qr/encode/qr_standard.h"
@@ -99,6 +100,21 @@ QrWorkMatrix& ScratchMatrix() {
 // The records of a set, each cleared up to its modules. The modules are left as they come: a
 // symbol writes all of its size, and nothing reads beyond it (an empty slot has size 0). Zeroed,
 // a set of large records costs more in touched memory than encoding small symbols.
+// Fills the function image of the working matrix from a pattern section, unless it already holds
+// that of the same image at the same size: the symbols of a set mostly share one version, and
+// the image then stays as the previous symbol left it (only this fills it).
+void FillPatternOnce(const QrSectionView& section, QrWorkMatrix* work) {
+  static int filled_size = 0;
+  static std::vector<uint8_t> filled_image;
+  const size_t bytes = size_t(section.length);
+  if (filled_size == work->size && filled_image.size() == bytes &&
+      std::memcmp(filled_image.data(), section.data, bytes) == 0)
+    return;
+  FillQrPattern(section.data, work);
+  filled_size = work->size;
+  filled_image.assign(section.data, section.data + bytes);
+}
+
 QrMatrix* NewSet(int count) {
   QrMatrix* set = new QrMatrix[size_t(count)];
   for (int i = 0; i < count; ++i) std::memset(&set[i], 0, offsetof(QrMatrix, cells));
@@ -109,8 +125,12 @@ QrMatrix* NewSet(int count) {
 
 void FreeQrSet(QrMatrix* set) { delete[] set; }
 
-int EncodeQrSymbol(const char* portion, int length, char level, char mode, int version, int mask,
-                   QrMatrix* out, int position, int total, int parity) {
+namespace {
+
+// EncodeQrSymbol with the table file's path already found (nullptr: there is none), so that a set
+// looks for it once for all of its symbols.
+int EncodeSymbolWithTable(const char* table_path, const char* portion, int length, char level, char mode,
+                          int version, int mask, QrMatrix* out, int position, int total, int parity) {
   if (!out) return 0;
   ClearSymbol(out);
   if (version < 0 || version > kQrMaxVersion) return -1;
@@ -129,11 +149,10 @@ int EncodeQrSymbol(const char* portion, int length, char level, char mode, int v
   std::vector<uint8_t> data = PackQrBits(stream.items, capacity / 8);
 
   // The symbol's three sections as one state of the table file.
-  char path[kQrTablePathSize];
-  if (!GetQrTablePath(path, sizeof path)) return 0;
+  if (!table_path) return 0;
   SectionNames names(v, SectionLevelLetter(level));
   QrSectionView sections[kSectionCount];
-  ReadQrTableGroupAt(path, names.pointers, kSectionCount, sections);
+  ReadQrTableGroupAt(table_path, names.pointers, kSectionCount, sections);
   const QrSectionView& placement_section = sections[kPlacementSection];
   if (!placement_section.data) return 0;
   QrPlacement placement = ParseQrPlacement(placement_section.data, placement_section.length, v);
@@ -152,7 +171,7 @@ int EncodeQrSymbol(const char* portion, int length, char level, char mode, int v
   const QrSectionView& pattern_section = sections[kPatternSection];
   const size_t line = size_t(work->size) + 1;
   if (!pattern_section.data || size_t(pattern_section.length) != size_t(work->size) * line) return 0;
-  FillQrPattern(pattern_section.data, work);
+  FillPatternOnce(pattern_section, work);
 
   PlaceQrCodewords(sequence, placement, work);
   const int chosen = ChooseQrMask(placement, level_index, mask, work);
@@ -160,6 +179,18 @@ int EncodeQrSymbol(const char* portion, int length, char level, char mode, int v
   ApplyQrMask(*work, chosen, out->cells);
   out->size = int16_t(work->size);
   return 0;
+}
+
+// The table file's path, or nullptr when there is no preferences folder.
+const char* FindTablePath(char (&path)[kQrTablePathSize]) { return GetQrTablePath(path, sizeof path) ? path : nullptr; }
+
+}  // namespace
+
+int EncodeQrSymbol(const char* portion, int length, char level, char mode, int version, int mask,
+                   QrMatrix* out, int position, int total, int parity) {
+  char path[kQrTablePathSize];
+  return EncodeSymbolWithTable(FindTablePath(path), portion, length, level, mode, version, mask, out, position,
+                               total, parity);
 }
 
 QrMatrix* EncodeQrSet(const char* text, char level, char mode, int version, int division, int mask,
@@ -214,7 +245,8 @@ QrMatrix* EncodeQrSet(const char* text, char level, char mode, int version, int 
     // One symbol without header; a request for several leaves the other slots empty.
     const int records = std::max(requested, 1);
     QrMatrix* set = NewSet(records);
-    EncodeQrSymbol(s, length, level, mode, v, mask, &set[0], 1, 1, 0);
+    char path[kQrTablePathSize];
+    EncodeSymbolWithTable(FindTablePath(path), s, length, level, mode, v, mask, &set[0], 1, 1, 0);
     *count = records;
     return set;
   }
@@ -224,9 +256,11 @@ QrMatrix* EncodeQrSet(const char* text, char level, char mode, int version, int 
   if (length < 2) parity = 0xFF;
   const int records = std::max(requested, total);
   QrMatrix* set = NewSet(records);
+  char path[kQrTablePathSize];
+  const char* table_path = FindTablePath(path);
   int at = 0;
   for (int i = 1; i <= total; ++i) {
-    EncodeQrSymbol(s + at, takes[i - 1], level, mode, v, mask, &set[i - 1], i, total, parity);
+    EncodeSymbolWithTable(table_path, s + at, takes[i - 1], level, mode, v, mask, &set[i - 1], i, total, parity);
     at += takes[i - 1];
   }
   *count = records;
