@@ -480,6 +480,7 @@ namespace {
 
 // count bytes of a section from `from` on, those past its end read as zero.
 std::vector<uint8_t> SectionBytes(const uint8_t* section, size_t length, size_t from, size_t count) {
+  if (from <= length && count <= length - from) return std::vector<uint8_t>(section + from, section + from + count);
   std::vector<uint8_t> bytes(count, 0);
   if (from < length) std::copy_n(section + from, std::min(count, length - from), bytes.begin());
   return bytes;

@@ -135,6 +135,8 @@ std::vector<QrSegment> PlanQrSegments(const std::vector<uint8_t>& text, int vers
   const std::array<int, kModes> header = HeaderSixths(version);
   std::vector<int> starts;                       // byte offset of each character
   std::vector<std::array<uint8_t, kModes>> from;  // per character
+  starts.reserve(size_t(length));
+  from.reserve(size_t(length));
   std::array<int, kModes> cost{};
   for (int at = 0; at < length;) {
     const Character ch = CharacterAt(text.data(), length, at);
