@@ -73,7 +73,9 @@ bool ExpectedContent(const std::string& text, char mode, std::string* kept) {
 // modules of quiet zone.
 bool ReadBackAt(const qm::QrMatrix& m, int scale, std::string* bytes, std::string* level) {
   const size_t side = size_t(m.size + 8) * size_t(scale);
-  std::vector<uint8_t> pixels(side * side, 255);
+  // One raster for all reads: a fresh one of up to 140 KB per read would fault in its pages anew.
+  static std::vector<uint8_t> pixels;
+  pixels.assign(side * side, 255);
   // Each row of modules drawn once into its first line of pixels, then copied to the others.
   for (int y = 0; y < m.size; ++y) {
     uint8_t* line = &pixels[size_t((y + 4) * scale) * side];
