@@ -127,10 +127,36 @@ void FreeQrSet(QrMatrix* set) { delete[] set; }
 
 namespace {
 
-// EncodeQrSymbol with the table file's path already found (nullptr: there is none), so that a set
-// looks for it once for all of its symbols.
-int EncodeSymbolWithTable(const char* table_path, const char* portion, int length, char level, char mode,
-                          int version, int mask, QrMatrix* out, int position, int total, int parity) {
+// The table file's sections for the symbols of one set, read as one state of the file for each
+// version and level in turn, with the placement section parsed: the symbols of a set mostly share
+// one version. The views stay valid while the set is made (no other read of the table comes in
+// between).
+struct SetTables {
+  char path[kQrTablePathSize];
+  bool has_path = GetQrTablePath(path, sizeof path);
+  int version = 0;
+  char level_letter = 0;
+  QrSectionView sections[kSectionCount];
+  QrPlacement placement;
+
+  // The sections of version v at the level letter; false when there is no table file.
+  bool Load(int v, char letter) {
+    if (!has_path) return false;
+    if (v == version && letter == level_letter) return true;
+    SectionNames names(v, letter);
+    ReadQrTableGroupAt(path, names.pointers, kSectionCount, sections);
+    const QrSectionView& placement_section = sections[kPlacementSection];
+    placement = placement_section.data ? ParseQrPlacement(placement_section.data, placement_section.length, v)
+                                       : QrPlacement();
+    version = v;
+    level_letter = letter;
+    return true;
+  }
+};
+
+// EncodeQrSymbol with the set's tables.
+int EncodeSymbolWithTables(SetTables* tables, const char* portion, int length, char level, char mode,
+                           int version, int mask, QrMatrix* out, int position, int total, int parity) {
   if (!out) return 0;
   ClearSymbol(out);
   if (version < 0 || version > kQrMaxVersion) return -1;
@@ -149,13 +175,10 @@ int EncodeSymbolWithTable(const char* table_path, const char* portion, int lengt
   std::vector<uint8_t> data = PackQrBits(stream.items, capacity / 8);
 
   // The symbol's three sections as one state of the table file.
-  if (!table_path) return 0;
-  SectionNames names(v, SectionLevelLetter(level));
-  QrSectionView sections[kSectionCount];
-  ReadQrTableGroupAt(table_path, names.pointers, kSectionCount, sections);
-  const QrSectionView& placement_section = sections[kPlacementSection];
-  if (!placement_section.data) return 0;
-  QrPlacement placement = ParseQrPlacement(placement_section.data, placement_section.length, v);
+  if (!tables->Load(v, SectionLevelLetter(level))) return 0;
+  const QrSectionView* sections = tables->sections;
+  if (!sections[kPlacementSection].data) return 0;
+  const QrPlacement& placement = tables->placement;
 
   // The reader hands out only whole generator sections of 256 rows of n bytes, and placement
   // sections only with the standard's n, the one the generator section is named after.
@@ -181,16 +204,12 @@ int EncodeSymbolWithTable(const char* table_path, const char* portion, int lengt
   return 0;
 }
 
-// The table file's path, or nullptr when there is no preferences folder.
-const char* FindTablePath(char (&path)[kQrTablePathSize]) { return GetQrTablePath(path, sizeof path) ? path : nullptr; }
-
 }  // namespace
 
 int EncodeQrSymbol(const char* portion, int length, char level, char mode, int version, int mask,
                    QrMatrix* out, int position, int total, int parity) {
-  char path[kQrTablePathSize];
-  return EncodeSymbolWithTable(FindTablePath(path), portion, length, level, mode, version, mask, out, position,
-                               total, parity);
+  SetTables tables;
+  return EncodeSymbolWithTables(&tables, portion, length, level, mode, version, mask, out, position, total, parity);
 }
 
 QrMatrix* EncodeQrSet(const char* text, char level, char mode, int version, int division, int mask,
@@ -245,8 +264,8 @@ QrMatrix* EncodeQrSet(const char* text, char level, char mode, int version, int 
     // One symbol without header; a request for several leaves the other slots empty.
     const int records = std::max(requested, 1);
     QrMatrix* set = NewSet(records);
-    char path[kQrTablePathSize];
-    EncodeSymbolWithTable(FindTablePath(path), s, length, level, mode, v, mask, &set[0], 1, 1, 0);
+    SetTables tables;
+    EncodeSymbolWithTables(&tables, s, length, level, mode, v, mask, &set[0], 1, 1, 0);
     *count = records;
     return set;
   }
@@ -256,11 +275,10 @@ QrMatrix* EncodeQrSet(const char* text, char level, char mode, int version, int 
   if (length < 2) parity = 0xFF;
   const int records = std::max(requested, total);
   QrMatrix* set = NewSet(records);
-  char path[kQrTablePathSize];
-  const char* table_path = FindTablePath(path);
+  SetTables tables;
   int at = 0;
   for (int i = 1; i <= total; ++i) {
-    EncodeSymbolWithTable(table_path, s + at, takes[i - 1], level, mode, v, mask, &set[i - 1], i, total, parity);
+    EncodeSymbolWithTables(&tables, s + at, takes[i - 1], level, mode, v, mask, &set[i - 1], i, total, parity);
     at += takes[i - 1];
   }
   *count = records;
