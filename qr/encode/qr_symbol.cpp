@@ -97,9 +97,6 @@ QrWorkMatrix& ScratchMatrix() {
   return work;
 }
 
-// The records of a set, each cleared up to its modules. The modules are left as they come: a
-// symbol writes all of its size, and nothing reads beyond it (an empty slot has size 0). Zeroed,
-// a set of large records costs more in touched memory than encoding small symbols.
 // Fills the function image of the working matrix from a pattern section, unless it already holds
 // that of the same image at the same size: the symbols of a set mostly share one version, and
 // the image then stays as the previous symbol left it (only this fills it).
@@ -115,6 +112,9 @@ void FillPatternOnce(const QrSectionView& section, QrWorkMatrix* work) {
   filled_image.assign(section.data, section.data + bytes);
 }
 
+// The records of a set, each cleared up to its modules. The modules are left as they come: a
+// symbol writes all of its size, and nothing reads beyond it (an empty slot has size 0). Zeroed,
+// a set of large records costs more in touched memory than encoding small symbols.
 QrMatrix* NewSet(int count) {
   QrMatrix* set = new QrMatrix[size_t(count)];
   for (int i = 0; i < count; ++i) std::memset(&set[i], 0, offsetof(QrMatrix, cells));
@@ -133,7 +133,7 @@ namespace {
 // between).
 struct SetTables {
   char path[kQrTablePathSize];
-  bool has_path = GetQrTablePath(path, sizeof path);
+  bool has_path = GetQrTablePath(path, sizeof path);  // after path, which it fills
   int version = 0;
   char level_letter = 0;
   QrSectionView sections[kSectionCount];
