@@ -6,6 +6,7 @@
 #endif
 #include <ZXing/ReadBarcode.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,20 +72,26 @@ bool ExpectedContent(const std::string& text, char mode, std::string* kept) {
 // The symbol's bytes as zxing reads them from a clean raster of `scale` pixels a module with four
 // modules of quiet zone.
 bool ReadBackAt(const qm::QrMatrix& m, int scale, std::string* bytes, std::string* level) {
-  const int side = (m.size + 8) * scale;
-  std::vector<uint8_t> pixels(size_t(side) * size_t(side), 255);
-  for (int y = 0; y < m.size; ++y)
+  const size_t side = size_t(m.size + 8) * size_t(scale);
+  // One raster for all reads: a fresh one of up to 140 KB per read would fault in its pages anew.
+  static std::vector<uint8_t> pixels;
+  pixels.assign(side * side, 255);
+  // Each row of modules drawn once into its first line of pixels, then copied to the others.
+  for (int y = 0; y < m.size; ++y) {
+    uint8_t* line = &pixels[size_t((y + 4) * scale) * side];
     for (int x = 0; x < m.size; ++x)
-      if (m.cells[x][y])
-        for (int dy = 0; dy < scale; ++dy)
-          for (int dx = 0; dx < scale; ++dx)
-            pixels[size_t((y + 4) * scale + dy) * size_t(side) + size_t((x + 4) * scale + dx)] = 0;
+      if (m.cells[x][y]) std::memset(line + size_t((x + 4) * scale), 0, size_t(scale));
+    for (int dy = 1; dy < scale; ++dy) std::memcpy(line + size_t(dy) * side, line, side);
+  }
   ZXing::DecodeHints hints;
   hints.setFormats(ZXing::BarcodeFormat::QRCode);
   hints.setTryRotate(false);
   hints.setTryDownscale(false);
+  // The raster holds only 0 and 255: a fixed threshold gives the same black and white modules as
+  // the default local-average binarizer, without its block statistics.
+  hints.setBinarizer(ZXing::Binarizer::FixedThreshold);
   const ZXing::Result result =
-      ZXing::ReadBarcode(ZXing::ImageView(pixels.data(), side, side, ZXing::ImageFormat::Lum), hints);
+      ZXing::ReadBarcode(ZXing::ImageView(pixels.data(), int(side), int(side), ZXing::ImageFormat::Lum), hints);
   if (!result.isValid()) return false;
   bytes->assign(result.bytes().begin(), result.bytes().end());
   *level = result.ecLevel();

@@ -185,7 +185,7 @@ int QrCountFieldBits(char field_mode, int version) {
 QrBitStream BuildQrBits(const std::vector<uint8_t>& text, char mode, int position, int total,
                         int parity) {
   QrBitStream s;
-  s.items.reserve(8 * text.size() + 32);
+  s.items.reserve(text.size() + 32);  // at most one item a byte in a single mode, plus headers
   AppendHeader(&s, position, total, parity);
   if (mode == 'M')
     AppendMixed(&s, text);
@@ -197,7 +197,7 @@ QrBitStream BuildQrBits(const std::vector<uint8_t>& text, char mode, int positio
 QrBitStream BuildQrSegmentBits(const std::vector<uint8_t>& text, const std::vector<QrSegment>& segments,
                                int position, int total, int parity) {
   QrBitStream s;
-  s.items.reserve(8 * text.size() + 32);
+  s.items.reserve(text.size() + 32);  // at most one item a byte in a single mode, plus headers
   AppendHeader(&s, position, total, parity);
   for (const QrSegment& segment : segments)
     AppendSegment(&s, segment.mode, text.data() + segment.start, size_t(segment.length));
@@ -295,17 +295,22 @@ bool AppendQrTerminator(QrBitStream* stream, int capacity_bits) {
 std::vector<uint8_t> PackQrBits(const std::vector<QrBitItem>& items, int data_codewords) {
   std::vector<uint8_t> out;
   out.reserve(size_t(data_codewords > 0 ? data_codewords : 0));
-  uint32_t acc = 0;
-  int filled = 0;  // bits in acc
+  // Whole items go into the accumulator, whole bytes come out: it holds at most 7 bits between
+  // items and gains at most 32 (bits of a wider item beyond the value's 32 are zeros).
+  uint64_t acc = 0;
+  int filled = 0;  // bits of acc not yet written, the lowest ones
+  auto add = [&](uint64_t bits, int width) {
+    acc = acc << width | bits;
+    for (filled += width; filled >= 8; filled -= 8) out.push_back(uint8_t(acc >> (filled - 8)));
+  };
   for (const QrBitItem& item : items) {
-    for (int b = item.width - 1; b >= 0; --b) {
-      acc = acc << 1 | ((b < 32 ? item.value >> b : 0) & 1);
-      if (++filled == 8) {
-        out.push_back(uint8_t(acc));
-        acc = 0;
-        filled = 0;
-      }
+    int width = item.width;
+    while (width > 32) {  // the zeros ahead of the value of a wider item
+      const int zeros = std::min(width - 32, 32);
+      add(0, zeros);
+      width -= zeros;
     }
+    add(item.value & (width == 32 ? 0xFFFFFFFFu : (1u << width) - 1), width);
   }
   if (filled > 0) out.push_back(uint8_t(acc << (8 - filled)));
   // Pad codewords 11101100 and 00010001 in turn.

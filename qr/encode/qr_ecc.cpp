@@ -2,9 +2,27 @@
 // table file: row t of the table is t times the generator polynomial, so one division step is
 // one row XOR instead of field arithmetic.
 
+#include <cstring>
+
 #include "qr/encode/qr_steps.h"
 
 namespace qm {
+namespace {
+
+// to[i] ^= row[i] for i < n, eight bytes at a time.
+void AddRow(const uint8_t* row, size_t n, uint8_t* to) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t a = 0, b = 0;
+    std::memcpy(&a, to + i, 8);
+    std::memcpy(&b, row + i, 8);
+    a ^= b;
+    std::memcpy(to + i, &a, 8);
+  }
+  for (; i < n; ++i) to[i] ^= row[i];
+}
+
+}  // namespace
 
 std::vector<uint8_t> ComputeQrEcc(const std::vector<uint8_t>& data, int ecc_length,
                                   const std::vector<int>& block_lengths, const uint8_t* products) {
@@ -25,10 +43,7 @@ std::vector<uint8_t> ComputeQrEcc(const std::vector<uint8_t>& data, int ecc_leng
     uint8_t* r = reg.data();
     for (size_t step = 0; step < k; ++step) {
       const uint8_t t = r[step];
-      if (t != 0) {
-        const uint8_t* row = products + size_t(t) * n;
-        for (size_t i = 0; i < n; ++i) r[step + 1 + i] ^= row[i];
-      }
+      if (t != 0) AddRow(products + size_t(t) * n, n, r + step + 1);
     }
     sequence.insert(sequence.end(), reg.begin() + std::ptrdiff_t(k), reg.end());
   }

@@ -34,7 +34,8 @@ struct QrMatrix {
   // Modules per side, 21 + 4 * (version - 1); 0 when no symbol was produced.
   int16_t size;
   // cells[x][y]: module in column x (from the left) and row y (from the top), 1 dark, 0 light.
-  // Only the first size columns and rows count; the quiet zone is not part of it.
+  // Only the first size columns and rows count (EncodeQrSet leaves the others as they come); the
+  // quiet zone is not part of it.
   uint8_t cells[kQrMaxSize][kQrMaxSize];
 };
 

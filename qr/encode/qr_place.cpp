@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -79,52 +80,89 @@ void WriteFormatOfEveryMask(const QrPlacement& placement, int level_index, QrWor
 // The scoring works on lines of bits: module i of a row or column is bit i % 64 of word i / 64,
 // with one line of dark modules and one of the modules outside the finder zones, so that each
 // rule looks at 64 modules per step. W words hold a line of the symbol's size: one up to version
-// 11, two up to version 27, three beyond.
+// 11, two up to version 27, three beyond. The words are members, not an array, and each operation
+// names them: the sanitizer builds check every array element reached through a loop counter as
+// pointer arithmetic, which keeps each intermediate line in memory instead of in registers.
 template <int W>
-struct Bits {
-  uint64_t w[W];  // not cleared by itself: the scorer clears only the lines of the symbol's size
+struct Bits;
+template <>
+struct Bits<1> {
+  uint64_t w0;
+};
+template <>
+struct Bits<2> {
+  uint64_t w0, w1;
+};
+template <>
+struct Bits<3> {
+  uint64_t w0, w1, w2;
 };
 static_assert(kQrMaxSize <= 192);
 
+// Word `at` (0 .. W - 1) set to `word`; `at` is a constant wherever the caller's loops unroll.
+template <int W>
+QR_INLINE void SetWord(Bits<W>* a, int at, uint64_t word) {
+  if (at == 0) a->w0 = word;
+  if constexpr (W > 1)
+    if (at == 1) a->w1 = word;
+  if constexpr (W > 2)
+    if (at == 2) a->w2 = word;
+}
+// Every word f(word of a, word of b).
+template <int W, typename F>
+QR_INLINE Bits<W> EachWord(const Bits<W>& a, const Bits<W>& b, F f) {
+  Bits<W> r;
+  r.w0 = f(a.w0, b.w0);
+  if constexpr (W > 1) r.w1 = f(a.w1, b.w1);
+  if constexpr (W > 2) r.w2 = f(a.w2, b.w2);
+  return r;
+}
+// The words moved one word up (word i holds word i - 1 of a, word 0 is clear) and down.
+template <int W>
+QR_INLINE Bits<W> WordsUp(const Bits<W>& a) {
+  if constexpr (W == 1) return {0};
+  else if constexpr (W == 2) return {0, a.w0};
+  else return {0, a.w0, a.w1};
+}
+template <int W>
+QR_INLINE Bits<W> WordsDown(const Bits<W>& a) {
+  if constexpr (W == 1) return {0};
+  else if constexpr (W == 2) return {a.w1, 0};
+  else return {a.w1, a.w2, 0};
+}
+// Every word `word`.
+template <int W>
+QR_INLINE Bits<W> Fill(uint64_t word) {
+  if constexpr (W == 1) return {word};
+  else if constexpr (W == 2) return {word, word};
+  else return {word, word, word};
+}
+
 template <int W>
 QR_INLINE Bits<W> operator&(const Bits<W>& a, const Bits<W>& b) {
-  Bits<W> r;
-  for (int i = 0; i < W; ++i) r.w[i] = a.w[i] & b.w[i];
-  return r;
+  return EachWord(a, b, [](uint64_t x, uint64_t y) QR_INLINE_LAMBDA { return x & y; });
 }
 template <int W>
 QR_INLINE Bits<W> operator|(const Bits<W>& a, const Bits<W>& b) {
-  Bits<W> r;
-  for (int i = 0; i < W; ++i) r.w[i] = a.w[i] | b.w[i];
-  return r;
+  return EachWord(a, b, [](uint64_t x, uint64_t y) QR_INLINE_LAMBDA { return x | y; });
 }
 template <int W>
 QR_INLINE Bits<W> operator^(const Bits<W>& a, const Bits<W>& b) {
-  Bits<W> r;
-  for (int i = 0; i < W; ++i) r.w[i] = a.w[i] ^ b.w[i];
-  return r;
+  return EachWord(a, b, [](uint64_t x, uint64_t y) QR_INLINE_LAMBDA { return x ^ y; });
 }
 template <int W>
 QR_INLINE Bits<W> operator~(const Bits<W>& a) {
-  Bits<W> r;
-  for (int i = 0; i < W; ++i) r.w[i] = ~a.w[i];
-  return r;
+  return EachWord(a, a, [](uint64_t x, uint64_t) QR_INLINE_LAMBDA { return ~x; });
 }
 // Bit i of the result is bit i - k of a (0 < k < 64): each module sees the one k before it.
 template <int W>
 QR_INLINE Bits<W> Before(const Bits<W>& a, int k) {
-  Bits<W> r;
-  r.w[0] = a.w[0] << k;
-  for (int i = 1; i < W; ++i) r.w[i] = (a.w[i] << k) | (a.w[i - 1] >> (64 - k));
-  return r;
+  return EachWord(a, WordsUp(a), [k](uint64_t x, uint64_t below) QR_INLINE_LAMBDA { return (x << k) | (below >> (64 - k)); });
 }
 // Bit i of the result is bit i + k of a (0 < k < 64): each module sees the one k after it.
 template <int W>
 QR_INLINE Bits<W> After(const Bits<W>& a, int k) {
-  Bits<W> r;
-  for (int i = 0; i + 1 < W; ++i) r.w[i] = (a.w[i] >> k) | (a.w[i + 1] << (64 - k));
-  r.w[W - 1] = a.w[W - 1] >> k;
-  return r;
+  return EachWord(a, WordsDown(a), [k](uint64_t x, uint64_t above) QR_INLINE_LAMBDA { return (x >> k) | (above << (64 - k)); });
 }
 // Bits 0 .. n - 1 of one word (n clamped to 0 .. 64).
 QR_INLINE uint64_t LowBits(int n) {
@@ -134,26 +172,31 @@ QR_INLINE uint64_t LowBits(int n) {
 template <int W>
 QR_INLINE Bits<W> Range(int lo, int hi) {
   Bits<W> r;
-  for (int i = 0; i < W; ++i) r.w[i] = LowBits(hi - 64 * i) & ~LowBits(lo - 64 * i);
+  for (int i = 0; i < W; ++i) SetWord(&r, i, LowBits(hi - 64 * i) & ~LowBits(lo - 64 * i));
   return r;
 }
 QR_INLINE int CountWord(uint64_t w) { return __builtin_popcountll(w); }
 template <int W>
 QR_INLINE int Count(const Bits<W>& a) {
-  int n = 0;
-  for (int i = 0; i < W; ++i) n += CountWord(a.w[i]);
+  int n = CountWord(a.w0);
+  if constexpr (W > 1) n += CountWord(a.w1);
+  if constexpr (W > 2) n += CountWord(a.w2);
   return n;
 }
 // a + b as one number of W words, word 0 lowest.
 template <int W>
 QR_INLINE Bits<W> Plus(const Bits<W>& a, const Bits<W>& b) {
-  Bits<W> r;
   uint64_t carry = 0;
-  for (int i = 0; i < W; ++i) {
-    const uint64_t sum = a.w[i] + b.w[i];
-    r.w[i] = sum + carry;
-    carry = uint64_t(sum < a.w[i]) | uint64_t(r.w[i] < sum);
-  }
+  auto add = [&carry](uint64_t x, uint64_t y) QR_INLINE_LAMBDA {
+    const uint64_t sum = x + y;
+    const uint64_t with_carry = sum + carry;
+    carry = uint64_t(sum < x) | uint64_t(with_carry < sum);
+    return with_carry;
+  };
+  Bits<W> r;
+  r.w0 = add(a.w0, b.w0);
+  if constexpr (W > 1) r.w1 = add(a.w1, b.w1);
+  if constexpr (W > 2) r.w2 = add(a.w2, b.w2);
   return r;
 }
 // Of each run of set bits, the first and every second bit after it. A run that starts at an odd
@@ -162,21 +205,22 @@ QR_INLINE Bits<W> Plus(const Bits<W>& a, const Bits<W>& b) {
 // parity.
 template <int W>
 QR_INLINE Bits<W> EverySecondOfRuns(const Bits<W>& a) {
-  Bits<W> odd_bits, even_bits;
-  for (int i = 0; i < W; ++i) {
-    odd_bits.w[i] = 0xAAAAAAAAAAAAAAAAu;
-    even_bits.w[i] = 0x5555555555555555u;
-  }
+  const Bits<W> odd_bits = Fill<W>(0xAAAAAAAAAAAAAAAAu), even_bits = Fill<W>(0x5555555555555555u);
   const Bits<W> starts = a & ~Before(a, 1);
   const Bits<W> even_start_runs = a & Plus(a, starts & odd_bits);
   const Bits<W> odd_start_runs = a & ~even_start_runs;
   return (even_start_runs & even_bits) | (odd_start_runs & odd_bits);
 }
 // Calls f(i) for every set bit i, lowest first.
+template <typename F>
+QR_INLINE void ForEachBitOfWord(uint64_t word, int first, F f) {
+  for (uint64_t w = word; w != 0; w &= w - 1) f(first + __builtin_ctzll(w));
+}
 template <int W, typename F>
 QR_INLINE void ForEachBit(const Bits<W>& a, F f) {
-  for (int k = 0; k < W; ++k)
-    for (uint64_t w = a.w[k]; w != 0; w &= w - 1) f(64 * k + __builtin_ctzll(w));
+  ForEachBitOfWord(a.w0, 0, f);
+  if constexpr (W > 1) ForEachBitOfWord(a.w1, 64, f);
+  if constexpr (W > 2) ForEachBitOfWord(a.w2, 128, f);
 }
 
 // Rule 1 along one line: a run of five or more modules of one colour scores its length minus 2.
@@ -239,43 +283,46 @@ QR_INLINE void FillZones(int size, Zones<W>* z) {
   }
 }
 
-// The penalty of one masked symbol, given its rows (bit x of row y: module (x, y) dark) and
-// columns (bit y of column x).
+// Rule 2 between rows y - 1 (`above`) and y (`row`): 2 x 2 blocks of one colour, the block at x
+// covering columns x - 1 and x, tried from the left; a counted block's lower modules are excluded
+// from the next pair of rows, so counted blocks never share a module. In the same pair of rows the
+// search goes on two columns further. *counted_above holds the modules of row y - 1 taken by a
+// block of rows y - 2 and y - 1, and receives those of row y.
 template <int W>
-QR_INLINE int ScoreLines(const Bits<W>* rows, const Bits<W>* columns, const Zones<W>& z) {
+QR_INLINE int ScoreBlocks(const Bits<W>& above, const Bits<W>& row, const Bits<W>& pairs_above,
+                          const Bits<W>& pairs, Bits<W>* counted_above) {
+  const Bits<W> above_left = Before(above, 1), row_left = Before(row, 1);
+  const Bits<W> free_above = ~*counted_above & ~Before(*counted_above, 1);
+  // The pairs begin at column 1: a block at x needs column x - 1.
+  const Bits<W> block = ~(above_left ^ above) & ~(above_left ^ row_left) & ~(row_left ^ row) & pairs_above & pairs & free_above;
+  // The search from the left takes, of each run of blocks side by side, the first and every
+  // second one after it: the blocks of the run's parity.
+  const Bits<W> taken = EverySecondOfRuns(block);
+  *counted_above = taken | After(taken, 1);
+  return 3 * Count(taken);
+}
+
+// The penalty of one masked symbol, given its rows (bit x of row y: module (x, y) dark) and
+// columns (bit y of column x), or any number from `limit` on once the penalty reaches it. The
+// rules' terms only add up, so the lines are taken one at a time, row i and column i together
+// (their zones are the same): 1. runs of one colour, 2. blocks of one colour (rows i - 1 and i),
+// 3. finder-like patterns; 4. the balance of dark and light modules outside the finder zones
+// once all are counted.
+template <int W>
+QR_INLINE int ScoreLines(const Bits<W>* rows, const Bits<W>* columns, const Zones<W>& z, int limit) {
   const int size = z.size;
   int score = 0;
-  // 1. Runs of one colour, rows then columns.
-  for (int y = 0; y < size; ++y) score += ScoreRuns(rows[y], z.pairs[y]);
-  for (int x = 0; x < size; ++x) score += ScoreRuns(columns[x], z.pairs[x]);
-
-  // 2. 2 x 2 blocks of one colour, the block at x covering columns x - 1 and x of rows y - 1 and
-  // y, tried from the left; a counted block's lower modules are excluded from the next pair of
-  // rows, so counted blocks never share a module. In the same pair of rows the search goes on two
-  // columns further.
-  Bits<W> counted_above{};  // modules of row y - 1 taken by a block of rows y - 2 and y - 1
-  for (int y = 1; y < size; ++y) {
-    const Bits<W>& a = rows[y - 1];
-    const Bits<W>& b = rows[y];
-    const Bits<W> a_left = Before(a, 1), b_left = Before(b, 1);
-    const Bits<W> free_above = ~counted_above & ~Before(counted_above, 1);
-    // The pairs begin at column 1: a block at x needs column x - 1.
-    const Bits<W> block = ~(a_left ^ a) & ~(a_left ^ b_left) & ~(b_left ^ b) & z.pairs[y - 1] & z.pairs[y] & free_above;
-    // The search from the left takes, of each run of blocks side by side, the first and every
-    // second one after it: the blocks of the run's parity.
-    const Bits<W> taken = EverySecondOfRuns(block);
-    score += 3 * Count(taken);
-    counted_above = taken | After(taken, 1);
+  int d = 0;                // dark modules outside the zones
+  Bits<W> counted_above{};  // rule 2: modules of row i - 1 taken by a block of rows i - 2 and i - 1
+  for (int i = 0; i < size && score < limit; ++i) {
+    const Bits<W> row = rows[i], column = columns[i];
+    score += ScoreRuns(row, z.pairs[i]) + ScoreRuns(column, z.pairs[i]);
+    if (i > 0) score += ScoreBlocks(rows[i - 1], row, z.pairs[i - 1], z.pairs[i], &counted_above);
+    score += ScoreFinderLike(row, z.seven_open[i]) + ScoreFinderLike(column, z.seven_open[i]);
+    d += Count(row & z.open[i]);
   }
-
-  // 3. Finder-like patterns 1:1:3:1:1, rows then columns.
-  for (int y = 0; y < size; ++y) score += ScoreFinderLike(rows[y], z.seven_open[y]);
-  for (int x = 0; x < size; ++x) score += ScoreFinderLike(columns[x], z.seven_open[x]);
-
-  // 4. Balance of dark and light modules outside the finder zones.
+  if (score >= limit) return score;
   const int n = z.open_modules;
-  int d = 0;
-  for (int y = 0; y < size; ++y) d += Count(rows[y] & z.open[y]);
   if (n > 0) {
     int k = std::abs(100 * d / n - 50);
     if (k >= 5) score += 10 * (k / 5);
@@ -291,11 +338,11 @@ int ScoreDarkMatrix(const uint8_t dark[kQrMaxSize][kQrMaxSize], int size) {
   auto columns = std::make_unique<Bits<W>[]>(size_t(size));
   for (int x = 0; x < size; ++x)
     for (int y = 0; y < size; ++y) {
-      const uint64_t is_dark = dark[x][y] != 0;
-      rows[y].w[x / 64] |= is_dark << (x % 64);
-      columns[x].w[y / 64] |= is_dark << (y % 64);
+      if (dark[x][y] == 0) continue;
+      rows[y] = rows[y] | Range<W>(x, x + 1);
+      columns[x] = columns[x] | Range<W>(y, y + 1);
     }
-  return ScoreLines(rows.get(), columns.get(), *z);
+  return ScoreLines(rows.get(), columns.get(), *z, INT_MAX);
 }
 
 // Transposes eight bytes as an 8 x 8 bit matrix: bit j of byte i becomes bit i of byte j.
@@ -373,7 +420,7 @@ QR_INLINE void GatherLine(const uint64_t slices[kTileSlots], Bits<W>* const out[
     uint64_t words[8];
     for (int i = 0; i < 8; ++i) words[i] = slices[8 * w + i];
     TransposeBytes(words);
-    for (int m = 0; m < 8; ++m) out[m][line].w[w] = words[m];
+    for (int m = 0; m < 8; ++m) SetWord(&out[m][line], w, words[m]);
   }
 }
 
@@ -411,8 +458,9 @@ QR_INLINE int ChooseBestMask(const QrPlacement& placement, int level_index, QrWo
   int best = 0;
   int best_score = 0;
   for (int m = 0; m < 8; ++m) {
-    const int score = ScoreLines(lines.rows[m], lines.columns[m], zones);
-    // Only a strictly lower score replaces the best: ties keep the lower mask number.
+    // Only a strictly lower score replaces the best (ties keep the lower mask number), so a mask
+    // is scored only as long as it stays below the best.
+    const int score = ScoreLines(lines.rows[m], lines.columns[m], zones, m == 0 ? INT_MAX : best_score);
     if (m == 0 || score < best_score) {
       best = m;
       best_score = score;
@@ -432,6 +480,7 @@ namespace {
 
 // count bytes of a section from `from` on, those past its end read as zero.
 std::vector<uint8_t> SectionBytes(const uint8_t* section, size_t length, size_t from, size_t count) {
+  if (from <= length && count <= length - from) return std::vector<uint8_t>(section + from, section + from + count);
   std::vector<uint8_t> bytes(count, 0);
   if (from < length) std::copy_n(section + from, std::min(count, length - from), bytes.begin());
   return bytes;
@@ -465,9 +514,11 @@ void PlaceQrCodewords(const std::vector<uint8_t>& sequence, const QrPlacement& p
   const uint8_t* ys = placement.y.data();
   const uint8_t* masks = placement.mask.data();
   const size_t entries = size_t(std::max(placement.entries, 0));
-  auto place = [&](int x, int y, uint8_t mask, bool bit) QR_INLINE_LAMBDA {
+  auto place = [&](int x, int y, uint8_t mask, unsigned bit) QR_INLINE_LAMBDA {
     if (x >= size || y >= size) return;  // a damaged table must not write outside the symbol
-    work->cells[x][y] = bit ? uint8_t(0xFF ^ mask) : mask;
+    // 0xFF ^ mask for a 1 bit: computed, not chosen, as the data bits follow no pattern a branch
+    // could predict.
+    work->cells[x][y] = uint8_t(mask ^ (0u - bit));
   };
   // Entry 8k + j is bit j (0 = most significant) of codeword k: the eight entries of a codeword
   // read at once. Entries past the codewords are the remainder bits: value 0, so only the mask
@@ -484,7 +535,7 @@ void PlaceQrCodewords(const std::vector<uint8_t>& sequence, const QrPlacement& p
   }
   for (size_t e = 8 * whole_codewords; e < entries; ++e) {
     const size_t k = e / 8;
-    place(xs[e], ys[e], masks[e], k < sequence.size() && (sequence[k] >> (7 - e % 8) & 1));
+    place(xs[e], ys[e], masks[e], k < sequence.size() ? sequence[k] >> (7 - e % 8) & 1 : 0);
   }
 }
 

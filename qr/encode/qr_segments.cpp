@@ -135,6 +135,8 @@ std::vector<QrSegment> PlanQrSegments(const std::vector<uint8_t>& text, int vers
   const std::array<int, kModes> header = HeaderSixths(version);
   std::vector<int> starts;                       // byte offset of each character
   std::vector<std::array<uint8_t, kModes>> from;  // per character
+  starts.reserve(size_t(length));
+  from.reserve(size_t(length));
   std::array<int, kModes> cost{};
   for (int at = 0; at < length;) {
     const Character ch = CharacterAt(text.data(), length, at);
@@ -159,6 +161,18 @@ std::vector<QrSegment> PlanQrSegments(const std::vector<uint8_t>& text, int vers
   }
   std::reverse(segments.begin(), segments.end());
   return segments;
+}
+
+int QrSegmentsBits(const uint8_t* text, int length, int version) {
+  const std::array<int, kModes> header = HeaderSixths(version);
+  std::array<int, kModes> cost{};
+  for (int at = 0; at < length;) {
+    const Character ch = CharacterAt(text, length, at);
+    cost = Advance(cost, at == 0, ch, header).cost;
+    at += ch.bytes;
+  }
+  int mode = 0;
+  return length > 0 ? CheapestBits(cost, &mode) : 0;
 }
 
 int FitQrSegments(const uint8_t* text, int length, int version, int budget_bits) {

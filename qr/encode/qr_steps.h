@@ -83,6 +83,11 @@ std::vector<QrSegment> PlanQrSegments(const std::vector<uint8_t>& text, int vers
 // Bytes of the longest leading part of the text (whole characters) whose fewest-bits
 // segmentation at the version takes at most budget_bits.
 int FitQrSegments(const uint8_t* text, int length, int version, int budget_bits);
+// The bits of the fewest-bits segmentation of the whole text at the version (0 for no text). They
+// never shrink as the text grows, so the text fits a budget exactly when FitQrSegments takes all
+// of it; and a text cut into portions takes at least as many bits in all as the whole, since the
+// portions' segments joined are one segmentation of it.
+int QrSegmentsBits(const uint8_t* text, int length, int version);
 // The stream of the filtered text and the version it takes (*chosen; 0 when no version holds it
 // in automatic choice). A fixed version (1..40) is taken as it is. Mixed mode keeps the runs of
 // BuildQrBits where they give the smallest symbol (at a fixed version: where they fit) and takes

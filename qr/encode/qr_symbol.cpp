@@ -1,9 +1,11 @@
 // One QR symbol from its text portion, the division of a text into a Structured Append set, and
 // the capacity estimates of the dialog.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "qr/encode/qr_matrix.h"
 #include "qr/encode/qr_standard.h"
@@ -73,6 +75,20 @@ int CountPortions(const char* text, int length, char level, char mode, int versi
   return portions;
 }
 
+// The bits of a whole mixed-mode text at each class of count-field widths (versions 1-9, 10-26,
+// 27-40), each computed when first asked: for the search over versions, which asks at every one.
+struct MixedTextBits {
+  const char* text;
+  int length;
+  int bits[3] = {-1, -1, -1};
+  int At(int version) {
+    const int width_class = QrCountIncrement('N', version) / 2;  // numeric fields grow by 0, 2, 4
+    int& b = bits[width_class];
+    if (b < 0) b = QrSegmentsBits(reinterpret_cast<const uint8_t*>(text), length, version);
+    return b;
+  }
+};
+
 // The working matrix of the symbol being built, one for the process (encodings never overlap):
 // fresh 62 kilobytes per symbol would cost a small symbol more than its encoding. Every module of
 // the symbol's size is written before it is read.
@@ -81,14 +97,66 @@ QrWorkMatrix& ScratchMatrix() {
   return work;
 }
 
-QrMatrix* NewSet(int count) { return new QrMatrix[size_t(count)](); }
+// Fills the function image of the working matrix from a pattern section, unless it already holds
+// that of the same image at the same size: the symbols of a set mostly share one version, and
+// the image then stays as the previous symbol left it (only this fills it).
+void FillPatternOnce(const QrSectionView& section, QrWorkMatrix* work) {
+  static int filled_size = 0;
+  static std::vector<uint8_t> filled_image;
+  const size_t bytes = size_t(section.length);
+  if (filled_size == work->size && filled_image.size() == bytes &&
+      std::memcmp(filled_image.data(), section.data, bytes) == 0)
+    return;
+  FillQrPattern(section.data, work);
+  filled_size = work->size;
+  filled_image.assign(section.data, section.data + bytes);
+}
+
+// The records of a set, each cleared up to its modules. The modules are left as they come: a
+// symbol writes all of its size, and nothing reads beyond it (an empty slot has size 0). Zeroed,
+// a set of large records costs more in touched memory than encoding small symbols.
+QrMatrix* NewSet(int count) {
+  QrMatrix* set = new QrMatrix[size_t(count)];
+  for (int i = 0; i < count; ++i) std::memset(&set[i], 0, offsetof(QrMatrix, cells));
+  return set;
+}
 
 }  // namespace
 
 void FreeQrSet(QrMatrix* set) { delete[] set; }
 
-int EncodeQrSymbol(const char* portion, int length, char level, char mode, int version, int mask,
-                   QrMatrix* out, int position, int total, int parity) {
+namespace {
+
+// The table file's sections for the symbols of one set, read as one state of the file for each
+// version and level in turn, with the placement section parsed: the symbols of a set mostly share
+// one version. The views stay valid while the set is made (no other read of the table comes in
+// between).
+struct SetTables {
+  char path[kQrTablePathSize];
+  bool has_path = GetQrTablePath(path, sizeof path);  // after path, which it fills
+  int version = 0;
+  char level_letter = 0;
+  QrSectionView sections[kSectionCount];
+  QrPlacement placement;
+
+  // The sections of version v at the level letter; false when there is no table file.
+  bool Load(int v, char letter) {
+    if (!has_path) return false;
+    if (v == version && letter == level_letter) return true;
+    SectionNames names(v, letter);
+    ReadQrTableGroupAt(path, names.pointers, kSectionCount, sections);
+    const QrSectionView& placement_section = sections[kPlacementSection];
+    placement = placement_section.data ? ParseQrPlacement(placement_section.data, placement_section.length, v)
+                                       : QrPlacement();
+    version = v;
+    level_letter = letter;
+    return true;
+  }
+};
+
+// EncodeQrSymbol with the set's tables.
+int EncodeSymbolWithTables(SetTables* tables, const char* portion, int length, char level, char mode,
+                           int version, int mask, QrMatrix* out, int position, int total, int parity) {
   if (!out) return 0;
   ClearSymbol(out);
   if (version < 0 || version > kQrMaxVersion) return -1;
@@ -107,14 +175,10 @@ int EncodeQrSymbol(const char* portion, int length, char level, char mode, int v
   std::vector<uint8_t> data = PackQrBits(stream.items, capacity / 8);
 
   // The symbol's three sections as one state of the table file.
-  char path[kQrTablePathSize];
-  if (!GetQrTablePath(path, sizeof path)) return 0;
-  SectionNames names(v, SectionLevelLetter(level));
-  QrSectionView sections[kSectionCount];
-  ReadQrTableGroupAt(path, names.pointers, kSectionCount, sections);
-  const QrSectionView& placement_section = sections[kPlacementSection];
-  if (!placement_section.data) return 0;
-  QrPlacement placement = ParseQrPlacement(placement_section.data, placement_section.length, v);
+  if (!tables->Load(v, SectionLevelLetter(level))) return 0;
+  const QrSectionView* sections = tables->sections;
+  if (!sections[kPlacementSection].data) return 0;
+  const QrPlacement& placement = tables->placement;
 
   // The reader hands out only whole generator sections of 256 rows of n bytes, and placement
   // sections only with the standard's n, the one the generator section is named after.
@@ -130,7 +194,7 @@ int EncodeQrSymbol(const char* portion, int length, char level, char mode, int v
   const QrSectionView& pattern_section = sections[kPatternSection];
   const size_t line = size_t(work->size) + 1;
   if (!pattern_section.data || size_t(pattern_section.length) != size_t(work->size) * line) return 0;
-  FillQrPattern(pattern_section.data, work);
+  FillPatternOnce(pattern_section, work);
 
   PlaceQrCodewords(sequence, placement, work);
   const int chosen = ChooseQrMask(placement, level_index, mask, work);
@@ -138,6 +202,14 @@ int EncodeQrSymbol(const char* portion, int length, char level, char mode, int v
   ApplyQrMask(*work, chosen, out->cells);
   out->size = int16_t(work->size);
   return 0;
+}
+
+}  // namespace
+
+int EncodeQrSymbol(const char* portion, int length, char level, char mode, int version, int mask,
+                   QrMatrix* out, int position, int total, int parity) {
+  SetTables tables;
+  return EncodeSymbolWithTables(&tables, portion, length, level, mode, version, mask, out, position, total, parity);
 }
 
 QrMatrix* EncodeQrSet(const char* text, char level, char mode, int version, int division, int mask,
@@ -167,11 +239,16 @@ QrMatrix* EncodeQrSet(const char* text, char level, char mode, int version, int 
       if (total < 0) return nullptr;
     }
   } else {
+    // In mixed mode the bits of the whole text tell at once whether it fits one symbol, and rule
+    // out the versions whose `requested` portions hold fewer bits in all than the whole takes.
+    MixedTextBits mixed{s, length};
     bool found = false;
     for (int candidate = 1; candidate <= kQrMaxVersion && !found; ++candidate) {
-      if (FitQrText(level, s, length, mode, candidate, false) >= length) {
+      const int capacity = QrCapacityBits(candidate, QrLevelIndex(level));
+      const int whole_bits = mode == 'M' ? mixed.At(candidate) : 0;
+      if (mode == 'M' ? whole_bits <= capacity : FitQrText(level, s, length, mode, candidate, false) >= length) {
         found = true;
-      } else {
+      } else if (mode != 'M' || whole_bits <= requested * (capacity - kQrSetHeaderBits)) {
         int portions = CountPortions(s, length, level, mode, candidate, requested, takes);
         if (portions > 0) {
           total = portions;
@@ -187,7 +264,8 @@ QrMatrix* EncodeQrSet(const char* text, char level, char mode, int version, int 
     // One symbol without header; a request for several leaves the other slots empty.
     const int records = std::max(requested, 1);
     QrMatrix* set = NewSet(records);
-    EncodeQrSymbol(s, length, level, mode, v, mask, &set[0], 1, 1, 0);
+    SetTables tables;
+    EncodeSymbolWithTables(&tables, s, length, level, mode, v, mask, &set[0], 1, 1, 0);
     *count = records;
     return set;
   }
@@ -197,9 +275,10 @@ QrMatrix* EncodeQrSet(const char* text, char level, char mode, int version, int 
   if (length < 2) parity = 0xFF;
   const int records = std::max(requested, total);
   QrMatrix* set = NewSet(records);
+  SetTables tables;
   int at = 0;
   for (int i = 1; i <= total; ++i) {
-    EncodeQrSymbol(s + at, takes[i - 1], level, mode, v, mask, &set[i - 1], i, total, parity);
+    EncodeSymbolWithTables(&tables, s + at, takes[i - 1], level, mode, v, mask, &set[i - 1], i, total, parity);
     at += takes[i - 1];
   }
   *count = records;

@@ -318,6 +318,7 @@ TEST(QrSegmentPlan, TakesTheFewestBitsOfAllSegmentations) {
       EXPECT_EQ(qm::QrStreamBits(planned), best) << text << " at " << v;
       EXPECT_EQ(qm::FitQrSegments(bytes.data(), int(bytes.size()), v, best), int(bytes.size()));
       EXPECT_LT(qm::FitQrSegments(bytes.data(), int(bytes.size()), v, best - 1), int(bytes.size()));
+      EXPECT_EQ(qm::QrSegmentsBits(bytes.data(), int(bytes.size()), v), best) << text << " at " << v;
     }
   }
 }
