@@ -87,8 +87,11 @@ TEST_F(QrSymbolTest, AutomaticMaskIsTheFirstWithTheLowestScore) {
       QrSetResult automatic(text, 'L', '*', version, 0, 0);
       QrSetResult expected(text, 'L', '*', version, 0, best + 1);
       ASSERT_EQ(automatic[0].size, expected[0].size);
-      EXPECT_EQ(std::memcmp(automatic[0].cells, expected[0].cells, sizeof automatic[0].cells), 0)
-          << text << " version " << version << " best mask " << best;
+      // The symbol's own modules: a record holds cells for the largest version.
+      bool same = true;
+      for (int x = 0; x < automatic[0].size; ++x)
+        same &= std::memcmp(automatic[0].cells[x], expected[0].cells[x], size_t(automatic[0].size)) == 0;
+      EXPECT_TRUE(same) << text << " version " << version << " best mask " << best;
     }
   }
 }
