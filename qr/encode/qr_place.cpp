@@ -108,7 +108,7 @@ QR_INLINE void SetWord(Bits<W>* a, int at, uint64_t word) {
   if constexpr (W > 2)
     if (at == 2) a->w2 = word;
 }
-// Every word f(word of a, word of b).
+// Every word f(word of a, word of b), word 0 first.
 template <int W, typename F>
 QR_INLINE Bits<W> EachWord(const Bits<W>& a, const Bits<W>& b, F f) {
   Bits<W> r;
@@ -193,11 +193,7 @@ QR_INLINE Bits<W> Plus(const Bits<W>& a, const Bits<W>& b) {
     carry = uint64_t(sum < x) | uint64_t(with_carry < sum);
     return with_carry;
   };
-  Bits<W> r;
-  r.w0 = add(a.w0, b.w0);
-  if constexpr (W > 1) r.w1 = add(a.w1, b.w1);
-  if constexpr (W > 2) r.w2 = add(a.w2, b.w2);
-  return r;
+  return EachWord(a, b, add);  // word 0 first, so the carry runs up
 }
 // Of each run of set bits, the first and every second bit after it. A run that starts at an odd
 // bit clears when a bit is added at its start (the carry stops in the clear bit after it), so
