@@ -44,6 +44,7 @@ test('docomo address book: wizard, main dialog, placement, read back', async (t)
   await h.screenshot(page, 'dialog-moirette-main-mecard');
   await h.pressOK(page);
   await h.waitForState(page, (s) => !s.dialog && !s.busy && s.document.can_undo);
+  await page.waitForFunction(() => document.getElementById('document').complete);
   await h.screenshot(page, 'document-moirette-mecard');
 
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-png')]);
