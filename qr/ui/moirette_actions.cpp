@@ -62,7 +62,7 @@ void MoiretteActionComponent::DoAction(IActiveContext* context, ActionID action,
     RunAboutDialog();
   } else if (offset == kMoiretteActionMain) {
     RunMoiretteMainDialog();
-  } else if (const WizardDialog* wizard = WizardOfAction(offset)) {
+  } else if (const MoiretteWizardDialog* wizard = WizardOfAction(offset)) {
     if (offset == kMoiretteActionSerial) gMoiretteSettings->serial_mode = 1;
     if (RunMoiretteWizard(wizard->wizard) == 1) RunMoiretteMainDialog();
   }
@@ -79,7 +79,7 @@ int RunMoiretteMainDialog() {
 }
 
 int RunMoiretteWizard(int number) {
-  const WizardDialog* wizard = FindWizardDialog(number);
+  const MoiretteWizardDialog* wizard = FindWizardDialog(number);
   if (gMoiretteSettings == nullptr || wizard == nullptr) return -1;
   MoiretteSettings& s = *gMoiretteSettings;
   s.wizard_kind = wizard->kind;
