@@ -198,7 +198,16 @@ struct CairoSink : PaintSink {
   void Rectangles(const std::vector<PMRect>& rects) override {
     SetMatrix(cr, device, PMMatrix());
     cairo_new_path(cr);
-    for (const PMRect& r : rects) cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+    // Corners as points, not cairo_rectangle's corner and size: cairo rounds each point to its grid
+    // once, where a size would be rounded apart from the corner it is added to, and rectangles that
+    // share an edge would then miss each other by a grid step.
+    for (const PMRect& r : rects) {
+      cairo_move_to(cr, r.left, r.top);
+      cairo_line_to(cr, r.right, r.top);
+      cairo_line_to(cr, r.right, r.bottom);
+      cairo_line_to(cr, r.left, r.bottom);
+      cairo_close_path(cr);
+    }
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_fill(cr);
   }

@@ -23,7 +23,8 @@ constexpr PlugInMenu kMenu = {kQuillmarkPrefix,  kActionAbout, kActionMain,   kA
 
 }  // namespace
 
-QuillmarkActionComponent::QuillmarkActionComponent() : MenuActionComponent([](ActionID action) { RunMenuCommand<QuillmarkRecord>(kMenu, action); }) {}
+QuillmarkActionComponent::QuillmarkActionComponent()
+    : MenuActionComponent([](ActionID action) { RunMenuCommand<QuillmarkRecord>(kMenu, action); }) {}
 
 int RunMainDialog() {
   if (gSettings == nullptr) return -1;

@@ -27,7 +27,7 @@ int TakeWizardRecord(MoiretteSettings& s) {
 }
 
 int RunWizardOfAction(int offset) {
-  const WizardDialog* wizard = WizardOfAction(offset);
+  const MoiretteWizardDialog* wizard = WizardOfAction(offset);
   return wizard != nullptr ? RunMoiretteWizard(wizard->wizard) : -1;
 }
 
@@ -37,7 +37,8 @@ constexpr PlugInMenu kMenu = {kMoirettePrefix,       kMoiretteActionAbout,  kMoi
 
 }  // namespace
 
-MoiretteActionComponent::MoiretteActionComponent() : MenuActionComponent([](ActionID action) { RunMenuCommand<MoiretteRecord>(kMenu, action); }) {}
+MoiretteActionComponent::MoiretteActionComponent()
+    : MenuActionComponent([](ActionID action) { RunMenuCommand<MoiretteRecord>(kMenu, action); }) {}
 
 int RunMoiretteMainDialog() {
   if (gMoiretteSettings == nullptr) return -1;
@@ -50,7 +51,7 @@ int RunMoiretteMainDialog() {
 }
 
 int RunMoiretteWizard(int number) {
-  const WizardDialog* wizard = FindWizardDialog(number);
+  const MoiretteWizardDialog* wizard = FindWizardDialog(number);
   if (gMoiretteSettings == nullptr || wizard == nullptr) return -1;
   MoiretteSettings& s = *gMoiretteSettings;
   s.wizard_kind = wizard->kind;

@@ -115,17 +115,17 @@ void ClickRadio(CDialogAccess& d, std::span<const DialogWidget> widgets, WidgetI
 
 }  // namespace
 
-void FillWizardFields(CDialogAccess& d, const WizardDialog& wizard, const MoiretteSettings& s) {
+void FillWizardFields(CDialogAccess& d, const MoiretteWizardDialog& wizard, const MoiretteSettings& s) {
   for (const DialogWidget& w : wizard.widgets)
     if (const char* field = DialogWidgetField(s, w)) FillWidget(d, w, field);
 }
 
-void StoreWizardFields(const CDialogAccess& d, const WizardDialog& wizard, MoiretteSettings& s) {
+void StoreWizardFields(const CDialogAccess& d, const MoiretteWizardDialog& wizard, MoiretteSettings& s) {
   for (const DialogWidget& w : wizard.widgets)
     if (w.field != nullptr) StoreWidget(d, wizard.widgets, w, s);
 }
 
-void UpdateWizard(CDialogAccess& d, const WizardDialog& wizard, MoiretteSettings& s, const ClassID& change,
+void UpdateWizard(CDialogAccess& d, const MoiretteWizardDialog& wizard, MoiretteSettings& s, const ClassID& change,
                   WidgetID widget) {
   if (change != kTrueStateMessage) return;
   if (widget == kOKButtonWidgetID) {
@@ -141,7 +141,7 @@ void UpdateWizard(CDialogAccess& d, const WizardDialog& wizard, MoiretteSettings
 template <int kWizard>
 void MOIRWizDialogController<kWizard>::InitializeDialogFields(IActiveContext* context) {
   CDialogController::InitializeDialogFields(context);
-  const WizardDialog* wizard = FindWizardDialog(kWizard);
+  const MoiretteWizardDialog* wizard = FindWizardDialog(kWizard);
   if (wizard != nullptr && gMoiretteSettings != nullptr) FillWizardFields(*this, *wizard, *gMoiretteSettings);
 }
 
@@ -149,7 +149,7 @@ template <int kWizard>
 void MOIRWizDialogObserver<kWizard>::Update(const ClassID& change, ISubject* subject, const PMIID& protocol,
                                             void* changed_by) {
   CDialogObserver::Update(change, subject, protocol, changed_by);
-  const WizardDialog* wizard = FindWizardDialog(kWizard);
+  const MoiretteWizardDialog* wizard = FindWizardDialog(kWizard);
   if (wizard != nullptr && gMoiretteSettings != nullptr)
     UpdateWizard(*this, *wizard, *gMoiretteSettings, change, WidgetIDOf(subject));
 }
