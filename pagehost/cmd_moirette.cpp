@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "pagehost/app.h"
+#include "pagehost/merge_command.h"
 #include "pagehost/plugin_action.h"
 #include "pagehost/symbol_command.h"
 #include "host/os/code_page.h"
@@ -193,13 +194,20 @@ constexpr pagehost::SymbolCommand kCommand = {
     "modules shrunk by half a cell or more; see check)"};
 
 int RunMoirette(pagehost::Context& ctx, const std::vector<std::string>& args) {
+  if (!args.empty() && args[0] == "merge") {
+    const pagehost::MergePlugIn plugin{"Moirette-LT", kMaxDataBytes, kMaxTextBytes,
+                                       {{kMoiretteBadLength, "the data text is empty or longer than 8192 bytes"},
+                                        {kMoiretteOutOfRange, "a value is out of range"}}};
+    return pagehost::RunMergeCommand<IMoiretteUtils>(ctx, kCommand, plugin, args, FindOption, ReadOption);
+  }
   return pagehost::RunSymbolCommand<IMoiretteUtils>(ctx, kCommand, args, FindOption, ReadOption,
                                                     RefuseWhatCheckRejects);
 }
 
 pagehost::PagehostCommand kMoirette("Moirette-LT",
                                     "create|check [--data TEXT] [--level L|M|Q|H] [options]  draws or checks a QR code;\n"
-                                    "             ACTION [NAME=VALUE]... (as Quillmark)  runs a menu action",
+                                    "             ACTION [NAME=VALUE]... (as Quillmark)  runs a menu action;\n"
+                                    "             merge FILE ... (as Quillmark)  one QR code per row of a list",
                                     RunMoirette);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pagehost/app.h"
+#include "pagehost/merge_command.h"
 #include "pagehost/plugin_action.h"
 #include "pagehost/symbol_command.h"
 #include "host/os/code_page.h"
@@ -232,6 +233,13 @@ int RefuseWhatCheckRejects(IQuillmarkUtils& utils, Request& request) {
 }
 
 int RunQuillmark(pagehost::Context& ctx, const std::vector<std::string>& args) {
+  if (!args.empty() && args[0] == "merge") {
+    const pagehost::MergePlugIn plugin{"Quillmark", kMaxTextBytes, kMaxTextBytes,
+                                       {{kQuillmarkBadLength, "the data text has a length the type does not take"},
+                                        {kQuillmarkBadCharacter, "the data text has a character the type does not take"},
+                                        {kQuillmarkOutOfRange, "a value is out of range"}}};
+    return pagehost::RunMergeCommand<IQuillmarkUtils>(ctx, kCommand, plugin, args, FindOption, ReadOption);
+  }
   return pagehost::RunSymbolCommand<IQuillmarkUtils>(ctx, kCommand, args, FindOption, ReadOption,
                                                      RefuseWhatCheckRejects);
 }
@@ -239,7 +247,9 @@ int RunQuillmark(pagehost::Context& ctx, const std::vector<std::string>& args) {
 pagehost::PagehostCommand kQuillmark("Quillmark",
                                      "create|check [--type N] [--data TEXT] [options]  draws or checks a linear barcode;\n"
                                      "             ACTION [NAME=VALUE]... [--then ...]... [--cancel] [--list] [--preview FILE]\n"
-                                     "             runs a menu action (about, main, serial, book, ...) through its dialogs",
+                                     "             runs a menu action (about, main, serial, book, ...) through its dialogs;\n"
+                                     "             merge FILE [--column NAME|N] [--template TEXT] [--each PATTERN] [options]\n"
+                                     "             one symbol per row of a CSV, TSV or .xlsx list",
                                      RunQuillmark);
 
 }  // namespace

@@ -94,6 +94,31 @@ TEST_F(RenderFixture, PngHasDarkPixelsExactlyWhereTheRectangleIs) {
   EXPECT_GT(Dark(grey, w, 120, 60, 170, 84), 50);     // the outlined characters
 }
 
+// A PNG is grey (colour type 0), one bit a pixel without anti-aliasing (every pixel black or white)
+// and eight with it (the text's edges), and carries its resolution in pixels per metre.
+TEST_F(RenderFixture, PngIsGreyWithItsResolution) {
+  struct Case {
+    bool antialias;
+    const char* kind;  // as file(1) describes the image
+  } cases[] = {{false, "1-bit grayscale"}, {true, "8-bit grayscale"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const std::string path = (dir / "res.png").string();
+    pm::RenderOptions options;
+    options.dpi = 600;
+    options.antialias = c.antialias;
+    std::string error;
+    ASSERT_TRUE(pm::WriteDocument(doc, path, options, &error)) << error;
+    EXPECT_NE(Shell("file -b " + path).find("PNG image data, 834 x 417, " + std::string(c.kind)), std::string::npos)
+        << Shell("file -b " + path);
+    // pHYs: 600 dpi is 23622 pixels per metre (600 / 0.0254), unit 1.
+    const std::string phys = Shell(
+        "python3 -c \"import sys,struct; d=open(sys.argv[1],'rb').read(); i=d.find(b'pHYs');"
+        " print(*struct.unpack('>IIB', d[i+4:i+13]))\" " + path);
+    EXPECT_EQ(phys, "23622 23622 1\n");
+  }
+}
+
 TEST_F(RenderFixture, RasterOfOneItemCoversItsBoundsPlusTheMargin) {
   const pm::GreyRaster r = [&] {
     pm::RenderOptions o;
