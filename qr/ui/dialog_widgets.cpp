@@ -20,13 +20,13 @@ void StoreNumberBytes(char* field, T value) {
 
 }  // namespace
 
-const WizardDialog* FindWizardDialog(int wizard) {
-  for (const WizardDialog& w : kWizardDialogs)
+const MoiretteWizardDialog* FindWizardDialog(int wizard) {
+  for (const MoiretteWizardDialog& w : kMoiretteWizardDialogs)
     if (w.wizard == wizard) return &w;
   return nullptr;
 }
 
-const WizardDialog* WizardOfAction(int action) {
+const MoiretteWizardDialog* WizardOfAction(int action) {
   if (action < kMoiretteActionSerial || action > kMoiretteActionLast) return nullptr;
   return FindWizardDialog(action - 1);
 }

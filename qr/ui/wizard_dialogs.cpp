@@ -162,7 +162,7 @@ std::string LabelOf(const DialogWidget& w, UiLocale locale) {
 
 }  // namespace
 
-std::string WizardRefusalMessage(const WizardDialog& wizard, const WizardRefusal& why, UiLocale locale) {
+std::string WizardRefusalMessage(const MoiretteWizardDialog& wizard, const WizardRefusal& why, UiLocale locale) {
   const bool ja = locale == UiLocale::kJapanese;
   switch (why.rule) {
     case WizardRule::kNone: return "";
@@ -190,7 +190,7 @@ std::string WizardRefusalMessage(const WizardDialog& wizard, const WizardRefusal
   return label + (ja ? "：" : ": ") + rule;
 }
 
-WidgetID ValidateWizard(CDialogAccess& d, const WizardDialog& wizard, const MoiretteSettings& s) {
+WidgetID ValidateWizard(CDialogAccess& d, const MoiretteWizardDialog& wizard, const MoiretteSettings& s) {
   auto trial = std::make_unique<MoiretteSettings>(s);
   trial->preview_set = nullptr;
   trial->preview_set_count = 0;
@@ -204,17 +204,17 @@ WidgetID ValidateWizard(CDialogAccess& d, const WizardDialog& wizard, const Moir
   return refused ? MoiretteId(kWizardMessage) : kDefaultWidgetId;
 }
 
-void FillWizardFields(CDialogAccess& d, const WizardDialog& wizard, const MoiretteSettings& s) {
+void FillWizardFields(CDialogAccess& d, const MoiretteWizardDialog& wizard, const MoiretteSettings& s) {
   for (const DialogWidget& w : wizard.widgets)
     if (const char* field = DialogWidgetField(s, w)) FillWidget(d, w, field);
 }
 
-void StoreWizardFields(const CDialogAccess& d, const WizardDialog& wizard, MoiretteSettings& s) {
+void StoreWizardFields(const CDialogAccess& d, const MoiretteWizardDialog& wizard, MoiretteSettings& s) {
   for (const DialogWidget& w : wizard.widgets)
     if (w.field != nullptr) StoreWidget(d, wizard.widgets, w, s);
 }
 
-void UpdateWizard(CDialogAccess& d, const WizardDialog& wizard, MoiretteSettings& s, const ClassID& change,
+void UpdateWizard(CDialogAccess& d, const MoiretteWizardDialog& wizard, MoiretteSettings& s, const ClassID& change,
                   WidgetID widget) {
   if (change != kTrueStateMessage) return;
   if (widget == kOKButtonWidgetID) {
@@ -230,7 +230,7 @@ void UpdateWizard(CDialogAccess& d, const WizardDialog& wizard, MoiretteSettings
 template <int kWizard>
 void MOIRWizDialogController<kWizard>::InitializeDialogFields(IActiveContext* context) {
   CDialogController::InitializeDialogFields(context);
-  const WizardDialog* wizard = FindWizardDialog(kWizard);
+  const MoiretteWizardDialog* wizard = FindWizardDialog(kWizard);
   if (wizard != nullptr && gMoiretteSettings != nullptr) FillWizardFields(*this, *wizard, *gMoiretteSettings);
 }
 
@@ -238,7 +238,7 @@ template <int kWizard>
 WidgetID MOIRWizDialogController<kWizard>::ValidateDialogFields(IActiveContext* context) {
   if (const WidgetID refused = CDialogController::ValidateDialogFields(context); refused != kDefaultWidgetId)
     return refused;
-  const WizardDialog* wizard = FindWizardDialog(kWizard);
+  const MoiretteWizardDialog* wizard = FindWizardDialog(kWizard);
   if (kWizard == 1 || wizard == nullptr || gMoiretteSettings == nullptr) return kDefaultWidgetId;
   return ValidateWizard(*this, *wizard, *gMoiretteSettings);
 }
@@ -247,7 +247,7 @@ template <int kWizard>
 void MOIRWizDialogObserver<kWizard>::Update(const ClassID& change, ISubject* subject, const PMIID& protocol,
                                             void* changed_by) {
   CDialogObserver::Update(change, subject, protocol, changed_by);
-  const WizardDialog* wizard = FindWizardDialog(kWizard);
+  const MoiretteWizardDialog* wizard = FindWizardDialog(kWizard);
   if (wizard != nullptr && gMoiretteSettings != nullptr)
     UpdateWizard(*this, *wizard, *gMoiretteSettings, change, WidgetIDOf(subject));
 }

@@ -15,19 +15,19 @@
 namespace qm {
 
 // Fills the wizard's widgets from `settings`.
-void FillWizardFields(CDialogAccess& dialog, const WizardDialog& wizard, const MoiretteSettings& settings);
+void FillWizardFields(CDialogAccess& dialog, const MoiretteWizardDialog& wizard, const MoiretteSettings& settings);
 // Stores the wizard's widgets into `settings` (the OK button).
-void StoreWizardFields(const CDialogAccess& dialog, const WizardDialog& wizard, MoiretteSettings& settings);
+void StoreWizardFields(const CDialogAccess& dialog, const MoiretteWizardDialog& wizard, MoiretteSettings& settings);
 // Why OK of a mobile-data wizard is refused, in the dialog's language (UTF-8): the field's label
 // and its rule, or the wizard's empty fields.
-std::string WizardRefusalMessage(const WizardDialog& wizard, const WizardRefusal& refusal, UiLocale locale);
+std::string WizardRefusalMessage(const MoiretteWizardDialog& wizard, const WizardRefusal& refusal, UiLocale locale);
 // OK of a mobile-data wizard: the widgets' values composed as their record would be (nothing is
 // stored); kDefaultWidgetId when the record can be made, else the message widget, which then says
 // why.
-WidgetID ValidateWizard(CDialogAccess& dialog, const WizardDialog& wizard, const MoiretteSettings& settings);
+WidgetID ValidateWizard(CDialogAccess& dialog, const MoiretteWizardDialog& wizard, const MoiretteSettings& settings);
 // The observer's reaction to a change: a clicked radio button turns the others of its field
 // off; OK stores the fields and sets dialog_result 1, Cancel sets it to 2.
-void UpdateWizard(CDialogAccess& dialog, const WizardDialog& wizard, MoiretteSettings& settings, const ClassID& change,
+void UpdateWizard(CDialogAccess& dialog, const MoiretteWizardDialog& wizard, MoiretteSettings& settings, const ClassID& change,
                   WidgetID widget);
 
 template <int kWizard>
