@@ -180,7 +180,10 @@ std::string RefusalLine(const MergeRefusal& r) {
 
 int ReportRefusals(const std::vector<MergeRefusal>& refusals, const MergeRequest& request, size_t total,
                    MergeResult* result) {
-  if (result) result->refusals = refusals;
+  if (result) {
+    result->refusals = refusals;
+    return refusals.empty() || request.skip_bad ? kExitOk : kExitFailed;
+  }
   for (const MergeRefusal& r : refusals) std::fprintf(stderr, "pagehost: %s\n", RefusalLine(r).c_str());
   if (refusals.empty()) return kExitOk;
   if (!request.skip_bad) {
@@ -269,12 +272,16 @@ bool LayOutGrid(Context& ctx, const MergeGrid& grid, const std::string& product,
   return true;
 }
 
-bool WriteManifest(const std::string& path, const std::vector<ManifestLine>& lines, std::string* error) {
+std::string ManifestText(const std::vector<ManifestLine>& lines) {
   std::string text = "row,file,data,verification\r\n";
   for (const ManifestLine& l : lines)
     text += std::to_string(l.row) + "," + CsvField(l.file) + "," + CsvField(l.data) + "," + CsvField(l.result) + "\r\n";
+  return text;
+}
+
+bool WriteManifest(const std::string& path, const std::vector<ManifestLine>& lines, std::string* error) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
+  out << ManifestText(lines);
   out.close();
   if (!out) {
     *error = "--manifest '" + path + "': cannot be written";
@@ -315,7 +322,7 @@ int PlaceMergeRows(Context& ctx, const MergeRequest& request, const MergeList& l
     const PMRect page = ctx.document->PageBoundsOnPasteboard(0);
     std::unordered_set<std::string> taken;
     pm::RenderOptions render;
-    render.dpi = ctx.dpi;
+    render.dpi = request.each_dpi > 0 ? request.each_dpi : ctx.dpi;
     int status = kExitOk;
     // Under --verify every symbol is read back before any file is written.
     for (int pass = api ? 0 : 1; pass < 2; ++pass) {

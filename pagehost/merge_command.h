@@ -40,6 +40,7 @@ struct MergeRequest {
   bool header = true;
   ListEncoding encoding = ListEncoding::kAuto;
   std::string each, manifest;
+  double each_dpi = 0;  // PNG files of --each: 0 for the global --dpi
   bool skip_bad = false;
   MergeGrid grid;
   std::string action;                                        // a wizard of the plug-in
@@ -117,6 +118,7 @@ struct MergeChecked {
   std::vector<MergeRefusal> refusals;
   std::vector<ManifestLine> refused;
 };
+std::string ManifestText(const std::vector<ManifestLine>& lines);
 bool WriteManifest(const std::string& path, const std::vector<ManifestLine>& lines, std::string* error);
 
 // --each: the output file of a row (pattern fields made safe for a file name, unique).
