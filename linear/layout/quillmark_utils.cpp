@@ -177,22 +177,6 @@ const char* DataTextInEffect(const UtilsParams& in, const QuillmarkSettings& set
 // A set font name; an empty one keeps the font of the settings.
 bool NamesAFont(const std::optional<UtilsText>& name) { return name && (*name)[0] != 0; }
 
-void SetText(std::optional<UtilsText>& field, const char* text) {
-  CopyTextField(field.emplace().data(), kUtilsTextBytes, text);
-}
-
-class QuillmarkUtilsObject : public IPMUnknown {
- public:
-  QuillmarkUtilsObject() : utils_(this) {}
-  IPMUnknown* QueryInterface(PMIID iid) override {
-    if (iid == IID_IQUILLMARKUTILS) return &utils_;
-    if (iid == IID_IQUILLMARKUTILS_OWNER) return this;
-    return nullptr;
-  }
-
- private:
-  QuillmarkUtils utils_;
-};
 
 }  // namespace
 
@@ -337,32 +321,11 @@ SymbolOutcome MeasureResolvedSymbol(const ResolvedSymbol& r, double* width, doub
   return plan.outcome;
 }
 
-ScopedUtilsSettings::ScopedUtilsSettings() {
-  if (gSettings != nullptr) return;
-  CreateDefaultSettings();
-  if (gSettings == nullptr) return;
-  created_ = true;
-  LoadSettings();
-}
+QuillmarkUtils::QuillmarkUtils(IPMUnknown* owner) : PendingUtils(owner) { ClearUtilsParams(pending_); }
 
-ScopedUtilsSettings::~ScopedUtilsSettings() {
-  if (created_) ReleaseSettings();
-}
+void QuillmarkUtils::SetFontA(const char* name) { SetPendingText(pending_.font_a, name); }
 
-QuillmarkUtils::QuillmarkUtils(IPMUnknown* owner) : owner_(owner) { ClearUtilsParams(pending_); }
-
-IPMUnknown* QuillmarkUtils::QueryInterface(PMIID iid) { return owner_ ? owner_->QueryInterface(iid) : nullptr; }
-
-void QuillmarkUtils::SetOptionText(const char* text) { SetText(pending_.option_text, text); }
-
-void QuillmarkUtils::SetDataText(const char* text) {
-  SetText(pending_.data_text, text);
-  pending_.data_text_too_long = text != nullptr && std::strlen(pending_.data_text->data()) < std::strlen(text);
-}
-
-void QuillmarkUtils::SetFontA(const char* name) { SetText(pending_.font_a, name); }
-
-void QuillmarkUtils::SetFontB(const char* name) { SetText(pending_.font_b, name); }
+void QuillmarkUtils::SetFontB(const char* name) { SetPendingText(pending_.font_b, name); }
 
 void QuillmarkUtils::SetSymbologyType(int type) { pending_.symbology_type = type; }
 
@@ -409,27 +372,6 @@ void QuillmarkUtils::SetQuietZones(double left, double top, double right, double
   pending_.quiet_zones = UnitBox{{top, left, right, bottom}, unit};
 }
 
-int QuillmarkUtils::FindFontName(const char* family, const char* style, char* buffer, size_t buffer_size) {
-  if (buffer != nullptr && buffer_size > 0) buffer[0] = 0;
-  if (family == nullptr || style == nullptr || buffer == nullptr || buffer_size == 0) return -1;
-  const std::vector<HostFontName> fonts = HostFontNames();
-  // A face whose own names are these comes first: fontconfig lists further name forms, and the
-  // style "Regular" is also a second form of faces such as "OCR B Inverted".
-  const HostFontName* found = nullptr;
-  for (const HostFontName& font : fonts)
-    if (found == nullptr && font.family[0] == family && font.style[0] == style) found = &font;
-  for (const HostFontName& font : fonts) {
-    if (found != nullptr) break;
-    const bool family_matches = font.family[0] == family || font.family[1] == family;
-    const bool style_matches = font.style[0] == style || font.style[1] == style;
-    if (family_matches && style_matches) found = &font;
-  }
-  // A cut name would name another font or none: report the font as not found instead.
-  if (found == nullptr || found->name.size() >= buffer_size) return -1;
-  std::memcpy(buffer, found->name.c_str(), found->name.size() + 1);
-  return 0;
-}
-
 void QuillmarkUtils::SetDrawOutline(bool filled) { pending_.draw_outline = filled; }
 
 void QuillmarkUtils::SetTextOutline(bool outlines) { pending_.text_outline = outlines; }
@@ -440,7 +382,7 @@ int QuillmarkUtils::CheckAndMeasure(double* width, double* height) {
   if (width != nullptr) *width = 0;
   if (height != nullptr) *height = 0;
   if (!ValidType(pending_.symbology_type)) return kQuillmarkNoSymbol;
-  ScopedUtilsSettings settings;
+  BorrowedRecordScope<QuillmarkRecord> settings;
   if (settings.get() == nullptr) return kQuillmarkNoSymbol;
 
   const QuillmarkSettings& current = *settings.get();
@@ -457,7 +399,7 @@ int QuillmarkUtils::CheckAndMeasure(double* width, double* height) {
 void QuillmarkUtils::CreateSymbol(UIDRef* result, const UIDRef& parent, double x, double y, double scale) {
   if (result != nullptr) *result = UIDRef::gNull;
   if (!ValidType(pending_.symbology_type)) return;
-  ScopedUtilsSettings scoped;
+  BorrowedRecordScope<QuillmarkRecord> scoped;
   QuillmarkSettings* settings = scoped.get();
   if (settings == nullptr) return;
 
@@ -501,7 +443,7 @@ void QuillmarkUtils::CreateSymbol(UIDRef* result, const UIDRef& parent, double x
 }
 
 std::unique_ptr<IPMUnknown> NewQuillmarkUtilsObject() {
-  return std::unique_ptr<IPMUnknown>(new (std::nothrow) QuillmarkUtilsObject());
+  return MakeImplementation<UtilsHostObject<QuillmarkUtils, IID_IQUILLMARKUTILS, IID_IQUILLMARKUTILS_OWNER>>();
 }
 
 }  // namespace qm

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "common/record_fields.h"
 #include "common/text_field.h"
 #include "linear/ui/quillmark_ids.h"
 #include "linear/ui/quillmark_resources.h"
@@ -47,26 +48,12 @@ const WizardWidget* FindById(const QuillmarkWizardDialog& table, WidgetID id) {
 
 // ---- settings fields through the table's offsets ----
 
-char* FieldBytes(QuillmarkSettings& s, const WizardWidget& w) { return reinterpret_cast<char*>(&s) + w.field_offset; }
+char* FieldBytes(QuillmarkSettings& s, const WizardWidget& w) { return RecordFieldAt(s, w.field_offset); }
 
-int ReadNumberField(QuillmarkSettings& s, const WizardWidget& w) {
-  if (w.field_kind == WizardFieldKind::kShort) {
-    short v;
-    std::memcpy(&v, FieldBytes(s, w), sizeof v);
-    return v;
-  }
-  int v;
-  std::memcpy(&v, FieldBytes(s, w), sizeof v);
-  return v;
-}
+int ReadNumberField(QuillmarkSettings& s, const WizardWidget& w) { return ReadWholeField(FieldBytes(s, w), w.field_bytes); }
 
 void WriteNumberField(QuillmarkSettings& s, const WizardWidget& w, int value) {
-  if (w.field_kind == WizardFieldKind::kShort) {
-    const short v = short(value);
-    std::memcpy(FieldBytes(s, w), &v, sizeof v);
-  } else {
-    std::memcpy(FieldBytes(s, w), &value, sizeof value);
-  }
+  StoreWholeField(FieldBytes(s, w), w.field_bytes, value);
 }
 
 // ---- one widget from and into its field ----
@@ -95,7 +82,7 @@ void ReadWidget(const CDialogAccess& d, const WizardWidget& w, QuillmarkSettings
     case WizardWidgetKind::kEdit: {
       const std::string text = d.GetTextControlData(id);
       if (w.field_kind == WizardFieldKind::kText)
-        CopyTextField(FieldBytes(s, w), std::min(w.field_bytes, size_t(w.max_bytes) + 1), text.c_str());
+        StoreTextWithin(FieldBytes(s, w), w.field_bytes, size_t(w.max_bytes), text.c_str());
       else
         WriteNumberField(s, w, ReadWizardInteger(text.c_str(), w.max_bytes));
       break;

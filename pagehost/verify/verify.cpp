@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "host/sdk/render.h"
+#include "pagehost/verify/meaning.h"
 #include "pagehost/verify/readers.h"
 #include "pagehost/verify/symbol_types.h"
 #include "pagehost/verify/verify_api.h"
@@ -49,12 +50,25 @@ SymbolCheck CheckSymbol(const IDocument* document, const PlacedSymbol& symbol) {
   if (!choice.zxing_formats && !choice.zbar) return check;  // not verifiable
   // zxing-cpp first; zbar where zxing-cpp read nothing that matches.
   const Grey image = RenderAlone(document, symbol.group);
-  if (choice.zxing_formats) check.read = ReadText(symbol, ReadZxing(image, choice.zxing_formats));
+  std::vector<Reading> readings;
+  if (choice.zxing_formats) {
+    readings = ReadZxing(image, choice.zxing_formats);
+    check.read = ReadText(symbol, readings);
+  }
   if (!Matches(symbol, check.read) && choice.zbar) {
-    const std::string zbar = ReadText(symbol, ReadZbar(image));
-    if (Matches(symbol, zbar) || check.read.empty()) check.read = zbar;
+    std::vector<Reading> zbar = ReadZbar(image);
+    const std::string text = ReadText(symbol, zbar);
+    if (Matches(symbol, text) || check.read.empty()) {
+      check.read = text;
+      readings = std::move(zbar);
+    }
   }
   check.verdict = Matches(symbol, check.read) ? Verdict::kVerified : Verdict::kMismatch;
+  // A symbol that reads as made may still break the standard of what it carries.
+  if (check.verdict == Verdict::kVerified && symbol.product == "Quillmark") {
+    check.problem = PlacedMeaningProblem(symbol.type, SymbolReadings(symbol, readings));
+    if (!check.problem.empty()) check.verdict = Verdict::kInvalid;
+  }
   return check;
 }
 
@@ -170,7 +184,8 @@ bool FindInPdf(const std::string& path, std::vector<FoundSymbol>* found, std::st
     const poppler::image image = renderer.render_page(page.get(), 300, 300);
     if (!image.is_valid()) continue;
     for (const Reading& r : ReadPage(ToGrey(image)))
-      found->push_back(FoundSymbol{i + 1, PMPoint(r.x / kPixelsPerPoint, r.y / kPixelsPerPoint), r.format, r.text});
+      found->push_back(FoundSymbol{i + 1, PMPoint(r.x / kPixelsPerPoint, r.y / kPixelsPerPoint), r.format,
+                                   r.text, MeaningProblem(r)});
   }
   return true;
 }
