@@ -68,6 +68,9 @@ void SplitLines(const char* text, const LineTable& table) {
       const unsigned char pair = c == '\r' ? '\n' : '\r';
       i += s[i + 1] == pair ? 2 : 1;
       if (!next_line()) break;
+    } else if (c == '\\' && s[i + 1] == '\\') {
+      extend(i, 2);  // an escaped backslash: the letter after it starts no line
+      i += 2;
     } else if (c == '\\' && (s[i + 1] == 'r' || s[i + 1] == 'n')) {
       const unsigned char pair = s[i + 1] == 'r' ? 'n' : 'r';
       i += 2;
