@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -303,6 +304,74 @@ TEST_F(RenderFixture, NeighbouringRectanglesMeetExactlyInEveryVectorFormat) {
     }
     check("svg", edges);
   }
+}
+
+// An EPS to place: its boxes are the page (whole points rounded out, and exact), every font is
+// defined once under its face's PostScript name (a second subset of a face under the name and a
+// number), and ghostscript draws the page where the PDF has it.
+TEST_F(RenderFixture, EpsBoxesAreThePageAndFontsGoByTheirPostScriptNames) {
+  IDocument* page = pm::NewDocument("eps", 141.732, 99.213);  // 50 x 35 mm
+  const UIDRef bar = pm::NewRectangle(page->GetActiveLayer(), PMRect(20.5, 10.25, 30.75, 60.5));
+  pm::ApplyPaint(bar, 0, page->GetNoneSwatch(), page->GetBlackSwatch());
+  auto text = [&](const char* s, const char* family, PMReal baseline) {
+    const UIDRef f = pm::NewTextFrame(page->GetActiveLayer(), PMPoint(40, baseline - 9), PMPoint(140, baseline + 3));
+    pm::InsertText(f, 0, WideString::FromUTF8(s));
+    auto attrs = boost::make_shared<AttributeBossList>();
+    attrs->ApplyText(kTextAttrFontFamilyBoss, family);
+    attrs->ApplyText(kTextAttrFontStyleBoss, "Regular");
+    attrs->ApplyReal(kTextAttrPointSizeBoss, 8);
+    pm::ApplyTextAttributes(f, attrs);
+  };
+  text("4901234", "OCR B", 40);
+  text("ケース入数 12", "IPAGothic", 60);
+  text("JAN 4901234567894", "IPAGothic", 80);
+  const std::string eps = (dir / "placed.eps").string(), pdf = (dir / "placed.pdf").string();
+  std::string error;
+  ASSERT_TRUE(pm::WriteDocument(page, eps, pm::RenderOptions(), &error)) << error;
+  ASSERT_TRUE(pm::WriteDocument(page, pdf, pm::RenderOptions(), &error)) << error;
+  std::ifstream in(eps);
+  std::vector<std::string> resources, defined;
+  std::string line, all;
+  while (std::getline(in, line)) {
+    all += line + "\n";
+    if (line.rfind("%%BeginResource: font ", 0) == 0) resources.push_back(line.substr(22));
+    if (line.rfind("/FontName /", 0) == 0) defined.push_back(line.substr(11, line.size() - 15));
+  }
+  EXPECT_NE(all.find("\n%%BoundingBox: 0 0 142 100\n%%HiResBoundingBox: 0 0 141.732 99.213\n"), std::string::npos);
+  EXPECT_NE(all.find("\n%%PageBoundingBox: 0 0 142 100\n"), std::string::npos);
+  EXPECT_EQ(all.find("f-0-"), std::string::npos);
+  EXPECT_EQ(resources, defined);
+  std::vector<std::string> sorted = resources;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << all.substr(0, 600);
+  ASSERT_FALSE(resources.empty());
+  EXPECT_EQ(resources[0], "OCRB-Regular");
+  for (size_t i = 1; i < resources.size(); ++i) EXPECT_EQ(resources[i].rfind("IPAGothic", 0), 0u) << resources[i];
+  // ghostscript: the EPS at its box and the PDF draw the same dark pixels (the bar at 2 px a point).
+  auto render = [&](const std::string& options, const std::string& path) {
+    const std::string pgm = qmtest::ShellOutput("gs -q -dNOPAUSE -dBATCH -dSAFER " + options +
+                                  " -sDEVICE=pgmraw -r144 -sOutputFile=- " + path + " 2>/dev/null");
+    std::istringstream s(pgm);
+    std::string magic;
+    int w = 0, h = 0, max = 0;
+    s >> magic >> std::ws;
+    while (s.peek() == '#') s.ignore(1 << 20, '\n');  // ghostscript's comment
+    s >> w >> h >> max;
+    s.get();
+    std::vector<uint8_t> px(size_t(std::max(0, w * h)));
+    s.read(reinterpret_cast<char*>(px.data()), std::streamsize(px.size()));
+    EXPECT_EQ(w, 283) << path;  // ghostscript crops the EPS to its exact box, as the PDF's page
+    EXPECT_EQ(h, 198) << path;
+    return px;
+  };
+  const std::vector<uint8_t> from_eps = render("-dEPSCrop", eps), from_pdf = render("", pdf);
+  ASSERT_EQ(from_eps.size(), 283u * 198u);
+  ASSERT_EQ(from_eps.size(), from_pdf.size());
+  EXPECT_EQ(Dark(from_eps, 283, 41, 21, 61, 121), 20 * 100);
+  EXPECT_EQ(Dark(from_eps, 283, 41, 21, 61, 121), Dark(from_pdf, 283, 41, 21, 61, 121));
+  int differing = 0;
+  for (size_t i = 0; i < from_eps.size(); ++i) differing += (from_eps[i] < 128) != (from_pdf[i] < 128);
+  EXPECT_LT(differing, 400);  // the glyphs' edges: the EPS has OCR B as a Type 1 font
 }
 
 TEST_F(RenderFixture, UnknownFormatIsRefused) {
