@@ -348,6 +348,8 @@ void InstallRoutes(httplib::Server& server, const Guard& guard, const PageFiles&
     if (!list_upload && !length.empty() &&
         (length.size() > 12 || length.find_first_not_of("0123456789") != std::string::npos ||
          std::stoull(length) > kMaxBodyBytes)) {
+      // The body is left unread: the connection cannot carry another request.
+      res.set_header("Connection", "close");
       SendError(res, 400, "the request body is larger than 65536 bytes");
       return httplib::Server::HandlerResponse::Handled;
     }
