@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "host/render/paint_walk.h"
+#include "host/render/png_file.h"
 #include "host/render/render_module.h"
 #include "host/sdk/text_layout.h"
 
@@ -198,7 +200,16 @@ struct CairoSink : PaintSink {
   void Rectangles(const std::vector<PMRect>& rects) override {
     SetMatrix(cr, device, PMMatrix());
     cairo_new_path(cr);
-    for (const PMRect& r : rects) cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+    // Corners as points, not cairo_rectangle's corner and size: cairo rounds each point to its grid
+    // once, where a size would be rounded apart from the corner it is added to, and rectangles that
+    // share an edge would then miss each other by a grid step.
+    for (const PMRect& r : rects) {
+      cairo_move_to(cr, r.left, r.top);
+      cairo_line_to(cr, r.right, r.top);
+      cairo_line_to(cr, r.right, r.bottom);
+      cairo_line_to(cr, r.left, r.bottom);
+      cairo_close_path(cr);
+    }
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_fill(cr);
   }
@@ -308,16 +319,15 @@ bool WriteEpsFile(const IDocument* document, const std::string& path, const Rend
   return WriteEps(document, path, options, error);
 }
 
+// Grey (one bit a pixel where every pixel is black or white) with its resolution: see png_file.h.
 bool WritePngFile(const IDocument* document, const std::string& path, const RenderOptions& options,
                   std::string* error) {
-  cairo_surface_t* surface = RasterSurface(document, options, options.dpi / 72.0);
-  const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
-  cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    if (error) *error = path + ": " + cairo_status_to_string(status);
-    return false;
-  }
-  return true;
+  const std::string png = GreyPng(RasterGrey(document, options, options.dpi / 72.0), options.dpi);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  bool ok = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  if (f && std::fclose(f) != 0) ok = false;
+  if (!ok && error) *error = path + ": cannot be written";
+  return ok;
 }
 
 GreyRaster RasterGrey(const IDocument* document, const RenderOptions& options, PMReal pixels_per_point) {

@@ -34,8 +34,12 @@ long long RoundToInteger(double x) {
 // Lengths to 1/1000 point; more would only lengthen the file. Written forward from `p`; returns
 // the end. A page of a batch writes millions of numbers: no formatting library, no append each.
 constexpr size_t kNumChars = 24;  // the most one number takes
-char* PutNum(char* p, double v) {
-  long long n = RoundToInteger(v * 1000);
+
+// A length on the writer's grid of 1/1000 point.
+long long Thousandths(double v) { return RoundToInteger(v * 1000); }
+
+// `n` thousandths of a point, without trailing zeros.
+char* PutThousandths(char* p, long long n) {
   if (n < 0) {
     *p++ = '-';
     n = -n;
@@ -75,6 +79,8 @@ char* PutNum(char* p, double v) {
   }
   return p;
 }
+
+char* PutNum(char* p, double v) { return PutThousandths(p, Thousandths(v)); }
 
 void Num(std::string* out, double v) {
   char buf[kNumChars];
@@ -175,9 +181,13 @@ struct ContentSink : PaintSink {
           out.append(buffer, size_t(p - buffer));
           p = buffer;
         }
+        // Each edge goes to the grid once, and the sizes are the differences of rounded edges:
+        // rectangles that share an edge on the page share it in the file, with no sliver between
+        // them where a viewer could let the paper show through.
         const PMRect& r = rects[i];
-        for (double v : {r.left, r.top, r.Width(), r.Height()}) {
-          p = PutNum(p, v);
+        const long long left = Thousandths(r.left), top = Thousandths(r.top);
+        for (long long v : {left, top, Thousandths(r.right) - left, Thousandths(r.bottom) - top}) {
+          p = PutThousandths(p, v);
           *p++ = ' ';
         }
         std::memcpy(p, "re f\n", 5);

@@ -244,7 +244,7 @@ inline constexpr DialogWidget kVodafoneMailWidgets[] = {
 #undef QM_FIELD
 #undef QM_NO_FIELD
 
-struct WizardDialog {
+struct MoiretteWizardDialog {
   int wizard;        // 1..10: resource 250 + wizard, action wizard + 1
   short kind;        // wizard_kind the action sets before opening it
   const char* title_ja;
@@ -252,7 +252,7 @@ struct WizardDialog {
   std::span<const DialogWidget> widgets;
 };
 
-inline constexpr WizardDialog kWizardDialogs[] = {
+inline constexpr MoiretteWizardDialog kMoiretteWizardDialogs[] = {
     {1, kMobileSerial, "連番", "Serial numbers", kSerialWizardWidgets},
     {2, kMobileDocomoAddress, "docomo アドレス帳", "docomo address book", kDocomoAddressWidgets},
     {3, kMobileDocomoMail, "docomo メール", "docomo mail", kDocomoMailWidgets},
@@ -266,9 +266,9 @@ inline constexpr WizardDialog kWizardDialogs[] = {
 };
 
 // The wizard of that number (1..10), or nullptr.
-const WizardDialog* FindWizardDialog(int wizard);
+const MoiretteWizardDialog* FindWizardDialog(int wizard);
 // The wizard the action offset opens, or nullptr.
-const WizardDialog* WizardOfAction(int action);
+const MoiretteWizardDialog* WizardOfAction(int action);
 
 // The settings bytes a widget edits (nullptr for a widget without a field).
 char* DialogWidgetField(MoiretteSettings& settings, const DialogWidget& widget);

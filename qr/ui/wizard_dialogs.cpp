@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/record_fields.h"
 #include "common/serial_wizard_dialog.h"
 #include "qr/settings/moirette_settings.h"
 #include "qr/ui/moirette_ids.h"
@@ -12,33 +13,6 @@ namespace qm {
 namespace {
 
 WidgetID Id(const DialogWidget& w) { return MoiretteId(w.offset); }
-
-// A short or int field's value.
-int IntegerField(const char* field, size_t size) {
-  if (size == sizeof(short)) {
-    short value = 0;
-    std::memcpy(&value, field, sizeof value);
-    return value;
-  }
-  int value = 0;
-  if (size == sizeof(int)) std::memcpy(&value, field, sizeof value);
-  return value;
-}
-
-void StoreIntegerField(char* field, size_t size, int value) {
-  if (size == sizeof(short)) {
-    const short narrow = short(value);
-    std::memcpy(field, &narrow, sizeof narrow);
-  } else if (size == sizeof(int)) {
-    std::memcpy(field, &value, sizeof value);
-  }
-}
-
-double NumberField(const char* field) {
-  double value = 0;
-  std::memcpy(&value, field, sizeof value);
-  return value;
-}
 
 bool ListHasEntries(const CDialogAccess& d, const DialogWidget& w) {
   IDialogWidget* widget = d.FindWidget(Id(w));
@@ -51,17 +25,17 @@ void FillWidget(CDialogAccess& d, const DialogWidget& w, const char* field) {
     case FieldKind::kText:
     case FieldKind::kLongText: d.SetTextControlData(Id(w), field); break;
     case FieldKind::kInteger:
-      std::snprintf(number, sizeof number, "%d", IntegerField(field, w.field_size));
+      std::snprintf(number, sizeof number, "%d", ReadWholeField(field, w.field_size));
       d.SetTextControlData(Id(w), number);
       break;
     case FieldKind::kNumber:
-      std::snprintf(number, sizeof number, "%g", NumberField(field));
+      std::snprintf(number, sizeof number, "%g", ReadRealField(field));
       d.SetTextControlData(Id(w), number);
       break;
     case FieldKind::kDropDown:
-      if (ListHasEntries(d, w)) d.SelectListEntry(Id(w), IntegerField(field, w.field_size));
+      if (ListHasEntries(d, w)) d.SelectListEntry(Id(w), ReadWholeField(field, w.field_size));
       break;
-    case FieldKind::kRadio: d.SetTriStateControlData(Id(w), IntegerField(field, w.field_size) == w.radio_value); break;
+    case FieldKind::kRadio: d.SetTriStateControlData(Id(w), ReadWholeField(field, w.field_size) == w.radio_value); break;
     default: break;
   }
 }
@@ -76,7 +50,7 @@ void StoreRadioCluster(const CDialogAccess& d, std::span<const DialogWidget> wid
     value = w.radio_value;
     if (d.GetTriStateControlData(Id(w))) break;
   }
-  StoreIntegerField(DialogWidgetField(s, first), first.field_size, value);
+  StoreWholeField(DialogWidgetField(s, first), first.field_size, value);
 }
 
 bool FirstOfItsCluster(std::span<const DialogWidget> widgets, const DialogWidget& radio) {
@@ -94,7 +68,7 @@ void StoreWidget(const CDialogAccess& d, std::span<const DialogWidget> widgets, 
     case FieldKind::kNumber: StoreWidgetNumber(s, w, d.GetTextControlData(Id(w)).c_str()); break;
     case FieldKind::kDropDown: {
       const int selected = d.GetSelectedListEntry(Id(w));
-      StoreIntegerField(DialogWidgetField(s, w), w.field_size, selected < 0 ? 0 : selected);
+      StoreWholeField(DialogWidgetField(s, w), w.field_size, selected < 0 ? 0 : selected);
       break;
     }
     case FieldKind::kRadio:
@@ -115,17 +89,17 @@ void ClickRadio(CDialogAccess& d, std::span<const DialogWidget> widgets, WidgetI
 
 }  // namespace
 
-void FillWizardFields(CDialogAccess& d, const WizardDialog& wizard, const MoiretteSettings& s) {
+void FillWizardFields(CDialogAccess& d, const MoiretteWizardDialog& wizard, const MoiretteSettings& s) {
   for (const DialogWidget& w : wizard.widgets)
     if (const char* field = DialogWidgetField(s, w)) FillWidget(d, w, field);
 }
 
-void StoreWizardFields(const CDialogAccess& d, const WizardDialog& wizard, MoiretteSettings& s) {
+void StoreWizardFields(const CDialogAccess& d, const MoiretteWizardDialog& wizard, MoiretteSettings& s) {
   for (const DialogWidget& w : wizard.widgets)
     if (w.field != nullptr) StoreWidget(d, wizard.widgets, w, s);
 }
 
-void UpdateWizard(CDialogAccess& d, const WizardDialog& wizard, MoiretteSettings& s, const ClassID& change,
+void UpdateWizard(CDialogAccess& d, const MoiretteWizardDialog& wizard, MoiretteSettings& s, const ClassID& change,
                   WidgetID widget) {
   if (change != kTrueStateMessage) return;
   if (widget == kOKButtonWidgetID) {
@@ -141,7 +115,7 @@ void UpdateWizard(CDialogAccess& d, const WizardDialog& wizard, MoiretteSettings
 template <int kWizard>
 void MOIRWizDialogController<kWizard>::InitializeDialogFields(IActiveContext* context) {
   CDialogController::InitializeDialogFields(context);
-  const WizardDialog* wizard = FindWizardDialog(kWizard);
+  const MoiretteWizardDialog* wizard = FindWizardDialog(kWizard);
   if (wizard != nullptr && gMoiretteSettings != nullptr) FillWizardFields(*this, *wizard, *gMoiretteSettings);
 }
 
@@ -149,7 +123,7 @@ template <int kWizard>
 void MOIRWizDialogObserver<kWizard>::Update(const ClassID& change, ISubject* subject, const PMIID& protocol,
                                             void* changed_by) {
   CDialogObserver::Update(change, subject, protocol, changed_by);
-  const WizardDialog* wizard = FindWizardDialog(kWizard);
+  const MoiretteWizardDialog* wizard = FindWizardDialog(kWizard);
   if (wizard != nullptr && gMoiretteSettings != nullptr)
     UpdateWizard(*this, *wizard, *gMoiretteSettings, change, WidgetIDOf(subject));
 }

@@ -11,12 +11,12 @@
 namespace qm {
 
 // Fills the wizard's widgets from `settings`.
-void FillWizardFields(CDialogAccess& dialog, const WizardDialog& wizard, const MoiretteSettings& settings);
+void FillWizardFields(CDialogAccess& dialog, const MoiretteWizardDialog& wizard, const MoiretteSettings& settings);
 // Stores the wizard's widgets into `settings` (the OK button).
-void StoreWizardFields(const CDialogAccess& dialog, const WizardDialog& wizard, MoiretteSettings& settings);
+void StoreWizardFields(const CDialogAccess& dialog, const MoiretteWizardDialog& wizard, MoiretteSettings& settings);
 // The observer's reaction to a change: a clicked radio button turns the others of its field
 // off; OK stores the fields and sets dialog_result 1, Cancel sets it to 2.
-void UpdateWizard(CDialogAccess& dialog, const WizardDialog& wizard, MoiretteSettings& settings, const ClassID& change,
+void UpdateWizard(CDialogAccess& dialog, const MoiretteWizardDialog& wizard, MoiretteSettings& settings, const ClassID& change,
                   WidgetID widget);
 
 template <int kWizard>

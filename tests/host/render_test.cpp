@@ -94,6 +94,31 @@ TEST_F(RenderFixture, PngHasDarkPixelsExactlyWhereTheRectangleIs) {
   EXPECT_GT(Dark(grey, w, 120, 60, 170, 84), 50);     // the outlined characters
 }
 
+// A PNG is grey (colour type 0), one bit a pixel without anti-aliasing (every pixel black or white)
+// and eight with it (the text's edges), and carries its resolution in pixels per metre.
+TEST_F(RenderFixture, PngIsGreyWithItsResolution) {
+  struct Case {
+    bool antialias;
+    const char* kind;  // as file(1) describes the image
+  } cases[] = {{false, "1-bit grayscale"}, {true, "8-bit grayscale"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const std::string path = (dir / "res.png").string();
+    pm::RenderOptions options;
+    options.dpi = 600;
+    options.antialias = c.antialias;
+    std::string error;
+    ASSERT_TRUE(pm::WriteDocument(doc, path, options, &error)) << error;
+    EXPECT_NE(Shell("file -b " + path).find("PNG image data, 834 x 417, " + std::string(c.kind)), std::string::npos)
+        << Shell("file -b " + path);
+    // pHYs: 600 dpi is 23622 pixels per metre (600 / 0.0254), unit 1.
+    const std::string phys = Shell(
+        "python3 -c \"import sys,struct; d=open(sys.argv[1],'rb').read(); i=d.find(b'pHYs');"
+        " print(*struct.unpack('>IIB', d[i+4:i+13]))\" " + path);
+    EXPECT_EQ(phys, "23622 23622 1\n");
+  }
+}
+
 TEST_F(RenderFixture, RasterOfOneItemCoversItsBoundsPlusTheMargin) {
   const pm::GreyRaster r = [&] {
     pm::RenderOptions o;
@@ -223,6 +248,71 @@ TEST_F(RenderFixture, EpsIsOnePageWithABoundingBox) {
   EXPECT_EQ(all.rfind("%!PS-Adobe-3.0 EPSF-3.0", 0), 0u);
   EXPECT_NE(all.find("%%BoundingBox:"), std::string::npos);
   EXPECT_NE(all.find("%%Pages: 1"), std::string::npos);
+}
+
+// A row of 0.5 mm modules from a fractional start, as QR modules lie on a page: in every vector
+// format each module's right edge is exactly the next one's left edge, read as written (decimal
+// numbers, summed in thousandths so that the check itself rounds nothing).
+TEST_F(RenderFixture, NeighbouringRectanglesMeetExactlyInEveryVectorFormat) {
+  constexpr int kModules = 40;
+  const PMReal module = 0.5 * 72 / 25.4, x0 = 3.0 + 1.0 / 3, y0 = 1.0 + 2.0 / 7;
+  UIDList row(doc->GetDataBase());
+  for (int i = 0; i < kModules; ++i) {
+    const UIDRef r = pm::NewRectangle(layer, PMRect(x0 + i * module, y0, x0 + (i + 1) * module, y0 + module));
+    pm::ApplyPaint(r, 0, doc->GetNoneSwatch(), doc->GetBlackSwatch());
+  }
+  auto thousandths = [](const std::string& number) {
+    const size_t dot = number.find('.');
+    long long whole = std::stoll(number.substr(0, dot)) * 1000;
+    if (dot != std::string::npos) {
+      std::string frac = number.substr(dot + 1);
+      frac.resize(3, '0');
+      whole += std::stoll(frac);
+    }
+    return whole;
+  };
+  // Left and right edges of the rectangles of the row, in the order written.
+  auto check = [&](const char* format, const std::vector<std::pair<long long, long long>>& edges) {
+    SCOPED_TRACE(format);
+    ASSERT_GE(edges.size(), size_t(kModules));
+    const std::vector<std::pair<long long, long long>> last(edges.end() - kModules, edges.end());
+    for (int i = 0; i + 1 < kModules; ++i) EXPECT_EQ(last[size_t(i)].second, last[size_t(i) + 1].first) << i;
+  };
+  {  // PDF: "x y w h re f", the right edge x + w
+    const std::string content = Shell("qpdf --qdf --object-streams=disable " + Write("row.pdf") + " - 2>/dev/null");
+    std::istringstream lines(content);
+    std::vector<std::pair<long long, long long>> edges;
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.ends_with(" re f")) continue;
+      std::istringstream f(line);
+      std::string x, y, w;
+      f >> x >> y >> w;
+      edges.emplace_back(thousandths(x), thousandths(x) + thousandths(w));
+    }
+    check("pdf", edges);
+  }
+  {  // EPS: "x0 y0 m x1 y1 l ... h", the corners as points
+    std::ifstream in(Write("row.eps"));
+    std::vector<std::pair<long long, long long>> edges;
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream f(line);
+      std::string x0s, y0s, m, x1s;
+      if (!(f >> x0s >> y0s >> m >> x1s) || m != "m" || !line.ends_with(" h")) continue;
+      edges.emplace_back(thousandths(x0s), thousandths(x1s));
+    }
+    check("eps", edges);
+  }
+  {  // SVG: <rect x= width=>
+    const std::string svg = pm::SvgDocument(doc, pm::RenderOptions());
+    std::vector<std::pair<long long, long long>> edges;
+    for (size_t at = svg.find("<rect x=\""); at != std::string::npos; at = svg.find("<rect x=\"", at + 1)) {
+      const std::string x = svg.substr(at + 9, svg.find('"', at + 9) - at - 9);
+      const size_t w_at = svg.find("width=\"", at) + 7;
+      const std::string w = svg.substr(w_at, svg.find('"', w_at) - w_at);
+      edges.emplace_back(thousandths(x), thousandths(x) + thousandths(w));
+    }
+    check("svg", edges);
+  }
 }
 
 TEST_F(RenderFixture, UnknownFormatIsRefused) {
