@@ -89,7 +89,7 @@ TEST_F(BatchPages, AThousandJan13RunOnToNewPagesAndReadBackFromThePdf) {
 
 TEST_F(BatchPages, AThousandQrCodesRunOnToNewPagesAndReadBackFromThePdf) {
   const Result placed =
-      Run("--out " + P("q.pdf") + " Moirette-LT serial WIZ_QMK_START=QR-0001 WIZ_QMK_COUNT=1000 --then qr_cellsize=0.8");
+      Run("--out " + P("q.pdf") + " Moirette-LT serial WIZ_QMK_START=QR-0001 WIZ_QMK_COUNT=1000 --then");
   ASSERT_EQ(placed.status, 0) << placed.err;
   const Result listed = Run("verify " + P("q.pdf"));
   ASSERT_EQ(listed.status, 0) << listed.err;
