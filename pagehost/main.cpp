@@ -181,7 +181,10 @@ int main(int argc, char** argv) {
 
   // Under --verify every symbol group the plug-ins place is reported into ctx.placed.
   PlacedSymbolLog placed_log(&ctx.placed);
-  if (o.verify) placed_log.Listen();
+  if (o.verify) {
+    placed_log.Listen();
+    ctx.placed_log = &placed_log;
+  }
   int status = FindCommand(o.command)->run(ctx, o.args);
   placed_log.Stop();
   pm::SetProgressObserver(nullptr);

@@ -11,6 +11,10 @@
 #include "host/sdk/progress.h"
 #include "host/sdk/render.h"
 #include "host/sdk/session.h"
+#include "host/sdk/symbol_reports.h"
+#include "host/os/code_page.h"
+#include "pagehost/plugin_action.h"
+#include "pagehost/prefs_snapshot.h"
 #include "pagehost/verify_loader.h"
 
 namespace pagehost {
@@ -373,8 +377,111 @@ int PlaceMergeRows(Context& ctx, const MergeRequest& request, const MergeList& l
   return kExitOk;
 }
 
-int RunWizardMerge(Context&, const MergeRequest& request, const MergeList&, const MergePlugIn& plugin) {
-  return UsageError(plugin.product + " merge " + request.action + ": wizard merges are not available yet");
+namespace {
+
+// Catches the symbol a wizard run places; under --verify passes it on to the log when asked.
+class WizardReports : public pm::SymbolReportListener {
+ public:
+  void SymbolPlaced(const pm::SymbolReport& report) override {
+    group = report.group;
+    data.assign(report.data, report.data_length);
+    if (forward) forward->SymbolPlaced(report);
+  }
+  UIDRef group;
+  std::string data;  // code page 932
+  pm::SymbolReportListener* forward = nullptr;
+};
+
+// The row's wizard run: the action with its fields, then the main dialog confirmed.
+int RunWizardRow(Context& ctx, const MergeRequest& request, const std::string& product,
+                 const std::vector<std::pair<std::string, MergeTemplate>>& fields, const ListRow& row,
+                 std::string* message) {
+  std::vector<std::string> args = {request.action};
+  for (const auto& [name, field] : fields) args.push_back(name + "=" + ExpandTemplate(field, row));
+  args.push_back("--then");
+  return RunPlugInActionQuietly(ctx, product, args, message);
+}
+
+}  // namespace
+
+int RunWizardMerge(Context& ctx, const MergeRequest& request, const MergeList& list, const MergePlugIn& plugin) {
+  std::vector<std::pair<std::string, MergeTemplate>> fields;
+  for (const auto& [name, text] : request.fields) {
+    MergeTemplate t;
+    std::string error;
+    if (!CompileTemplate(text, list, false, &t, &error)) return UsageError(name + "=" + error);
+    fields.emplace_back(name, std::move(t));
+  }
+  // Each row's run starts from the preferences as they were, and the merge leaves them so.
+  PrefsSnapshot prefs;
+  prefs.Take();
+  std::string prefs_error;
+  WizardReports reports;
+  pm::SetSymbolReportListener(&reports);
+  struct Restore {
+    Context& ctx;
+    ~Restore() { pm::SetSymbolReportListener(ctx.placed_log); }
+  } restore_listener{ctx};
+
+  // Every row through the wizard and the main dialog first, in a sequence that is then undone: its
+  // refusals and each symbol's box.
+  std::vector<MergeRow> rows;
+  std::vector<MergeRefusal> refusals;
+  std::vector<ManifestLine> refused;
+  ICommandSequence* trial = CmdUtils::BeginCommandSequence();
+  for (const ListRow& row : list.rows) {
+    MergeRefusal refusal;
+    refusal.row = row.number;
+    for (const auto& [name, field] : fields)
+      if (FindExponentCell(field, list, row, &refusal)) break;
+    std::string message;
+    if (refusal.reason.empty()) {
+      reports.group = UIDRef::gNull;
+      if (!prefs.Restore(&prefs_error)) return Failure(prefs_error);
+      if (RunWizardRow(ctx, request, plugin.product, fields, row, &message) != kExitOk || reports.group.IsNull()) {
+        refusal.column = "wizard " + request.action;
+        std::string values;
+        for (const auto& [name, field] : fields) values += (values.empty() ? "" : " ") + name + "=" + ExpandTemplate(field, row);
+        refusal.value = values;
+        refusal.reason = message.empty() ? "nothing placed" : message;
+      }
+    }
+    if (!refusal.reason.empty()) {
+      refused.push_back({row.number, "", refusal.value, "refused: " + refusal.reason});
+      refusals.push_back(std::move(refusal));
+      continue;
+    }
+    MergeRow r;
+    r.row = &row;
+    r.data = reports.data;
+    r.data_utf8 = pm::Utf8FromCodePage932(reports.data);
+    const PMRect box = pm::BoundsOnPasteboard(reports.group);
+    r.width = box.Width();
+    r.height = box.Height();
+    rows.push_back(std::move(r));
+  }
+  CmdUtils::AbortCommandSequence(trial);
+  if (!prefs.Restore(&prefs_error)) return Failure(prefs_error);
+  if (const int status = ReportRefusals(refusals, request, list.rows.size()); status != kExitOk) return status;
+
+  // Each symbol centred in a stand-in item of its box at its place: the wizard's symbol goes to the
+  // middle of the selection.
+  reports.forward = ctx.placed_log;
+  std::string failure;
+  const int status = PlaceMergeRows(ctx, request, list, plugin, rows, refused, [&](const MergeRow& r, double x, double y) {
+    const UIDRef layer = ctx.document->GetActiveLayer();
+    const UIDRef frame = pm::NewRectangle(layer, PMRect(x - r.width / 2, y - r.height / 2, x + r.width / 2, y + r.height / 2));
+    ctx.document->SetSelection(UIDList(frame));
+    reports.group = UIDRef::gNull;
+    std::string message;
+    if (!prefs.Restore(&prefs_error) || RunWizardRow(ctx, request, plugin.product, fields, *r.row, &message) != kExitOk)
+      reports.group = UIDRef::gNull;
+    ctx.document->ClearSelection();
+    pm::DeleteItems(UIDList(frame));
+    return reports.group;
+  });
+  if (!prefs.Restore(&prefs_error)) return Failure(prefs_error);
+  return status;
 }
 
 }  // namespace pagehost

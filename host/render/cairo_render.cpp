@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 
+#include "host/render/eps_file.h"
 #include "host/render/paint_walk.h"
 #include "host/render/png_file.h"
 #include "host/render/render_module.h"
@@ -194,6 +195,7 @@ struct Painter {
 struct CairoSink : PaintSink {
   cairo_t* cr;
   cairo_matrix_t device;  // pasteboard -> device
+  std::vector<const IPMFont*> fonts;  // in the order of first use, which is the order cairo numbers them in
 
   void Grey(PMReal grey) override { cairo_set_source_rgb(cr, grey, grey, grey); }
 
@@ -233,6 +235,7 @@ struct CairoSink : PaintSink {
   void Glyphs(const GlyphRun& run) override {
     cairo_font_face_t* face = CairoFace(run.font, true);
     if (!face) return;
+    if (std::find(fonts.begin(), fonts.end(), run.font) == fonts.end()) fonts.push_back(run.font);
     SetMatrix(cr, device, run.to_pasteboard);
     cairo_set_font_face(cr, face);
     cairo_matrix_t fm;
@@ -278,20 +281,38 @@ bool Finish(cairo_t* cr, cairo_surface_t* surface, const std::string& path, std:
   return true;
 }
 
+cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// cairo's PostScript, then its boxes and font names made fit for placing (eps_file.h).
 bool WriteEps(const IDocument* doc, const std::string& path, const RenderOptions& options, std::string* error) {
   const PMRect area = RenderArea(doc, options);
-  cairo_surface_t* surface = cairo_ps_surface_create(path.c_str(), area.Width(), area.Height());
+  std::string eps;
+  cairo_surface_t* surface = cairo_ps_surface_create_for_stream(AppendToString, &eps, area.Width(), area.Height());
   cairo_ps_surface_set_eps(surface, 1);
   cairo_t* cr = cairo_create(surface);
   SetUpContext(cr, true);
   CairoSink sink;
   sink.cr = cr;
   InitDevice(&sink.device, area, 1.0);
+  // cairo turns the page over about its height rounded up to whole points: the page's top edge is
+  // moved down by what the rounding added, so that the page fills the box from its origin.
+  sink.device.y0 += std::ceil(area.Height()) - area.Height();
   RenderOptions one = options;
   if (one.item.IsNull() && one.page < 0) one.page = 0;
   WalkPaint(doc, one, &sink);
   cairo_show_page(cr);
-  return Finish(cr, surface, path, error);
+  if (!Finish(cr, surface, path, error)) return false;
+  std::vector<std::string> names;
+  for (const IPMFont* font : sink.fonts) names.push_back(font->GetFontName());
+  const std::string placeable = PlaceableEps(eps, area.Width(), area.Height(), names);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  bool ok = f && std::fwrite(placeable.data(), 1, placeable.size(), f) == placeable.size();
+  if (f && std::fclose(f) != 0) ok = false;
+  if (!ok && error) *error = path + ": cannot be written";
+  return ok;
 }
 
 cairo_surface_t* RasterSurface(const IDocument* doc, const RenderOptions& options, PMReal pixels_per_point) {

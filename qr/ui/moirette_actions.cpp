@@ -20,7 +20,7 @@ void RunAboutDialog() { RunDialog(kMoiretteAboutDialogResource); }
 int TakeWizardRecord(MoiretteSettings& s) {
   switch (ComposeMobileData(s)) {
     case MobileDataResult::kComposed: CopyTextField(s.barcode_text, s.wizard_data_text); return 1;
-    case MobileDataResult::kTooLong: MessageBeep(MB_OK); return 2;
+    case MobileDataResult::kRefused: MessageBeep(MB_OK); return 2;
     case MobileDataResult::kEmpty: return 2;
   }
   return 2;

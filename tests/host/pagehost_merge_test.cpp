@@ -164,7 +164,7 @@ TEST_F(PagehostMerge, GtinOneDigitShortHintsAtALostLeadingZero) {
   EXPECT_NE(r.err.find("a leading zero may have been lost"), std::string::npos) << r.err;
 }
 
-TEST_F(PagehostMerge, GridContinuesOnNewPagesAsOneUndoStep) {
+TEST_F(PagehostMerge, GridContinuesOnNewPagesInListOrder) {
   std::string list = "n\n";
   std::vector<std::string> expected;
   for (int i = 0; i < 5; ++i) {
@@ -208,6 +208,39 @@ TEST_F(PagehostMerge, EachRowItsOwnFileWithTheManifest) {
   const qmtest::GreyImage image = qmtest::ReadPng(P("soap.png"));
   EXPECT_LT(image.width, 300 / 25.4 * 45);
   EXPECT_GT(image.width, 300 / 25.4 * 30);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PagehostMerge, WizardMergeRunsTheBookCodeWizardPerRowWithItsChecks) {
+  // Publisher 12345 of group 4, C-code 1011 (the wizard's defaults), one title and price a row;
+  // the wizard refuses a base price above 99999 yen.
+  Write("books.csv", "title,price\n123,3000\n456,1200\n789,123456\n");
+  const std::string merge = "Quillmark merge " + P("books.csv") +
+                            " book WIZ_JAN_ISBN_CORP=12345 'WIZ_JAN_ISBN_TITLE_CD={title}' 'WIZ_JAN_ISBN_PRICE={price}'";
+  PagehostResult r = Merge("--page 210x297 --out " + P("books.pdf") + " " + merge);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("row 4, wizard book, value 'WIZ_JAN_ISBN_CORP=12345 WIZ_JAN_ISBN_TITLE_CD=789 "
+                       "WIZ_JAN_ISBN_PRICE=123456': "),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(P("books.pdf")));
+
+  r = Merge("--page 210x297 --verify --out " + P("books.pdf") + " " + merge + " --skip-bad --manifest " + P("m.csv"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const PagehostResult listed = Merge("verify " + P("books.pdf"));
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  // ISBN 978-4-12345-123 and 978-4-12345-456 with their check digits; the second rows 192, the
+  // C-code, the price in five digits and the check digit.
+  for (const std::string& e : {Gtin13("978412345123"), Gtin13("192101103000"), Gtin13("978412345456"),
+                               Gtin13("192101101200")})
+    EXPECT_NE(listed.out.find("EAN-13\t" + e + "\n"), std::string::npos) << e << "\n" << listed.out;
+  EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 4) << listed.out;
+  const std::string manifest = qmtest::Slurp(P("m.csv"));
+  EXPECT_NE(manifest.find("2,page 1,978412345123\\t192101103000,\r\n"), std::string::npos) << manifest;
+  EXPECT_NE(manifest.find("4,,"), std::string::npos) << manifest;
 }
 
 }  // namespace

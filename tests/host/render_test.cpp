@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,21 +10,11 @@
 
 #include "host/sdk/host.h"
 #include "host/sdk/render.h"
+#include "tests/support/pagehost_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
 
 // A page of 100 x 50 points: a black filled rectangle, a stroked one, a text frame in OCR-B and a
 // text frame converted to outlines.
@@ -109,10 +100,10 @@ TEST_F(RenderFixture, PngIsGreyWithItsResolution) {
     options.antialias = c.antialias;
     std::string error;
     ASSERT_TRUE(pm::WriteDocument(doc, path, options, &error)) << error;
-    EXPECT_NE(Shell("file -b " + path).find("PNG image data, 834 x 417, " + std::string(c.kind)), std::string::npos)
-        << Shell("file -b " + path);
+    EXPECT_NE(qmtest::ShellOutput("file -b " + path).find("PNG image data, 834 x 417, " + std::string(c.kind)), std::string::npos)
+        << qmtest::ShellOutput("file -b " + path);
     // pHYs: 600 dpi is 23622 pixels per metre (600 / 0.0254), unit 1.
-    const std::string phys = Shell(
+    const std::string phys = qmtest::ShellOutput(
         "python3 -c \"import sys,struct; d=open(sys.argv[1],'rb').read(); i=d.find(b'pHYs');"
         " print(*struct.unpack('>IIB', d[i+4:i+13]))\" " + path);
     EXPECT_EQ(phys, "23622 23622 1\n");
@@ -151,7 +142,7 @@ TEST_F(RenderFixture, AntialiasedRasterLeavesNoSeamBetweenTouchingRectangles) {
 
 TEST_F(RenderFixture, SvgParsesAndHoldsTheItems) {
   const std::string path = Write("page.svg");
-  const std::string counts = Shell(
+  const std::string counts = qmtest::ShellOutput(
       "python3 -c \"import sys,xml.etree.ElementTree as E; r=E.parse(sys.argv[1]).getroot(); n='{http://www.w3.org/2000/svg}';"
       " print(r.get('width'), r.get('height'), len(r.findall('.//'+n+'rect')), len(r.findall('.//'+n+'path')),"
       " ' '.join(t.text for t in r.iter(n+'text')))\" " + path);
@@ -182,14 +173,14 @@ TEST_F(RenderFixture, SvgWritesOneGroupPerGroup) {
 
 TEST_F(RenderFixture, PdfHoldsTheTextAsTextAndTheShapesWherePlaced) {
   const std::string path = Write("page.pdf");
-  const std::string text = Shell("pdftotext -layout " + path + " - 2>/dev/null");
+  const std::string text = qmtest::ShellOutput("pdftotext -layout " + path + " - 2>/dev/null");
   EXPECT_NE(text.find("QM123"), std::string::npos) << text;
   EXPECT_EQ(text.find("OUT"), std::string::npos) << "outlines are shapes, not text";
-  const std::string fonts = Shell("pdffonts " + path + " 2>/dev/null");
+  const std::string fonts = qmtest::ShellOutput("pdffonts " + path + " 2>/dev/null");
   EXPECT_NE(fonts.find(" yes "), std::string::npos) << fonts;  // embedded
 
   // Rendered back at 144 dpi, the filled rectangle is where it was placed.
-  const std::string pgm = Shell("pdftoppm -gray -r 144 -aa no -aaVector no " + path + " 2>/dev/null");
+  const std::string pgm = qmtest::ShellOutput("pdftoppm -gray -r 144 -aa no -aaVector no " + path + " 2>/dev/null");
   std::istringstream in(pgm);
   std::string magic;
   int w = 0, h = 0, max = 0;
@@ -218,15 +209,15 @@ TEST_F(RenderFixture, LongContentIsSplitIntoStreamsThatShowEverything) {
   CmdUtils::EndCommandSequence(sequence);
   Text("LAST", 60, 48);
   const std::string path = Write("long.pdf");
-  EXPECT_NE(Shell("qpdf --check " + path + " 2>&1").find("No syntax or stream encoding errors"), std::string::npos);
+  EXPECT_NE(qmtest::ShellOutput("qpdf --check " + path + " 2>&1").find("No syntax or stream encoding errors"), std::string::npos);
   // qpdf lists a page's content streams one to a line, indented under "content:".
-  const std::string pages = Shell("qpdf --show-pages " + path + " 2>/dev/null");
+  const std::string pages = qmtest::ShellOutput("qpdf --show-pages " + path + " 2>/dev/null");
   std::istringstream lines(pages.substr(std::min(pages.size(), pages.find("content:"))));
   std::string line;
   int streams = 0;
   while (std::getline(lines, line)) streams += line.rfind("    ", 0) == 0 && line.ends_with(" 0 R");
   EXPECT_GE(streams, 2) << pages;
-  const std::string text = Shell("pdftotext " + path + " - 2>/dev/null");
+  const std::string text = qmtest::ShellOutput("pdftotext " + path + " - 2>/dev/null");
   EXPECT_NE(text.find("QM123"), std::string::npos) << text;
   EXPECT_NE(text.find("LAST"), std::string::npos) << text;
 }
@@ -238,8 +229,8 @@ TEST_F(RenderFixture, OneItemIsWrittenOnAPageOfItsBounds) {
   const std::string path = (dir / "item.pdf").string();
   std::string error;
   ASSERT_TRUE(pm::WriteDocument(doc, path, options, &error)) << error;
-  EXPECT_NE(Shell("pdfinfo " + path + " 2>/dev/null").find("22 x 12 pts"), std::string::npos);
-  EXPECT_EQ(Shell("pdftotext " + path + " - 2>/dev/null").find("QM123"), std::string::npos);
+  EXPECT_NE(qmtest::ShellOutput("pdfinfo " + path + " 2>/dev/null").find("22 x 12 pts"), std::string::npos);
+  EXPECT_EQ(qmtest::ShellOutput("pdftotext " + path + " - 2>/dev/null").find("QM123"), std::string::npos);
 }
 
 TEST_F(RenderFixture, EpsIsOnePageWithABoundingBox) {
@@ -279,7 +270,7 @@ TEST_F(RenderFixture, NeighbouringRectanglesMeetExactlyInEveryVectorFormat) {
     for (int i = 0; i + 1 < kModules; ++i) EXPECT_EQ(last[size_t(i)].second, last[size_t(i) + 1].first) << i;
   };
   {  // PDF: "x y w h re f", the right edge x + w
-    const std::string content = Shell("qpdf --qdf --object-streams=disable " + Write("row.pdf") + " - 2>/dev/null");
+    const std::string content = qmtest::ShellOutput("qpdf --qdf --object-streams=disable " + Write("row.pdf") + " - 2>/dev/null");
     std::istringstream lines(content);
     std::vector<std::pair<long long, long long>> edges;
     for (std::string line; std::getline(lines, line);) {
@@ -313,6 +304,74 @@ TEST_F(RenderFixture, NeighbouringRectanglesMeetExactlyInEveryVectorFormat) {
     }
     check("svg", edges);
   }
+}
+
+// An EPS to place: its boxes are the page (whole points rounded out, and exact), every font is
+// defined once under its face's PostScript name (a second subset of a face under the name and a
+// number), and ghostscript draws the page where the PDF has it.
+TEST_F(RenderFixture, EpsBoxesAreThePageAndFontsGoByTheirPostScriptNames) {
+  IDocument* page = pm::NewDocument("eps", 141.732, 99.213);  // 50 x 35 mm
+  const UIDRef bar = pm::NewRectangle(page->GetActiveLayer(), PMRect(20.5, 10.25, 30.75, 60.5));
+  pm::ApplyPaint(bar, 0, page->GetNoneSwatch(), page->GetBlackSwatch());
+  auto text = [&](const char* s, const char* family, PMReal baseline) {
+    const UIDRef f = pm::NewTextFrame(page->GetActiveLayer(), PMPoint(40, baseline - 9), PMPoint(140, baseline + 3));
+    pm::InsertText(f, 0, WideString::FromUTF8(s));
+    auto attrs = boost::make_shared<AttributeBossList>();
+    attrs->ApplyText(kTextAttrFontFamilyBoss, family);
+    attrs->ApplyText(kTextAttrFontStyleBoss, "Regular");
+    attrs->ApplyReal(kTextAttrPointSizeBoss, 8);
+    pm::ApplyTextAttributes(f, attrs);
+  };
+  text("4901234", "OCR B", 40);
+  text("ケース入数 12", "IPAGothic", 60);
+  text("JAN 4901234567894", "IPAGothic", 80);
+  const std::string eps = (dir / "placed.eps").string(), pdf = (dir / "placed.pdf").string();
+  std::string error;
+  ASSERT_TRUE(pm::WriteDocument(page, eps, pm::RenderOptions(), &error)) << error;
+  ASSERT_TRUE(pm::WriteDocument(page, pdf, pm::RenderOptions(), &error)) << error;
+  std::ifstream in(eps);
+  std::vector<std::string> resources, defined;
+  std::string line, all;
+  while (std::getline(in, line)) {
+    all += line + "\n";
+    if (line.rfind("%%BeginResource: font ", 0) == 0) resources.push_back(line.substr(22));
+    if (line.rfind("/FontName /", 0) == 0) defined.push_back(line.substr(11, line.size() - 15));
+  }
+  EXPECT_NE(all.find("\n%%BoundingBox: 0 0 142 100\n%%HiResBoundingBox: 0 0 141.732 99.213\n"), std::string::npos);
+  EXPECT_NE(all.find("\n%%PageBoundingBox: 0 0 142 100\n"), std::string::npos);
+  EXPECT_EQ(all.find("f-0-"), std::string::npos);
+  EXPECT_EQ(resources, defined);
+  std::vector<std::string> sorted = resources;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << all.substr(0, 600);
+  ASSERT_FALSE(resources.empty());
+  EXPECT_EQ(resources[0], "OCRB-Regular");
+  for (size_t i = 1; i < resources.size(); ++i) EXPECT_EQ(resources[i].rfind("IPAGothic", 0), 0u) << resources[i];
+  // ghostscript: the EPS at its box and the PDF draw the same dark pixels (the bar at 2 px a point).
+  auto render = [&](const std::string& options, const std::string& path) {
+    const std::string pgm = qmtest::ShellOutput("gs -q -dNOPAUSE -dBATCH -dSAFER " + options +
+                                  " -sDEVICE=pgmraw -r144 -sOutputFile=- " + path + " 2>/dev/null");
+    std::istringstream s(pgm);
+    std::string magic;
+    int w = 0, h = 0, max = 0;
+    s >> magic >> std::ws;
+    while (s.peek() == '#') s.ignore(1 << 20, '\n');  // ghostscript's comment
+    s >> w >> h >> max;
+    s.get();
+    std::vector<uint8_t> px(size_t(std::max(0, w * h)));
+    s.read(reinterpret_cast<char*>(px.data()), std::streamsize(px.size()));
+    EXPECT_EQ(w, 283) << path;  // ghostscript crops the EPS to its exact box, as the PDF's page
+    EXPECT_EQ(h, 198) << path;
+    return px;
+  };
+  const std::vector<uint8_t> from_eps = render("-dEPSCrop", eps), from_pdf = render("", pdf);
+  ASSERT_EQ(from_eps.size(), 283u * 198u);
+  ASSERT_EQ(from_eps.size(), from_pdf.size());
+  EXPECT_EQ(Dark(from_eps, 283, 41, 21, 61, 121), 20 * 100);
+  EXPECT_EQ(Dark(from_eps, 283, 41, 21, 61, 121), Dark(from_pdf, 283, 41, 21, 61, 121));
+  int differing = 0;
+  for (size_t i = 0; i < from_eps.size(); ++i) differing += (from_eps[i] < 128) != (from_pdf[i] < 128);
+  EXPECT_LT(differing, 400);  // the glyphs' edges: the EPS has OCR B as a Type 1 font
 }
 
 TEST_F(RenderFixture, UnknownFormatIsRefused) {

@@ -17,18 +17,12 @@ const kEntry = {
   WIZ_DOCOMO_ADDR_MAIL1: 'taro@example.jp',
 };
 
-test('docomo address book: wizard, main dialog, placement, read back', async (t) => {
-  const state = (await h.api(session.server, 'GET', '/api/state')).json;
-  const missing = (h.hasAction(state, 'Moirette-LT', 'docomo-address') ? '' : 'Moirette-LT has no docomo-address action yet') ||
-                  h.missingDialog(state, 'Moirette-LT', 252, Object.keys(kEntry)) ||
-                  h.missingDialog(state, 'Moirette-LT', 250, ['barcode_text', 'preview']);
-  if (missing) {
-    console.log('SKIPPED: ' + missing);
-    return t.skip(missing);
-  }
-  const page = await session.browser.context.newPage();
-  await page.goto(session.server.url);
-  await h.waitForState(page, (s) => Array.isArray(s.menu) && s.locale === 'ja');
+test('docomo address book: wizard, main dialog, placement, read back', async () => {
+  const page = await h.openPage(session, {
+    actions: [['Moirette-LT', 'docomo-address']],
+    dialogs: [['Moirette-LT', 252, Object.keys(kEntry)], ['Moirette-LT', 250, ['barcode_text', 'preview']]],
+    ready: (s) => Array.isArray(s.menu) && s.locale === 'ja',
+  });
   const wizard = await h.openAction(page, 'Moirette-LT', 'docomo-address', 252);
   assert.equal(wizard.dialog.locale, 'ja');
   for (const [name, value] of Object.entries(kEntry)) await h.typeInto(page, name, value);

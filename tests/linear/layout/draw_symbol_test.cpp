@@ -118,6 +118,37 @@ TEST_F(DrawSymbolTest, StrokeModeNarrowsEachWholeBarByTheAdjustment) {
   }
 }
 
+// The box keeps at least the quiet zones of ISO/IEC 15420 on each side of the bars (in modules:
+// EAN-13 11 and 7, EAN-8 7 and 7, UPC-A 9 and 9, UPC-E 9 and 7), and the printed digits inside it.
+TEST_F(DrawSymbolTest, RetailBoxKeepsTheStandardQuietZones) {
+  struct Row {
+    int type;
+    const char* data;
+    double left, right;
+  };
+  const Row rows[] = {{qm::Jan13, "490123456789", 11, 7},
+                      {qm::Jan8, "1234567", 7, 7},
+                      {qm::UpcA, "03600029145", 9, 9},
+                      {qm::UpcE, "04210000526", 9, 7}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.type);
+    const qm::SymbologyParams p = qmtest::DefaultParams(r.type);
+    const auto s = Encoded(r.type, r.data, nullptr, 0, &p);
+    ASSERT_GT(s->bar_count, 0);
+    const double X = s->module_width;
+    const qm::SymbolBox box = qm::ComputeSymbolBox(*s, r.type, 0, nullptr, 0, 0);
+    const qm::BarRect& first = s->bars[0];
+    const qm::BarRect& last = s->bars[s->bar_count - 1];
+    const double box_left = box.x0, box_right = box.x0 + box.width;
+    EXPECT_GE((box.origin_x + first.x - box_left) / X, r.left - 1e-3);
+    EXPECT_GE((box_right - (box.origin_x + last.x + last.width)) / X, r.right - 1e-3);
+    for (int i = 0; i < s->glyph_count; ++i) {
+      EXPECT_GE(box.origin_x + s->glyphs[i].x, box_left - 1e-3) << i;
+      EXPECT_LE(box.origin_x + s->glyphs[i].x + s->glyphs[i].width, box_right + 1e-3) << i;
+    }
+  }
+}
+
 TEST(BarWidthAdjustment, MillimetresUseTheirOwnPointSize) {
   EXPECT_NEAR(qm::BarWidthAdjustment(-0.05, 0, 0.9354279), -0.141723, 1e-6);
   EXPECT_NEAR(qm::BarWidthAdjustment(-10, 1, 0.9354279), -0.09354279, 1e-9);

@@ -53,7 +53,7 @@ TEST(DialogWidgets, ActionsOpenTheirWizards) {
   EXPECT_EQ(qm::WizardOfAction(0), nullptr) << "About";
   EXPECT_EQ(qm::WizardOfAction(1), nullptr) << "the main dialog";
   EXPECT_EQ(qm::WizardOfAction(12), nullptr) << "no such action";
-  EXPECT_EQ(qm::FindWizardDialog(5)->widgets.size(), 34u) << "name, command and 16 entries of two";
+  EXPECT_EQ(qm::FindWizardDialog(5)->widgets.size(), 35u) << "name, command, 16 entries of two and the message";
 }
 
 TEST(DialogWidgets, ImplementationsHaveIdentifiersOfTheirOwn) {
