@@ -82,7 +82,7 @@ bool WriteDocument(const IDocument* document, const std::string& path, const Ren
   auto write_one = [&](const std::string& file, const RenderOptions& one) {
     return through ? WriteThroughRenderer(through, document, file, one, error) : WriteSvg(document, file, one, error);
   };
-  if (!options.item.IsNull() || options.page >= 0) return write_one(path, options);
+  if (!options.item.IsNull() || options.page >= 0 || options.area.Width() > 0) return write_one(path, options);
   // One file per page.
   const std::vector<UIDList> by_page = RootsByPage(document);
   for (int32_t i = 0; i < document->PageCount(); ++i) {

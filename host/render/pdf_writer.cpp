@@ -319,7 +319,7 @@ bool WritePdf(const IDocument* doc, const std::string& path, const RenderOptions
   }
   file.Write("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
   const int catalog = file.Reserve(), pages = file.Reserve(), resources = file.Reserve();
-  const bool all_pages = options.item.IsNull() && options.page < 0;
+  const bool all_pages = options.item.IsNull() && options.page < 0 && !(options.area.Width() > 0);
   const int count = all_pages ? doc->PageCount() : 1;
   const std::vector<UIDList> by_page = all_pages ? RootsByPage(doc) : std::vector<UIDList>();
   PdfFonts fonts;

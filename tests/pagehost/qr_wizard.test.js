@@ -50,3 +50,27 @@ test('docomo address book: wizard, main dialog, placement, read back', async () 
   assert.equal(read[0].text, data.value);
   await page.close();
 });
+
+test('docomo address book: the boxes count code page 932 bytes; a refused OK says which field', async () => {
+  const page = await session.browser.context.newPage();
+  await page.goto(session.server.url);
+  await h.waitForState(page, (s) => Array.isArray(s.menu) && s.locale === 'ja');
+  await h.openAction(page, 'Moirette-LT', 'docomo-address', 252);
+  // 山田 takes four of the name field's 79 bytes.
+  await h.typeInto(page, 'WIZ_DOCOMO_ADDR_NAME1', '山田');
+  const left = page.locator('[data-widget="WIZ_DOCOMO_ADDR_NAME1"] .bytes-left');
+  assert.equal(await left.textContent(), '残り 75 バイト');
+  const published = await h.widget(page, 'WIZ_DOCOMO_ADDR_NAME1');
+  assert.equal(published.text_left, 75);
+  // A letter in a telephone number: OK is refused, the dialog stays open with the field named.
+  await h.typeInto(page, 'WIZ_DOCOMO_ADDR_TEL1', '03-l234');
+  await h.pressOK(page);
+  const message = await h.waitForWidget(page, 'message', (w) => w.value.length > 0);
+  assert.equal(message.value, '電話番号1：数字と + * # だけが使えます（ハイフンと空白は区切りとして使えます）');
+  const state = await page.evaluate(() => window.pagehost.page.state);
+  assert.equal(state.dialog.number, 252);
+  await h.screenshot(page, 'dialog-moirette-docomo-address-refused');
+  await page.click('#dialog-cancel');
+  await h.waitForNoDialog(page);
+  await page.close();
+});

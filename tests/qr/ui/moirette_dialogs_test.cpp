@@ -294,7 +294,7 @@ TEST_F(MoiretteDialogs, WizardRecordOfAtMost1023BytesOpensTheMainDialogAndALonge
   }
 }
 
-TEST_F(MoiretteDialogs, WizardsStoreTheirFieldsOnOKOnlyAndCutThemToTheirLimits) {
+TEST_F(MoiretteDialogs, WizardsStoreTheirFieldsOnOKOnlyAndTheirBoxesTakeTheFieldsBytes) {
   // Cancel: nothing stored, no main dialog.
   runner_.steps = {[&](DialogDriver& d) {
     Set(d, "WIZ_DOCOMO_ADDR_NAME1", "山田");
@@ -303,12 +303,17 @@ TEST_F(MoiretteDialogs, WizardsStoreTheirFieldsOnOKOnlyAndCutThemToTheirLimits) 
   Do(3);
   EXPECT_EQ(runner_.opened, std::vector<int>{252});
 
-  // A note of 40 double-byte characters (80 bytes) keeps 79 bytes: 39 whole characters.
+  // The note's box takes the field's 79 bytes: 39 double-byte characters whole, a 40th refused.
   std::string note;
-  for (int i = 0; i < 40; ++i) note += "あ";
+  for (int i = 0; i < 39; ++i) note += "あ";
   std::string stored_note, data;
   runner_.steps = {[&](DialogDriver& d) {
                      Set(d, "WIZ_DOCOMO_ADDR_NAME1", "A");
+                     std::string error;
+                     EXPECT_FALSE(d.Set("WIZ_DOCOMO_ADDR_NOTE", note + "あ", &error));
+                     EXPECT_NE(error.find("longer than the box's 79 bytes in code page 932 (80 bytes"),
+                               std::string::npos)
+                         << error;
                      Set(d, "WIZ_DOCOMO_ADDR_NOTE", note);
                      return true;
                    },
