@@ -1,5 +1,7 @@
 #include "common/host_ops.h"
 
+#include <cstring>
+
 #include <boost/make_shared.hpp>
 
 namespace qm {
@@ -370,6 +372,27 @@ std::vector<HostFontName> HostFontNames() {
     if (face != nullptr) names.push_back(FontNameOf(alias.name, face));
   }
   return names;
+}
+
+int HostFontNameOf(const char* family, const char* style, char* buffer, size_t buffer_size) {
+  if (buffer != nullptr && buffer_size > 0) buffer[0] = 0;
+  if (family == nullptr || style == nullptr || buffer == nullptr || buffer_size == 0) return -1;
+  const std::vector<HostFontName> fonts = HostFontNames();
+  // A face whose own names are these comes first: fontconfig lists further name forms, and the
+  // style "Regular" is also a second form of faces such as "OCR B Inverted".
+  const HostFontName* found = nullptr;
+  for (const HostFontName& font : fonts)
+    if (found == nullptr && font.family[0] == family && font.style[0] == style) found = &font;
+  for (const HostFontName& font : fonts) {
+    if (found != nullptr) break;
+    const bool family_matches = font.family[0] == family || font.family[1] == family;
+    const bool style_matches = font.style[0] == style || font.style[1] == style;
+    if (family_matches && style_matches) found = &font;
+  }
+  // A cut name would name another font or none: report the font as not found instead.
+  if (found == nullptr || found->name.size() >= buffer_size) return -1;
+  std::memcpy(buffer, found->name.c_str(), found->name.size() + 1);
+  return 0;
 }
 
 std::unique_ptr<RangeProgressBar> HostOpenProgress(int32_t min, int32_t max) {

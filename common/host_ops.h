@@ -127,6 +127,10 @@ struct HostFontName {
 // Every face, family by family and face by face, in the font manager's order, then the font
 // names the host sets in installed faces (its aliases) that resolve to a face.
 std::vector<HostFontName> HostFontNames();
+// The font name of the face with that family and style (either form of each; a face whose own
+// names are these comes first) into `buffer`, NUL-terminated: 0, or -1 when no face has them or
+// its name does not fit (`buffer` is then empty).
+int HostFontNameOf(const char* family, const char* style, char* buffer, size_t buffer_size);
 
 // --- progress bar ---
 

@@ -13,6 +13,10 @@
 #include "host/sdk/host.h"
 #include "pagehost/verify/verify_api.h"
 
+namespace pm {
+class SymbolReportListener;
+}
+
 namespace pagehost {
 
 struct Context {
@@ -22,6 +26,7 @@ struct Context {
   std::string data_dir;            // the host's data files (build/data)
   bool verify = false;             // --verify: the symbols placed are read back after the command
   std::vector<PlacedSymbol> placed;  // under --verify: the symbol groups the plug-ins reported placing
+  pm::SymbolReportListener* placed_log = nullptr;  // under --verify: what fills `placed`
   double dpi = 72;                 // --dpi: resolution of PNG output
 };
 

@@ -5,15 +5,11 @@
 //
 // Like any client of the plug-in, this command knows only the published interface header: it
 // asks the host's registry for the plug-in's utility object.
-#include <cmath>
-#include <cstdio>
-#include <functional>
-#include <limits>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "pagehost/app.h"
+#include "pagehost/merge_command.h"
 #include "pagehost/plugin_action.h"
 #include "pagehost/symbol_command.h"
 #include "host/os/code_page.h"
@@ -21,36 +17,18 @@
 
 namespace {
 
-using Setter = std::function<void(IQuillmarkUtils&)>;
-
 // The text fields of the utility interface hold 255 bytes; the font settings 79.
 constexpr size_t kMaxTextBytes = 255;
 constexpr size_t kMaxFontBytes = 79;
 
-struct LengthUnit {
-  const char* suffix;
-  int unit;
-};
-constexpr LengthUnit kLengthUnits[] = {
-    {"mod", kQuillmarkModules},
-    {"pt", kQuillmarkPoints},
-    {"in", kQuillmarkInches},
-    {"mm", kQuillmarkMillimetres},
-};
+// No suffix: modules.
+constexpr pagehost::UnitSuffix kLengthUnits[] = {
+    {"mod", kQuillmarkModules}, {"pt", kQuillmarkPoints}, {"in", kQuillmarkInches}, {"mm", kQuillmarkMillimetres}};
+// Millimetres unless the value ends in '%'.
+constexpr pagehost::UnitSuffix kAdjustUnits[] = {{"%", kQuillmarkAdjustPercent}, {"mm", kQuillmarkAdjustMillimetres}};
 
 using Request = pagehost::SymbolRequest<IQuillmarkUtils>;
-
-// "12.5mm" -> 12.5 millimetres; no suffix: modules.
-bool ParseLength(std::string text, double* value, int* unit) {
-  *unit = kQuillmarkModules;
-  for (const LengthUnit& u : kLengthUnits)
-    if (pagehost::EndsWith(text, u.suffix)) {
-      text.resize(text.size() - std::string(u.suffix).size());
-      *unit = u.unit;
-      break;
-    }
-  return pagehost::ParseNumber(text, value);
-}
+using Value = pagehost::OptionValue<IQuillmarkUtils>;
 
 std::vector<std::string> SplitCommas(const std::string& text) {
   std::vector<std::string> parts;
@@ -67,24 +45,11 @@ std::vector<std::string> SplitCommas(const std::string& text) {
 bool ParseFourLengths(const std::string& text, double values[4], int* unit) {
   const std::vector<std::string> parts = SplitCommas(text);
   if (parts.size() != 4) return false;
-  if (!ParseLength(parts[3], &values[3], unit)) return false;
+  if (!pagehost::ParseNumberWithUnit(parts[3], kLengthUnits, kQuillmarkModules, pagehost::ParseNumber, &values[3],
+                                     unit))
+    return false;
   for (int i = 0; i < 3; ++i)
     if (!pagehost::ParseNumber(parts[size_t(i)], &values[i])) return false;
-  return true;
-}
-
-bool ParseInteger(const std::string& text, int* value) {
-  double v = 0;
-  if (!pagehost::ParseNumber(text, &v) || v != std::floor(v) || v < std::numeric_limits<int>::min() ||
-      v > std::numeric_limits<int>::max())
-    return false;
-  *value = int(v);
-  return true;
-}
-
-bool ParseSwitch(const std::string& text, bool* value) {
-  if (text != "0" && text != "1") return false;
-  *value = text == "1";
   return true;
 }
 
@@ -108,116 +73,61 @@ struct OptionInfo {
   FourSetter four = nullptr;
 };
 
-const std::vector<OptionInfo>& Options() {
-  static const std::vector<OptionInfo> options = {
-      {"--type", Kind::kInteger, nullptr, nullptr, nullptr, &IQuillmarkUtils::SetSymbologyType},
-      {"--data", Kind::kText, &IQuillmarkUtils::SetDataText},
-      {"--option", Kind::kText, &IQuillmarkUtils::SetOptionText},
-      {"--font-a", Kind::kFont, &IQuillmarkUtils::SetFontA},
-      {"--font-b", Kind::kFont, &IQuillmarkUtils::SetFontB},
-      {"--binding", Kind::kInteger, nullptr, nullptr, nullptr, &IQuillmarkUtils::SetBindingDirection},
-      {"--show-text", Kind::kSwitch, nullptr, nullptr, nullptr, nullptr, &IQuillmarkUtils::SetShowText},
-      {"--check-digit", Kind::kSwitch, nullptr, nullptr, nullptr, nullptr, &IQuillmarkUtils::SetCheckDigit},
-      {"--bar-height", Kind::kLength, nullptr, nullptr, &IQuillmarkUtils::SetBarHeight},
-      {"--module-size", Kind::kLength, nullptr, nullptr, &IQuillmarkUtils::SetModuleSize},
-      {"--white-margins", Kind::kFour, nullptr, nullptr, nullptr, nullptr, nullptr, &IQuillmarkUtils::SetWhiteMargins},
-      {"--bar-width-adjust", Kind::kAdjust},
-      {"--width-ratio1", Kind::kNumber, nullptr, &IQuillmarkUtils::SetWidthRatio1},
-      {"--width-ratio2", Kind::kNumber, nullptr, &IQuillmarkUtils::SetWidthRatio2},
-      {"--width-ratio3", Kind::kNumber, nullptr, &IQuillmarkUtils::SetWidthRatio3},
-      {"--char-gap-ratio", Kind::kNumber, nullptr, &IQuillmarkUtils::SetCharGapRatio},
-      {"--text-position", Kind::kNumber, nullptr, &IQuillmarkUtils::SetTextPosition},
-      {"--text-height", Kind::kNumber, nullptr, &IQuillmarkUtils::SetTextHeight},
-      {"--text-gap", Kind::kLength, nullptr, nullptr, &IQuillmarkUtils::SetTextGap},
-      {"--text-size", Kind::kLength, nullptr, nullptr, &IQuillmarkUtils::SetTextSize},
-      {"--text-align", Kind::kInteger, nullptr, nullptr, nullptr, &IQuillmarkUtils::SetTextAlign},
-      {"--tracking", Kind::kNumber, nullptr, &IQuillmarkUtils::SetTextTracking},
-      {"--quiet-zones", Kind::kFour, nullptr, nullptr, nullptr, nullptr, nullptr, &IQuillmarkUtils::SetQuietZones},
-      {"--draw-outline", Kind::kSwitch, nullptr, nullptr, nullptr, nullptr, &IQuillmarkUtils::SetDrawOutline},
-      {"--text-outline", Kind::kSwitch, nullptr, nullptr, nullptr, nullptr, &IQuillmarkUtils::SetTextOutline},
-      {"--segment-width", Kind::kInteger, nullptr, nullptr, nullptr, &IQuillmarkUtils::SetSegmentWidth},
-  };
-  return options;
-}
+constexpr OptionInfo kOptions[] = {
+    {"--type", Kind::kInteger, nullptr, nullptr, nullptr, &IQuillmarkUtils::SetSymbologyType},
+    {"--data", Kind::kText, &IQuillmarkUtils::SetDataText},
+    {"--option", Kind::kText, &IQuillmarkUtils::SetOptionText},
+    {"--font-a", Kind::kFont, &IQuillmarkUtils::SetFontA},
+    {"--font-b", Kind::kFont, &IQuillmarkUtils::SetFontB},
+    {"--binding", Kind::kInteger, nullptr, nullptr, nullptr, &IQuillmarkUtils::SetBindingDirection},
+    {"--show-text", Kind::kSwitch, nullptr, nullptr, nullptr, nullptr, &IQuillmarkUtils::SetShowText},
+    {"--check-digit", Kind::kSwitch, nullptr, nullptr, nullptr, nullptr, &IQuillmarkUtils::SetCheckDigit},
+    {"--bar-height", Kind::kLength, nullptr, nullptr, &IQuillmarkUtils::SetBarHeight},
+    {"--module-size", Kind::kLength, nullptr, nullptr, &IQuillmarkUtils::SetModuleSize},
+    {"--white-margins", Kind::kFour, nullptr, nullptr, nullptr, nullptr, nullptr, &IQuillmarkUtils::SetWhiteMargins},
+    {"--bar-width-adjust", Kind::kAdjust, nullptr, nullptr, &IQuillmarkUtils::SetBarWidthAdjust},
+    {"--width-ratio1", Kind::kNumber, nullptr, &IQuillmarkUtils::SetWidthRatio1},
+    {"--width-ratio2", Kind::kNumber, nullptr, &IQuillmarkUtils::SetWidthRatio2},
+    {"--width-ratio3", Kind::kNumber, nullptr, &IQuillmarkUtils::SetWidthRatio3},
+    {"--char-gap-ratio", Kind::kNumber, nullptr, &IQuillmarkUtils::SetCharGapRatio},
+    {"--text-position", Kind::kNumber, nullptr, &IQuillmarkUtils::SetTextPosition},
+    {"--text-height", Kind::kNumber, nullptr, &IQuillmarkUtils::SetTextHeight},
+    {"--text-gap", Kind::kLength, nullptr, nullptr, &IQuillmarkUtils::SetTextGap},
+    {"--text-size", Kind::kLength, nullptr, nullptr, &IQuillmarkUtils::SetTextSize},
+    {"--text-align", Kind::kInteger, nullptr, nullptr, nullptr, &IQuillmarkUtils::SetTextAlign},
+    {"--tracking", Kind::kNumber, nullptr, &IQuillmarkUtils::SetTextTracking},
+    {"--quiet-zones", Kind::kFour, nullptr, nullptr, nullptr, nullptr, nullptr, &IQuillmarkUtils::SetQuietZones},
+    {"--draw-outline", Kind::kSwitch, nullptr, nullptr, nullptr, nullptr, &IQuillmarkUtils::SetDrawOutline},
+    {"--text-outline", Kind::kSwitch, nullptr, nullptr, nullptr, nullptr, &IQuillmarkUtils::SetTextOutline},
+    {"--segment-width", Kind::kInteger, nullptr, nullptr, nullptr, &IQuillmarkUtils::SetSegmentWidth},
+};
 
-const OptionInfo* FindOption(const std::string& name) {
-  for (const OptionInfo& o : Options())
-    if (name == o.name) return &o;
-  return nullptr;
+const OptionInfo* FindOption(const std::string& name) { return pagehost::FindNamedOption(kOptions, name); }
+
+bool ReadFourLengths(const Value& in, FourSetter set) {
+  double m[4];
+  int unit = 0;
+  if (!ParseFourLengths(in.value(), m, &unit)) return in.Fail("L,T,R,B with an optional unit mod, pt, in or mm at the end");
+  return in.Add([set, m0 = m[0], m1 = m[1], m2 = m[2], m3 = m[3], unit](IQuillmarkUtils& u) {
+    (u.*set)(m0, m1, m2, m3, unit);
+  });
 }
 
 // Reads one option's value into the request; false with the message in `error`.
 bool ReadOption(const OptionInfo& o, const std::string& v, Request* request, std::string* error) {
-  const std::string name = o.name;
-  auto fail = [&](const std::string& expected) {
-    *error = name + " '" + v + "': expected " + expected;
-    return false;
-  };
+  const Value in(o.name, v, pagehost::ParseNumber, request, error);
   switch (o.kind) {
-    case Kind::kText:
-    case Kind::kFont: {
-      std::string bytes;
-      if (!pagehost::ToCodePage932(name, v, o.kind == Kind::kFont ? kMaxFontBytes : kMaxTextBytes, &bytes, error)) return false;
-      const TextSetter set = o.text;
-      request->setters.push_back([set, bytes](IQuillmarkUtils& u) { (u.*set)(bytes.c_str()); });
-      return true;
-    }
-    case Kind::kNumber: {
-      double value = 0;
-      if (!pagehost::ParseNumber(v, &value)) return fail("a number");
-      const NumberSetter set = o.number;
-      request->setters.push_back([set, value](IQuillmarkUtils& u) { (u.*set)(value); });
-      return true;
-    }
-    case Kind::kLength: {
-      double value = 0;
-      int unit = 0;
-      if (!ParseLength(v, &value, &unit)) return fail("a number with an optional unit mod, pt, in or mm");
-      const LengthSetter set = o.length;
-      request->setters.push_back([set, value, unit](IQuillmarkUtils& u) { (u.*set)(value, unit); });
-      return true;
-    }
-    case Kind::kInteger: {
-      int value = 0;
-      if (!ParseInteger(v, &value)) return fail("a whole number");
-      const IntSetter set = o.integer;
-      request->setters.push_back([set, value](IQuillmarkUtils& u) { (u.*set)(value); });
-      return true;
-    }
-    case Kind::kSwitch: {
-      bool value = false;
-      if (!ParseSwitch(v, &value)) return fail("0 or 1");
-      const SwitchSetter set = o.on_off;
-      request->setters.push_back([set, value](IQuillmarkUtils& u) { (u.*set)(value); });
-      return true;
-    }
-    case Kind::kFour: {
-      double m[4];
-      int unit = 0;
-      if (!ParseFourLengths(v, m, &unit)) return fail("L,T,R,B with an optional unit mod, pt, in or mm at the end");
-      const FourSetter set = o.four;
-      request->setters.push_back([set, m0 = m[0], m1 = m[1], m2 = m[2], m3 = m[3], unit](IQuillmarkUtils& u) {
-        (u.*set)(m0, m1, m2, m3, unit);
-      });
-      return true;
-    }
-    case Kind::kAdjust: {
-      // Millimetres unless the value ends in '%'.
-      std::string number = v;
-      int flag = kQuillmarkAdjustMillimetres;
-      if (pagehost::EndsWith(number, "%")) {
-        number.pop_back();
-        flag = kQuillmarkAdjustPercent;
-      } else if (pagehost::EndsWith(number, "mm")) {
-        number.resize(number.size() - 2);
-      }
-      double value = 0;
-      if (!pagehost::ParseNumber(number, &value)) return fail("a number ending in mm or %");
-      request->setters.push_back([value, flag](IQuillmarkUtils& u) { u.SetBarWidthAdjust(value, flag); });
-      return true;
-    }
+    case Kind::kText: return in.Text(kMaxTextBytes, o.text);
+    case Kind::kFont: return in.Text(kMaxFontBytes, o.text);
+    case Kind::kNumber: return in.Number(o.number);
+    case Kind::kLength:
+      return in.WithUnit(kLengthUnits, kQuillmarkModules, o.length, "a number with an optional unit mod, pt, in or mm");
+    case Kind::kInteger: return in.Whole(o.integer);
+    case Kind::kSwitch: return in.Switch(o.on_off);
+    case Kind::kFour: return ReadFourLengths(in, o.four);
+    case Kind::kAdjust: return in.WithUnit(kAdjustUnits, kQuillmarkAdjustMillimetres, o.length, "a number ending in mm or %");
   }
-  return fail("a value");
+  return in.Fail("a value");
 }
 
 constexpr pagehost::SymbolCommand kCommand = {"Quillmark", kQuillmarkUtilsImpl, IID_IQUILLMARKUTILS,
@@ -232,6 +142,13 @@ int RefuseWhatCheckRejects(IQuillmarkUtils& utils, Request& request) {
 }
 
 int RunQuillmark(pagehost::Context& ctx, const std::vector<std::string>& args) {
+  if (!args.empty() && args[0] == "merge") {
+    const pagehost::MergePlugIn plugin{"Quillmark", kMaxTextBytes, kMaxTextBytes,
+                                       {{kQuillmarkBadLength, "the data text has a length the type does not take"},
+                                        {kQuillmarkBadCharacter, "the data text has a character the type does not take"},
+                                        {kQuillmarkOutOfRange, "a value is out of range"}}};
+    return pagehost::RunMergeCommand<IQuillmarkUtils>(ctx, kCommand, plugin, args, FindOption, ReadOption);
+  }
   return pagehost::RunSymbolCommand<IQuillmarkUtils>(ctx, kCommand, args, FindOption, ReadOption,
                                                      RefuseWhatCheckRejects);
 }
@@ -239,7 +156,9 @@ int RunQuillmark(pagehost::Context& ctx, const std::vector<std::string>& args) {
 pagehost::PagehostCommand kQuillmark("Quillmark",
                                      "create|check [--type N] [--data TEXT] [options]  draws or checks a linear barcode;\n"
                                      "             ACTION [NAME=VALUE]... [--then ...]... [--cancel] [--list] [--preview FILE]\n"
-                                     "             runs a menu action (about, main, serial, book, ...) through its dialogs",
+                                     "             runs a menu action (about, main, serial, book, ...) through its dialogs;\n"
+                                     "             merge FILE [--column NAME|N] [--template TEXT] [--each PATTERN] [options]\n"
+                                     "             one symbol per row of a CSV, TSV or .xlsx list",
                                      RunQuillmark);
 
 }  // namespace

@@ -1,4 +1,4 @@
-// pagehost [--documents DIR] [--page WxH] [--out FILE]... [--dpi N] [--no-antialias]
+// pagehost [--documents DIR] [--page WxH|fit] [--out FILE]... [--dpi N] [--no-antialias]
 //          [--verify] [--plugins DIR] COMMAND ...
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +30,7 @@ constexpr double kMaxRasterPixels = 400e6;
 struct Options {
   std::string documents;
   double page_w_mm = 210, page_h_mm = 297;
+  bool page_fit = false;  // --page fit: every output's page is the box of what was placed
   std::vector<std::string> outs;
   double dpi = 72;
   bool antialias = true;
@@ -42,9 +43,10 @@ struct Options {
 
 void PrintUsage(FILE* f) {
   std::fprintf(f,
-               "usage: pagehost [--documents DIR] [--page WxH] [--out FILE]... [--dpi N] [--no-antialias]\n"
+               "usage: pagehost [--documents DIR] [--page WxH|fit] [--out FILE]... [--dpi N] [--no-antialias]\n"
                "                [--verify] [--plugins DIR] COMMAND ...\n"
-               "  --page WxH      page size in millimetres (default 210x297)\n"
+               "  --page WxH|fit  page size in millimetres (default 210x297); fit: the page of every output is the\n"
+               "                  box of what the command placed (a symbol with its quiet zones)\n"
                "  --out FILE      write the document when the command is done: .pdf .svg .eps .png\n"
                "  --dpi N         resolution of PNG output (default 72)\n"
                "  --no-antialias  PNG without anti-aliasing\n"
@@ -58,6 +60,11 @@ bool ParsePageSize(const std::string& text, double* w, double* h) {
   const size_t x = text.find_first_of("xX");
   if (x == std::string::npos) return false;
   return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h);
+}
+
+bool WritesPng(const Options& o) {
+  return std::any_of(o.outs.begin(), o.outs.end(),
+                     [](const std::string& out) { return pm::FormatForPath(out) == pm::OutputFormat::kPng; });
 }
 
 // Reads the global options; returns kExitOk or the usage error's status (message printed).
@@ -79,10 +86,16 @@ int ParseOptions(int argc, char** argv, Options* o) {
       if (!value("--documents", &v) || v.empty()) return UsageError("--documents needs a folder");
       o->documents = v;
     } else if (a == "--page") {
-      if (!value("--page", &v)) return UsageError("--page needs a size WxH in millimetres");
+      if (!value("--page", &v)) return UsageError("--page needs a size WxH in millimetres or fit");
+      o->page_fit = v == "fit";
+      if (o->page_fit) {
+        o->page_w_mm = 210;
+        o->page_h_mm = 297;
+        continue;
+      }
       if (!ParsePageSize(v, &o->page_w_mm, &o->page_h_mm) || !(o->page_w_mm > 0) || !(o->page_h_mm > 0) ||
           o->page_w_mm > kMaxPageMillimetres || o->page_h_mm > kMaxPageMillimetres)
-        return UsageError("--page '" + v + "': expected WxH in millimetres, each above 0 and at most 5000");
+        return UsageError("--page '" + v + "': expected WxH in millimetres, each above 0 and at most 5000, or fit");
     } else if (a == "--out") {
       if (!value("--out", &v) || v.empty()) return UsageError("--out needs a file name");
       if (pm::FormatForPath(v) == pm::OutputFormat::kUnknown)
@@ -109,9 +122,8 @@ int ParseOptions(int argc, char** argv, Options* o) {
   for (; i < argc; ++i) o->args.push_back(argv[i]);
   if (!FindCommand(o->command)) return UsageError("unknown command '" + o->command + "'");
   const double px = (o->page_w_mm / 25.4 * o->dpi) * (o->page_h_mm / 25.4 * o->dpi);
-  for (const std::string& out : o->outs)
-    if (pm::FormatForPath(out) == pm::OutputFormat::kPng && px > kMaxRasterPixels)
-      return UsageError("--dpi " + std::to_string(int(o->dpi)) + " makes the PNG page too large");
+  if (!o->page_fit && px > kMaxRasterPixels && WritesPng(*o))
+    return UsageError("--dpi " + std::to_string(int(o->dpi)) + " makes the PNG page too large");
   return kExitOk;
 }
 
@@ -181,7 +193,10 @@ int main(int argc, char** argv) {
 
   // Under --verify every symbol group the plug-ins place is reported into ctx.placed.
   PlacedSymbolLog placed_log(&ctx.placed);
-  if (o.verify) placed_log.Listen();
+  if (o.verify) {
+    placed_log.Listen();
+    ctx.placed_log = &placed_log;
+  }
   int status = FindCommand(o.command)->run(ctx, o.args);
   placed_log.Stop();
   pm::SetProgressObserver(nullptr);
@@ -192,6 +207,14 @@ int main(int argc, char** argv) {
   pm::RenderOptions render;
   render.dpi = o.dpi;
   render.antialias = o.antialias;
+  if (o.page_fit && !o.outs.empty()) {
+    render = pm::FitToItems(pm::GetFrontDocument(), UIDRef::gNull, render);
+    if (!(render.area.Width() > 0 && render.area.Height() > 0))
+      return Failure("--page fit: the command placed nothing to fit the page to");
+    const double px = render.area.Width() / 72 * o.dpi * (render.area.Height() / 72 * o.dpi);
+    if (px > kMaxRasterPixels && WritesPng(o))
+      return Failure("--dpi " + std::to_string(int(o.dpi)) + " makes the PNG page too large");
+  }
   for (const std::string& out : o.outs) {
     std::string error;
     if (!pm::WriteDocument(pm::GetFrontDocument(), out, render, &error)) return Failure(error);

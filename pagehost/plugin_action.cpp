@@ -180,31 +180,48 @@ RunOutcome Judge(const std::string& what, const ScriptedRunner& runner, const Ac
 
 }  // namespace
 
-int RunPlugInAction(Context& ctx, const std::string& plugin, const std::vector<std::string>& args) {
+namespace {
+
+// `message` null: failures and warnings printed, the preferences put back after a refused input;
+// otherwise the failure's message goes there and the preferences are the caller's.
+int RunAction(Context& ctx, const std::string& plugin, const std::vector<std::string>& args, std::string* message) {
+  auto usage = [&](const std::string& text) {
+    if (!message) return UsageError(text);
+    *message = text;
+    return kExitUsage;
+  };
+  auto failure = [&](const std::string& text) {
+    if (!message) return Failure(text);
+    *message = text;
+    return kExitFailed;
+  };
   const PlugInResources* resources = pm::FindPlugInResources(plugin.c_str());
   if (!resources)
-    return UsageError(plugin + ": unknown action '" + args[0] +
+    return usage(plugin + ": unknown action '" + args[0] +
                       "' (use create or check; the plug-in has no menu actions here, is it loaded? see --plugins)");
   uint32_t offset = 0;
   const ActionResource* row = nullptr;
   if (!ReadActionOffset(*resources, args[0], &offset, &row))
-    return UsageError(plugin + ": unknown action '" + args[0] + "' (use create or check, an action offset or one of " +
+    return usage(plugin + ": unknown action '" + args[0] + "' (use create or check, an action offset or one of " +
                       KnownActions(*resources) + ")");
   ActionScript script;
-  if (const int status = ParseScript(args, &script); status != kExitOk) return status;
+  if (const int status = ParseScript(args, &script); status != kExitOk) {
+    if (message) *message = "the wizard's inputs were not accepted";
+    return status;
+  }
   const std::string what = plugin + " " + args[0];
   if (!row && HasInputs(script))
-    return UsageError(what + ": the action is not in the menu and opens no dialog to give inputs to");
+    return usage(what + ": the action is not in the menu and opens no dialog to give inputs to");
   if (row && script.dialogs.size() > size_t(row->dialogs))
-    return UsageError(what + ": --then gives inputs for dialog " + std::to_string(row->dialogs + 1) +
+    return usage(what + ": --then gives inputs for dialog " + std::to_string(row->dialogs + 1) +
                       ", but the action opens " + std::to_string(row->dialogs));
 
   std::unique_ptr<IPMUnknown> object = ctx.plugins->CreateObject(resources->prefix + resources->action_component);
   auto* component = QueryInterfaceAs<CActionComponent>(object.get(), IID_IACTIONCOMPONENT);
-  if (!component) return Failure(plugin + ": no action component registered");
+  if (!component) return failure(plugin + ": no action component registered");
 
   PrefsSnapshot prefs;
-  prefs.Take();
+  if (!message) prefs.Take();
   const size_t items_before = PageItemCount();
   const std::string preview_temporary = PreviewTemporary(script.preview);
   ScriptedRunner runner(script, ctx.dpi, preview_temporary);
@@ -218,6 +235,10 @@ int RunPlugInAction(Context& ctx, const std::string& plugin, const std::vector<s
   std::error_code ec;
   if (outcome.status != kExitOk) {
     if (!preview_temporary.empty()) fs::remove(preview_temporary, ec);
+    if (message) {
+      *message = outcome.message;
+      return outcome.status;
+    }
     if (outcome.status == kExitUsage) {
       std::string error;
       if (!prefs.Restore(&error)) std::fprintf(stderr, "pagehost: %s\n", error.c_str());
@@ -226,13 +247,24 @@ int RunPlugInAction(Context& ctx, const std::string& plugin, const std::vector<s
     return outcome.status;
   }
   for (int number : runner.unscripted)
-    std::fprintf(stderr, "pagehost: %s: dialog %d opened after the last inputs and was cancelled (--then confirms the one before it)\n",
+    if (!message) std::fprintf(stderr, "pagehost: %s: dialog %d opened after the last inputs and was cancelled (--then confirms the one before it)\n",
                  what.c_str(), number);
   if (!preview_temporary.empty()) {
     fs::rename(preview_temporary, script.preview, ec);
-    if (ec) return Failure("--preview '" + script.preview + "': " + ec.message());
+    if (ec) return failure("--preview '" + script.preview + "': " + ec.message());
   }
   return kExitOk;
+}
+
+}  // namespace
+
+int RunPlugInAction(Context& ctx, const std::string& plugin, const std::vector<std::string>& args) {
+  return RunAction(ctx, plugin, args, nullptr);
+}
+
+int RunPlugInActionQuietly(Context& ctx, const std::string& plugin, const std::vector<std::string>& args,
+                           std::string* message) {
+  return RunAction(ctx, plugin, args, message);
 }
 
 }  // namespace pagehost

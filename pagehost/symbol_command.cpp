@@ -1,5 +1,9 @@
 #include "pagehost/symbol_command.h"
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 #include "host/os/code_page.h"
 
 namespace pagehost {
@@ -53,6 +57,47 @@ std::string ReadAt(const std::string& value, double* x, double* y) {
 }
 
 bool IsPlacementOption(const std::string& name) { return name == "--at" || name == "--scale"; }
+
+bool ParsePlainNumber(const std::string& text, double* value) {
+  size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  bool digit = false, point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9')
+      digit = true;
+    else if (text[i] == '.' && !point)
+      point = true;
+    else
+      return false;
+  }
+  return digit && ParseNumber(text, value);
+}
+
+bool ParseNumberWithUnit(std::string text, std::span<const UnitSuffix> units, int default_unit, NumberParser parse,
+                         double* value, int* unit) {
+  *unit = default_unit;
+  for (const UnitSuffix& u : units)
+    if (EndsWith(text, u.text)) {
+      text.resize(text.size() - std::strlen(u.text));
+      *unit = u.unit;
+      break;
+    }
+  return parse(text, value);
+}
+
+bool ParseWholeNumber(const std::string& text, NumberParser parse, int* value) {
+  double v = 0;
+  if (!parse(text, &v) || v != std::floor(v) || v < std::numeric_limits<int>::min() ||
+      v > std::numeric_limits<int>::max())
+    return false;
+  *value = int(v);
+  return true;
+}
+
+bool ParseSwitch(const std::string& text, bool* value) {
+  if (text != "0" && text != "1") return false;
+  *value = text == "1";
+  return true;
+}
 
 std::string ReadScale(const std::string& value, double* scale) {
   if (!ParseNumber(value, scale)) return "a number";

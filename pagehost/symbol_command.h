@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,37 @@ std::string ReadScale(const std::string& value, double* scale);
 
 bool IsPlacementOption(const std::string& name);
 
+// How a plug-in command reads the numbers of its options: ParseNumber (what strtod reads in full,
+// finite), or ParsePlainNumber.
+using NumberParser = bool (*)(const std::string& text, double* value);
+
+// A sign, digits and at most one decimal point with a digit somewhere: no spaces, hexadecimal,
+// exponent, inf or nan, which strtod would all take.
+bool ParsePlainNumber(const std::string& text, double* value);
+
+// A length unit as the command line spells it.
+struct UnitSuffix {
+  const char* text;
+  int unit;
+};
+
+// A number ending in one of the suffixes (the first that matches, in table order), or in none for
+// `default_unit`.
+bool ParseNumberWithUnit(std::string text, std::span<const UnitSuffix> units, int default_unit, NumberParser parse,
+                         double* value, int* unit);
+// A whole number in the int range.
+bool ParseWholeNumber(const std::string& text, NumberParser parse, int* value);
+// "0" or "1".
+bool ParseSwitch(const std::string& text, bool* value);
+
+// The option of that name in a table of options with a `name`, or nullptr.
+template <class Option, size_t N>
+const Option* FindNamedOption(const Option (&options)[N], const std::string& name) {
+  for (const Option& o : options)
+    if (name == o.name) return &o;
+  return nullptr;
+}
+
 // --at or --scale into the request; false with the message in `error`.
 template <class Utils>
 bool ReadPlacementOption(const std::string& name, const std::string& value, SymbolRequest<Utils>* request,
@@ -53,6 +85,63 @@ bool ReadPlacementOption(const std::string& name, const std::string& value, Symb
   request->at_given = request->at_given || at;
   return true;
 }
+
+// One option's value, read into the request as the setter call it stands for; every reader is
+// false with "NAME 'VALUE': expected ..." (or the text's own message) in `error`.
+template <class Utils>
+class OptionValue {
+ public:
+  OptionValue(const std::string& name, const std::string& value, NumberParser parse, SymbolRequest<Utils>* request,
+              std::string* error)
+      : name_(name), value_(value), parse_(parse), request_(request), error_(error) {}
+
+  const std::string& value() const { return value_; }
+
+  bool Fail(const std::string& expected) const {
+    *error_ = name_ + " '" + value_ + "': expected " + expected;
+    return false;
+  }
+  bool Add(std::function<void(Utils&)> setter) const {
+    request_->setters.push_back(std::move(setter));
+    return true;
+  }
+  // The text as code page 932, at most max_bytes.
+  bool Text(size_t max_bytes, void (Utils::*set)(const char*)) const {
+    std::string bytes;
+    if (!ToCodePage932(name_, value_, max_bytes, &bytes, error_)) return false;
+    return Add([set, bytes](Utils& u) { (u.*set)(bytes.c_str()); });
+  }
+  bool Number(void (Utils::*set)(double)) const {
+    double number = 0;
+    if (!parse_(value_, &number)) return Fail("a number");
+    return Add([set, number](Utils& u) { (u.*set)(number); });
+  }
+  bool Whole(void (Utils::*set)(int)) const {
+    int number = 0;
+    if (!ParseWholeNumber(value_, parse_, &number)) return Fail("a whole number");
+    return Add([set, number](Utils& u) { (u.*set)(number); });
+  }
+  bool Switch(void (Utils::*set)(bool)) const {
+    bool on = false;
+    if (!ParseSwitch(value_, &on)) return Fail("0 or 1");
+    return Add([set, on](Utils& u) { (u.*set)(on); });
+  }
+  // A number with a unit suffix; `expected` names the suffixes.
+  bool WithUnit(std::span<const UnitSuffix> units, int default_unit, void (Utils::*set)(double, int),
+                const std::string& expected) const {
+    double number = 0;
+    int unit = 0;
+    if (!ParseNumberWithUnit(value_, units, default_unit, parse_, &number, &unit)) return Fail(expected);
+    return Add([set, number, unit](Utils& u) { (u.*set)(number, unit); });
+  }
+
+ private:
+  std::string name_;
+  const std::string& value_;
+  NumberParser parse_;
+  SymbolRequest<Utils>* request_;
+  std::string* error_;
+};
 
 // "create" or "check", then option-value pairs. `find(name)` gives a plug-in option or null,
 // `read(option, value, request, error)` applies it; --at and --scale are read here.

@@ -63,6 +63,12 @@ int ReportVerification(const IDocument* document, const std::vector<PlacedSymbol
       case Verdict::kNotVerifiable:
         std::fprintf(out, "not verifiable: %s (neither zxing-cpp nor zbar reads the type)\n", line.c_str());
         break;
+      case Verdict::kInvalid:
+        std::fprintf(out, "INVALID: %s, read '%s': %s\n", line.c_str(), OneLine(check.read).c_str(),
+                     check.problem.c_str());
+        std::fprintf(err, "pagehost: --verify: %s breaks its standard: %s\n", line.c_str(), check.problem.c_str());
+        status = kExitUnverified;
+        break;
       case Verdict::kMismatch: {
         const std::string read = check.read.empty() ? "nothing" : "'" + OneLine(check.read) + "'";
         std::fprintf(out, "MISMATCH: %s, read %s\n", line.c_str(), read.c_str());

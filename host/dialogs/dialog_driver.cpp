@@ -153,8 +153,12 @@ bool DialogDriver::SetWidget(IDialogWidget& w, const std::string& name, const st
         *error = "a one-line box takes no tab or line break";
         return false;
       }
-      if (r.text_limit > 0 && characters > size_t(r.text_limit)) {
-        *error = "longer than the box's " + std::to_string(r.text_limit) + " characters";
+      // The limit is what the field behind the box holds: code page 932 bytes, two for a
+      // double-byte character. A longer text is refused whole, never kept cut.
+      (void)characters;
+      if (r.text_limit > 0 && text.size() > size_t(r.text_limit)) {
+        *error = "longer than the box's " + std::to_string(r.text_limit) + " bytes in code page 932 (" +
+                 std::to_string(text.size()) + " bytes; a double-byte character takes two)";
         return false;
       }
       w.TextData()->SetString(text, true);
@@ -297,6 +301,8 @@ WidgetState StateOf(IDialogWidget& w, UiLocale locale) {
     s.slider_max = r.slider_max;
   }
   s.text_limit = r.text_limit;
+  if (r.text_limit > 0 && w.TextData())
+    s.text_left = r.text_limit - int(w.TextData()->GetString().size());
   s.group = r.group;
   s.row = r.row;
   s.width = r.width;
@@ -327,6 +333,8 @@ std::string ExtraOf(const WidgetState& w) {
     }
     case WidgetKind::kRadioButton: return w.cluster.empty() ? "" : w.cluster + "=" + std::to_string(w.cluster_value);
     case WidgetKind::kSlider: return std::to_string(w.slider_min) + ".." + std::to_string(w.slider_max);
+    case WidgetKind::kEditBox:
+    case WidgetKind::kMultiLineEdit: return w.text_limit > 0 ? std::to_string(w.text_left) + " bytes left" : "";
     default: return "";
   }
 }

@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
+#include "host/render/eps_file.h"
 #include "host/render/paint_walk.h"
+#include "host/render/png_file.h"
 #include "host/render/render_module.h"
 #include "host/sdk/text_layout.h"
 
@@ -192,13 +195,23 @@ struct Painter {
 struct CairoSink : PaintSink {
   cairo_t* cr;
   cairo_matrix_t device;  // pasteboard -> device
+  std::vector<const IPMFont*> fonts;  // in the order of first use, which is the order cairo numbers them in
 
   void Grey(PMReal grey) override { cairo_set_source_rgb(cr, grey, grey, grey); }
 
   void Rectangles(const std::vector<PMRect>& rects) override {
     SetMatrix(cr, device, PMMatrix());
     cairo_new_path(cr);
-    for (const PMRect& r : rects) cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+    // Corners as points, not cairo_rectangle's corner and size: cairo rounds each point to its grid
+    // once, where a size would be rounded apart from the corner it is added to, and rectangles that
+    // share an edge would then miss each other by a grid step.
+    for (const PMRect& r : rects) {
+      cairo_move_to(cr, r.left, r.top);
+      cairo_line_to(cr, r.right, r.top);
+      cairo_line_to(cr, r.right, r.bottom);
+      cairo_line_to(cr, r.left, r.bottom);
+      cairo_close_path(cr);
+    }
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_fill(cr);
   }
@@ -222,6 +235,7 @@ struct CairoSink : PaintSink {
   void Glyphs(const GlyphRun& run) override {
     cairo_font_face_t* face = CairoFace(run.font, true);
     if (!face) return;
+    if (std::find(fonts.begin(), fonts.end(), run.font) == fonts.end()) fonts.push_back(run.font);
     SetMatrix(cr, device, run.to_pasteboard);
     cairo_set_font_face(cr, face);
     cairo_matrix_t fm;
@@ -267,20 +281,38 @@ bool Finish(cairo_t* cr, cairo_surface_t* surface, const std::string& path, std:
   return true;
 }
 
+cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// cairo's PostScript, then its boxes and font names made fit for placing (eps_file.h).
 bool WriteEps(const IDocument* doc, const std::string& path, const RenderOptions& options, std::string* error) {
   const PMRect area = RenderArea(doc, options);
-  cairo_surface_t* surface = cairo_ps_surface_create(path.c_str(), area.Width(), area.Height());
+  std::string eps;
+  cairo_surface_t* surface = cairo_ps_surface_create_for_stream(AppendToString, &eps, area.Width(), area.Height());
   cairo_ps_surface_set_eps(surface, 1);
   cairo_t* cr = cairo_create(surface);
   SetUpContext(cr, true);
   CairoSink sink;
   sink.cr = cr;
   InitDevice(&sink.device, area, 1.0);
+  // cairo turns the page over about its height rounded up to whole points: the page's top edge is
+  // moved down by what the rounding added, so that the page fills the box from its origin.
+  sink.device.y0 += std::ceil(area.Height()) - area.Height();
   RenderOptions one = options;
   if (one.item.IsNull() && one.page < 0) one.page = 0;
   WalkPaint(doc, one, &sink);
   cairo_show_page(cr);
-  return Finish(cr, surface, path, error);
+  if (!Finish(cr, surface, path, error)) return false;
+  std::vector<std::string> names;
+  for (const IPMFont* font : sink.fonts) names.push_back(font->GetFontName());
+  const std::string placeable = PlaceableEps(eps, area.Width(), area.Height(), names);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  bool ok = f && std::fwrite(placeable.data(), 1, placeable.size(), f) == placeable.size();
+  if (f && std::fclose(f) != 0) ok = false;
+  if (!ok && error) *error = path + ": cannot be written";
+  return ok;
 }
 
 cairo_surface_t* RasterSurface(const IDocument* doc, const RenderOptions& options, PMReal pixels_per_point) {
@@ -308,16 +340,15 @@ bool WriteEpsFile(const IDocument* document, const std::string& path, const Rend
   return WriteEps(document, path, options, error);
 }
 
+// Grey (one bit a pixel where every pixel is black or white) with its resolution: see png_file.h.
 bool WritePngFile(const IDocument* document, const std::string& path, const RenderOptions& options,
                   std::string* error) {
-  cairo_surface_t* surface = RasterSurface(document, options, options.dpi / 72.0);
-  const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
-  cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    if (error) *error = path + ": " + cairo_status_to_string(status);
-    return false;
-  }
-  return true;
+  const std::string png = GreyPng(RasterGrey(document, options, options.dpi / 72.0), options.dpi);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  bool ok = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  if (f && std::fclose(f) != 0) ok = false;
+  if (!ok && error) *error = path + ": cannot be written";
+  return ok;
 }
 
 GreyRaster RasterGrey(const IDocument* document, const RenderOptions& options, PMReal pixels_per_point) {

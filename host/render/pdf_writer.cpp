@@ -34,8 +34,12 @@ long long RoundToInteger(double x) {
 // Lengths to 1/1000 point; more would only lengthen the file. Written forward from `p`; returns
 // the end. A page of a batch writes millions of numbers: no formatting library, no append each.
 constexpr size_t kNumChars = 24;  // the most one number takes
-char* PutNum(char* p, double v) {
-  long long n = RoundToInteger(v * 1000);
+
+// A length on the writer's grid of 1/1000 point.
+long long Thousandths(double v) { return RoundToInteger(v * 1000); }
+
+// `n` thousandths of a point, without trailing zeros.
+char* PutThousandths(char* p, long long n) {
   if (n < 0) {
     *p++ = '-';
     n = -n;
@@ -75,6 +79,8 @@ char* PutNum(char* p, double v) {
   }
   return p;
 }
+
+char* PutNum(char* p, double v) { return PutThousandths(p, Thousandths(v)); }
 
 void Num(std::string* out, double v) {
   char buf[kNumChars];
@@ -175,9 +181,13 @@ struct ContentSink : PaintSink {
           out.append(buffer, size_t(p - buffer));
           p = buffer;
         }
+        // Each edge goes to the grid once, and the sizes are the differences of rounded edges:
+        // rectangles that share an edge on the page share it in the file, with no sliver between
+        // them where a viewer could let the paper show through.
         const PMRect& r = rects[i];
-        for (double v : {r.left, r.top, r.Width(), r.Height()}) {
-          p = PutNum(p, v);
+        const long long left = Thousandths(r.left), top = Thousandths(r.top);
+        for (long long v : {left, top, Thousandths(r.right) - left, Thousandths(r.bottom) - top}) {
+          p = PutThousandths(p, v);
           *p++ = ' ';
         }
         std::memcpy(p, "re f\n", 5);
@@ -309,7 +319,7 @@ bool WritePdf(const IDocument* doc, const std::string& path, const RenderOptions
   }
   file.Write("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
   const int catalog = file.Reserve(), pages = file.Reserve(), resources = file.Reserve();
-  const bool all_pages = options.item.IsNull() && options.page < 0;
+  const bool all_pages = options.item.IsNull() && options.page < 0 && !(options.area.Width() > 0);
   const int count = all_pages ? doc->PageCount() : 1;
   PdfFonts fonts;
   std::vector<int> kids;

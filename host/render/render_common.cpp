@@ -23,7 +23,28 @@ PMRect RenderArea(const IDocument* document, const RenderOptions& options) {
     return PMRect(r.left - options.margin, r.top - options.margin, r.right + options.margin,
                   r.bottom + options.margin);
   }
+  if (options.area.Width() > 0 && options.area.Height() > 0) return options.area;
   return document->PageBoundsOnPasteboard(std::max(0, options.page));
+}
+
+RenderOptions FitToItems(const IDocument* document, const UIDRef& item, RenderOptions options) {
+  options.item = UIDRef::gNull;
+  options.margin = 0;
+  options.area = PMRect();
+  bool any = false;
+  auto take = [&](const PMRect& b) {
+    options.area = any ? PMRect(std::min(options.area.left, b.left), std::min(options.area.top, b.top),
+                                std::max(options.area.right, b.right), std::max(options.area.bottom, b.bottom))
+                       : b;
+    any = true;
+  };
+  if (!item.IsNull()) {
+    take(BoundsOnPasteboard(item));
+  } else {
+    const UIDList roots = RenderRoots(document, RenderOptions());
+    for (UID uid : roots.UIDs()) take(BoundsOnPasteboard(UIDRef(GetDataBase(document), uid)));
+  }
+  return options;
 }
 
 UIDList RenderRoots(const IDocument* document, const RenderOptions& options) {

@@ -1,6 +1,7 @@
 // SVG of the page model: one <g> per group, <rect> for splines that are axis-parallel four-corner
 // rectangles, <path> for every other spline, <text> for each run of like-set characters of a text
 // frame. Lengths are points (the viewBox is the page in points).
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +22,26 @@ std::string Num(PMReal v) {
   const auto [end, error] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
   return error == std::errc() ? std::string(buf, end) : std::string("0");
 }
+
+// Coordinates of shapes lie on a grid of 1/1000 point: each edge is rounded once, and a width is
+// the difference of two rounded edges, so that shapes which meet on the page meet in the file.
+long long Thousandths(PMReal v) { return std::llround(v * 1000); }
+
+std::string GridNum(long long thousandths) {
+  std::string out = thousandths < 0 ? "-" : "";
+  const unsigned long long n = thousandths < 0 ? 0ull - (unsigned long long)thousandths : (unsigned long long)thousandths;
+  out += std::to_string(n / 1000);
+  if (unsigned frac = unsigned(n % 1000)) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, ".%03u", frac);
+    std::string f = buf;
+    while (f.back() == '0') f.pop_back();
+    out += f;
+  }
+  return out;
+}
+
+std::string Coord(PMReal v) { return GridNum(Thousandths(v)); }
 
 std::string Escape(const std::string& s) {
   std::string out;
@@ -75,9 +96,9 @@ void AppendCommand(std::string* d, char command, std::initializer_list<PMPoint> 
   for (const PMPoint& p : points) {
     if (!first) d->push_back(' ');
     first = false;
-    d->append(Num(p.x));
+    d->append(Coord(p.x));
     d->push_back(' ');
-    d->append(Num(p.y));
+    d->append(Coord(p.y));
   }
 }
 
@@ -146,9 +167,12 @@ struct SvgWriter {
     Indent();
     PMRect r;
     const std::vector<Contour> contours = d.shape.Contours();
-    if (IsRectangle(contours, &r))
-      out += "<rect x=\"" + Num(r.left) + "\" y=\"" + Num(r.top) + "\" width=\"" + Num(r.Width()) + "\" height=\"" +
-             Num(r.Height()) + "\"" + paint + Transform(m) + "/>\n";
+    if (IsRectangle(contours, &r)) {
+      const long long left = Thousandths(std::min(r.left, r.right)), right = Thousandths(std::max(r.left, r.right));
+      const long long top = Thousandths(std::min(r.top, r.bottom)), bottom = Thousandths(std::max(r.top, r.bottom));
+      out += "<rect x=\"" + GridNum(left) + "\" y=\"" + GridNum(top) + "\" width=\"" + GridNum(right - left) +
+             "\" height=\"" + GridNum(bottom - top) + "\"" + paint + Transform(m) + "/>\n";
+    }
     else
       out += "<path d=\"" + PathData(contours) + "\"" + paint + Transform(m) + "/>\n";
   }

@@ -7,7 +7,8 @@
 // Addressing: a widget by its resource name, by "+N" (its offset from the plug-in prefix), or a
 // radio cluster by its cluster name. Values are UTF-8 text:
 //   edit box, multi-line edit  the text (converted to code page 932; every character must have a
-//                              code page 932 form, at most the box's text limit in characters)
+//                              code page 932 form, at most the box's text limit in code page 932
+//                              bytes: a double-byte character counts two)
 //   drop-down list             a decimal index, else the text of an entry
 //   check box                  0 or 1
 //   radio button               1 or "click" (a radio cannot be turned off by a click)
@@ -54,7 +55,8 @@ struct WidgetState {
   std::string cluster;               // radios
   int cluster_value = 0;
   int slider_min = 0, slider_max = 0;
-  int text_limit = 0;
+  int text_limit = 0;  // edit boxes: code page 932 bytes the box takes (0 no limit)
+  int text_left = 0;   // of those, what the box's text leaves
   int group = 0, row = 0;
   double width = 0, height = 0;
   int invalidations = 0;  // panels: how often the view was asked to redraw
@@ -102,7 +104,7 @@ class DialogDriver {
 // then one line per widget
 //   "+OFFSET<TAB>NAME<TAB>KIND<TAB>ENABLED<TAB>LABEL<TAB>VALUE<TAB>EXTRA"
 // ENABLED is 1 or 0; EXTRA is the selected entry's text (drop-down), "CLUSTER=VALUE" (radio),
-// "MIN..MAX" (slider), else empty. Tabs, line breaks and backslashes inside texts are written as
+// "MIN..MAX" (slider), "N bytes left" (an edit box with a limit), else empty. Tabs, line breaks and backslashes inside texts are written as
 // \t, \r, \n and \\.
 std::string FormatDialogListing(const DialogState& state, const std::string& when);
 

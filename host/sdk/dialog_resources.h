@@ -56,7 +56,7 @@ struct WidgetResource {
   const char* name = "";  // unique within the dialog; what the driver and listings call it
   LocalText label{};       // caption shown with the widget (a static text's initial text)
   std::span<const LocalText> entries{};  // a drop-down list's initial entries
-  int text_limit = 0;                  // edit boxes: at most this many characters; 0 no limit
+  int text_limit = 0;                  // edit boxes: at most this many code page 932 bytes; 0 no limit
   bool enabled = true;                 // state when the dialog opens
   // Radio buttons: the cluster name (unique in the dialog like a widget name) and the value this
   // button stands for; setting CLUSTER=VALUE clicks the button of that value.

@@ -22,6 +22,9 @@ struct RenderOptions {
   // When set, only this page item is written, on a page as large as its bounds plus `margin`.
   UIDRef item;
   PMReal margin = 0;
+  // When not empty (and no item is set): one page that is this rectangle of the pasteboard, with
+  // everything on the layers that lies in it (see FitToItems).
+  PMRect area;
   PMReal dpi = 72;        // PNG resolution
   bool antialias = true;  // PNG and rasters: false sets every pixel fully on or off
 };
@@ -45,5 +48,11 @@ GreyRaster RenderGrey(const IDocument* document, const RenderOptions& options, P
 
 // The area a render covers on the pasteboard.
 PMRect RenderArea(const IDocument* document, const RenderOptions& options);
+
+// Options whose page is the box of `item` (a symbol group: the symbol with its quiet zones, or a
+// whole structured-append set), or, when `item` is null, the box of every page item of the
+// document together: for files meant to be placed in another program. Empty `area` when there is
+// nothing to fit.
+RenderOptions FitToItems(const IDocument* document, const UIDRef& item, RenderOptions options = RenderOptions());
 
 }  // namespace pm

@@ -2,6 +2,7 @@
 // always followed by one modulus-11 check character.
 #include "linear/encode/bar_elements.h"
 #include "linear/encode/bar_symbol.h"
+#include "linear/encode/data_characters.h"
 
 namespace qm {
 
@@ -49,7 +50,21 @@ void EncodeCode11Character(char ch, bool first, const CharacterStyle& style, Bar
   if (symbol.fuse_ocr_text && static_cast<unsigned char>(ch) > ' ') AppendCharacterGlyph(symbol, style, x, width, ch);
 }
 
+// Digits and '-': the characters with a value.
+bool IsDataCharacter(char ch) {
+  const Code11Char* entry = FindCharacter(ch);
+  return entry != nullptr && entry->value >= 0;
+}
+
 }  // namespace
+
+int Code11FirstUncarried(const char* data, int length) {
+  for (int i = 0; i < length; ++i) {
+    const bool at_end = i == 0 || i == length - 1;
+    if (!(IsDataCharacter(data[i]) || (at_end && data[i] == kStartStop))) return i;
+  }
+  return -1;
+}
 
 void EncodeCode11(const char* text, BarSymbol& symbol) {
   BeginEncoding(symbol);
@@ -58,7 +73,7 @@ void EncodeCode11(const char* text, BarSymbol& symbol) {
   char data[kMaxDataTextBytes + 1];
   int count = 0;
   for (int i = 0; chars[i] != '\0'; ++i) {
-    if ((chars[i] >= '0' && chars[i] <= '9') || chars[i] == '-') data[count++] = chars[i];
+    if (IsDataCharacter(chars[i])) data[count++] = chars[i];
   }
   if (count == 0) return;  // no data: nothing to draw
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "linear/encode/code128.h"
+#include "linear/encode/data_characters.h"
 #include "linear/encode/symbol_helpers.h"
 
 namespace qm {
@@ -239,6 +240,10 @@ void Put(ByteSink& sink, unsigned char byte) { *sink.at++ = static_cast<char>(by
 
 void Finish(ByteSink& sink) { sink.s.resize(static_cast<size_t>(sink.at - sink.s.data())); }
 
+// The bytes a data text gives the symbol string: printable ASCII and DEL; control characters
+// are written as escapes after a code-set marker.
+bool IsDataByte(unsigned char c) { return c >= 0x20 && c <= 0x7F; }
+
 // Characters 32..127 of text[0, length) into `out`. A Shift-JIS pair is skipped as a whole, so
 // that its trail byte is not taken for a character of its own.
 void PrintableAscii(const char* text, size_t length, std::string& out) {
@@ -248,7 +253,7 @@ void PrintableAscii(const char* text, size_t length, std::string& out) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (IsShiftJisLeadByte(c)) {
       ++i;
-    } else if (c >= 0x20 && c <= 0x7F) {
+    } else if (IsDataByte(c)) {
       Put(sink, c);
     }
   }
@@ -633,6 +638,12 @@ void SymbolStringOfPart(const char* text, size_t length, int type, Code128Scratc
 }
 
 }  // namespace
+
+int Code128FirstUncarried(const char* data, int length) {
+  for (int i = 0; i < length; ++i)
+    if (!IsDataByte(static_cast<unsigned char>(data[i]))) return i;
+  return -1;
+}
 
 void Code128SymbolString(const char* text, int type, std::string& symbols) {
   const char* rest = nullptr;

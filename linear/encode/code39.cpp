@@ -5,6 +5,7 @@
 
 #include "linear/encode/bar_elements.h"
 #include "linear/encode/bar_symbol.h"
+#include "linear/encode/data_characters.h"
 
 namespace qm {
 
@@ -120,6 +121,14 @@ void ApplyFrame(const FrameOption& option, BarSymbol& symbol) {
 }
 
 }  // namespace
+
+int Code39FirstUncarried(const char* data, int length) {
+  for (int i = 0; i < length; ++i) {
+    const bool at_end = i == 0 || i == length - 1;
+    if (!(CharacterValue(data[i]) >= 0 || (at_end && data[i] == kStartStop))) return i;
+  }
+  return -1;
+}
 
 void EncodeCode39(const char* text, BarSymbol& symbol) {
   BeginEncoding(symbol);

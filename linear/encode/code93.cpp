@@ -4,6 +4,7 @@
 
 #include "linear/encode/bar_elements.h"
 #include "linear/encode/bar_symbol.h"
+#include "linear/encode/data_characters.h"
 
 namespace qm {
 
@@ -94,7 +95,20 @@ int WeightedSum(const int* values, int count, int weight_cycle) {
   return sum;
 }
 
+// The start and stop codes as a data text may write them at its ends.
+constexpr char kStartCode = 0x02;
+constexpr char kStopCode = 0x03;
+
 }  // namespace
+
+int Code93FirstUncarried(const char* data, int length) {
+  for (int i = 0; i < length; ++i) {
+    const bool start = i == 0 && data[i] == kStartCode;
+    const bool stop = i == length - 1 && data[i] == kStopCode;
+    if (!(CharacterValue(data[i]) >= 0 || start || stop)) return i;
+  }
+  return -1;
+}
 
 void EncodeCode93(const char* text, BarSymbol& symbol) {
   BeginEncoding(symbol);

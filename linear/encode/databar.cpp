@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "linear/encode/bar_symbol.h"
+#include "linear/encode/data_characters.h"
 #include "linear/encode/databar_parts.h"
 
 namespace qm {
@@ -72,10 +73,14 @@ constexpr int64_t kLimitedMaxValue = 1999999999999;
 constexpr int kOmniElements = 46;
 constexpr int kLimitedElements = 46;
 
+// The item number of types 20, 21, 23 to 25 may follow the GTIN's application identifier.
+constexpr char kGtinIdentifier[] = "(01)";
+constexpr int kGtinIdentifierLength = 4;
+
 // Item number of types 20, 21, 23 to 25: a leading "(01)" skipped, then the first 13 digits (the
 // check digit is the reader's to compute); fewer digits make a smaller number.
 int64_t ItemNumberValue(const char* text) {
-  if (std::strncmp(text, "(01)", 4) == 0) text += 4;
+  if (std::strncmp(text, kGtinIdentifier, kGtinIdentifierLength) == 0) text += kGtinIdentifierLength;
   // The digits read as they come, other bytes skipped: no copy of the text is needed.
   int64_t value = 0;
   for (int digits = 0; *text != 0 && digits < 13; ++text) {
@@ -354,6 +359,15 @@ void DrawStacked(BarSymbol& symbol, const int* e, bool omnidirectional) {
 }
 
 }  // namespace
+
+int DataBarItemFirstUncarried(const char* data, int length) {
+  int i = length >= kGtinIdentifierLength && std::strncmp(data, kGtinIdentifier, kGtinIdentifierLength) == 0
+              ? kGtinIdentifierLength
+              : 0;
+  for (; i < length; ++i)
+    if (!IsDataDigit(data[i])) return i;
+  return -1;
+}
 
 void DataBarCharacterWidths(int64_t value, const DataBarCharGroup* groups, int group_count, int elements,
                             bool odd_values_vary_fastest, bool odd_narrow_required, int* widths) {

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "linear/encode/bar_symbol.h"
+#include "linear/encode/data_characters.h"
 #include "linear/encode/databar_parts.h"
 #include "linear/encode/symbol_helpers.h"
 
@@ -158,6 +159,25 @@ bool ParseAiText(const char* text, ElementString& out) {
   while (out.count > 0 && out.chars[out.count - 1] == kFnc1) --out.count;  // nothing to end
   return out.count <= static_cast<int>(sizeof out.chars);
 }
+
+}  // namespace
+
+int DataBarExpandedFirstUncarried(const char* data, int length) {
+  for (int i = 0; i < length;) {
+    if (i + 4 <= length && std::strncmp(data + i, "[F1]", 4) == 0) {
+      i += 4;
+    } else if (const int mark = AiMarkLength(data + i); mark > 0 && i + mark <= length) {
+      i += mark;
+    } else if (IsIsoChar(data[i]) && data[i] != kFnc1) {
+      ++i;
+    } else {
+      return i;
+    }
+  }
+  return -1;
+}
+
+namespace {
 
 // Digits of a fixed-length field "(ai)" + `length` digits at p; returns the end or null.
 const char* FixedField(const char* p, const char* ai, int length, char* digits) {

@@ -475,6 +475,11 @@ void AppendSmallGlyph(BarSymbol& s, double x, char digit) {
               static_cast<float>(t * x_module), digit);
 }
 
+// ISO/IEC 15420 quiet zones: UPC-A 9 modules on either side, UPC-E 9 on the left and 7 on the
+// right. The box leaves the 7 modules of the type's quiet zone beyond the symbol's extent; the
+// extent of a UPC-A ends, and that of a UPC-E begins, this much further out.
+constexpr double kUpcExtraQuietModules = 2;
+
 void EncodeUpcA(const char* digits, BarSymbol& s) {
   char number[13];
   std::memcpy(number, digits, 12);
@@ -492,6 +497,8 @@ void EncodeUpcA(const char* digits, BarSymbol& s) {
   row.AddGuard(kEndGuard);
   AppendRow(s, RowGeometryOf(s, Kind::Jan13UpcA), row);
   if (s.fuse_ocr_text) AppendSmallGlyph(s, s.cursor_x + 2 * x_module, number[11]);
+  // The box gives the type's 7 modules beyond the end; UPC-A asks 9 on the right.
+  s.cursor_x = static_cast<float>(s.cursor_x + kUpcExtraQuietModules * x_module);
 }
 
 void EncodeUpcE(const char* digits, BarSymbol& s) {
@@ -524,6 +531,12 @@ void EncodeUpcE(const char* digits, BarSymbol& s) {
   row.AddGuard(kUpcEEndGuard);
   AppendRow(s, RowGeometryOf(s, Kind::Jan8UpcE), row);
   if (s.fuse_ocr_text) AppendSmallGlyph(s, s.cursor_x + 2 * x_module, check);
+  // The box gives the type's 7 modules before the start; UPC-E asks 9 on the left. Bars and
+  // digits move together, so the digits keep their place at the bars.
+  const float shift = static_cast<float>(kUpcExtraQuietModules * x_module);
+  for (int i = 0; i < s.bar_count; ++i) s.bars[i].x += shift;
+  for (int i = 0; i < s.glyph_count; ++i) s.glyphs[i].x += shift;
+  s.cursor_x += shift;
 }
 
 // Add-on checksum: the digits weighted 3, 9, 3, 9, 3 from the left, modulo 10.

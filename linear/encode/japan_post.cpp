@@ -3,6 +3,7 @@
 #include "linear/encode/japan_post.h"
 
 #include "linear/encode/bar_elements.h"
+#include "linear/encode/data_characters.h"
 
 namespace qm {
 
@@ -38,7 +39,19 @@ const JapanPostCharacter* FindCharacter(unsigned char byte) {
   return RowOf(kJapanPostCharacters, kRowOfByte, byte);
 }
 
+bool IsBodyCharacter(unsigned char c) { return (c >= '0' && c <= '9') || c == '-'; }
+// A letter is a control code and a digit: A..J = CC1 0..9, K..T = CC2 0..9, U..Z = CC3 0..5.
+bool IsLetter(unsigned char c) { return c >= 'A' && c <= 'Z'; }
+
 }  // namespace
+
+int JapanPostFirstUncarried(const char* data, int length) {
+  for (int i = 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(data[i]);
+    if (!IsBodyCharacter(c) && !IsLetter(c)) return i;
+  }
+  return -1;
+}
 
 int JapanPostCheckValue(const unsigned char body[kJapanPostBodyLength]) {
   int sum = 0;
@@ -65,10 +78,9 @@ void JapanPostBody(const char* text, unsigned char body[kJapanPostBodyLength]) {
       // A two-byte character is not part of the symbol; its trail byte may look like a letter.
       if (p[1] == 0) break;
       ++p;
-    } else if ((c >= '0' && c <= '9') || c == '-') {
+    } else if (IsBodyCharacter(c)) {
       work[n++] = c;
-    } else if (c >= 'A' && c <= 'Z') {
-      // A letter is a control code and a digit: A..J = CC1 0..9, K..T = CC2 0..9, U..Z = CC3 0..5.
+    } else if (IsLetter(c)) {
       const int index = c - 'A';
       work[n++] = static_cast<unsigned char>(kCc1 + index / 10);
       work[n++] = static_cast<unsigned char>('0' + index % 10);  // lands in work[20] when cut

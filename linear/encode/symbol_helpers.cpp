@@ -1,12 +1,13 @@
 #include "linear/encode/symbol_helpers.h"
 
 #include "linear/encode/bar_symbol.h"
+#include "linear/encode/data_characters.h"
 
 namespace qm {
 
-namespace {
+bool IsDataDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+namespace {
 
 // Without a branch: a digit's value, else 0.
 int DigitOrZero(char c) {
@@ -23,7 +24,7 @@ int CollectDigits(const char* text, int length, int max_digits, char* out) {
     // per byte. out[count] is inside `out` while count < max_digits.
     for (int i = 0; i < length && text[i] != '\0' && count < max_digits; ++i) {
       out[count] = text[i];
-      count += IsDigit(text[i]);
+      count += IsDataDigit(text[i]);
     }
   }
   out[count] = '\0';

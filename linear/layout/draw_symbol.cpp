@@ -94,24 +94,10 @@ void DrawFrames(const UIDRef& parent, const BarSymbol& symbol, double ox, double
   }
 }
 
-// One stroked line per bar, through the bar's centre, as wide as the bar plus the adjustment.
-void DrawBarLines(const UIDRef& parent, const BarSymbol& symbol, double ox, double oy, double adj,
-                  const Paint& paint, UIDList* shapes) {
-  for (int i = 0; i < symbol.bar_count; ++i) {
-    const BarRect& b = symbol.bars[i];
-    const double cx = ox + b.x + b.width / 2.0;
-    const PMPathPointList line = {Corner(cx, oy + b.y), Corner(cx, oy + b.y + b.height)};
-    AddShape(HostNewPath(parent, line, false, Painted(b.width + adj, paint.swatches.black, paint.swatches.none)),
-             shapes);
-  }
-}
-
-// One filled rectangle per run of touching bars of the same height, widened by the adjustment;
-// all of them in one command.
-void DrawBarRuns(const UIDRef& parent, const BarSymbol& symbol, double ox, double oy, double adj,
-                 const Paint& paint, UIDList* shapes) {
-  thread_local std::vector<PMRect> runs;
-  runs.clear();
+// Calls each(first, last) for every run of touching bars of the same top and height: one bar of
+// the symbol, which some encoders append module by module.
+template <class Each>
+void ForEachBarRun(const BarSymbol& symbol, Each each) {
   int i = 0;
   while (i < symbol.bar_count) {
     int j = i;
@@ -121,13 +107,33 @@ void DrawBarRuns(const UIDRef& parent, const BarSymbol& symbol, double ox, doubl
       if (!Near(n.x, double(a.x) + a.width) || !Near(n.y, a.y) || !Near(n.height, a.height)) break;
       ++j;
     }
-    const BarRect& first = symbol.bars[i];
-    const BarRect& last = symbol.bars[j];
-    const PMRect run(ox + first.x - adj / 2, oy + first.y, ox + last.x + last.width + adj / 2,
-                     oy + first.y + first.height);
-    runs.push_back(run);
+    each(symbol.bars[i], symbol.bars[j]);
     i = j + 1;
   }
+}
+
+// One stroked line per bar, through the bar's centre, as wide as the bar plus the adjustment: a
+// bar is narrowed as a whole, never module by module (which would leave light lines inside it).
+void DrawBarLines(const UIDRef& parent, const BarSymbol& symbol, double ox, double oy, double adj,
+                  const Paint& paint, UIDList* shapes) {
+  ForEachBarRun(symbol, [&](const BarRect& first, const BarRect& last) {
+    const double left = double(first.x), width = double(last.x) + last.width - left;
+    const double cx = ox + left + width / 2.0;
+    const PMPathPointList line = {Corner(cx, oy + first.y), Corner(cx, oy + first.y + first.height)};
+    AddShape(HostNewPath(parent, line, false, Painted(width + adj, paint.swatches.black, paint.swatches.none)),
+             shapes);
+  });
+}
+
+// One filled rectangle per bar, widened by the adjustment; all of them in one command.
+void DrawBarRuns(const UIDRef& parent, const BarSymbol& symbol, double ox, double oy, double adj,
+                 const Paint& paint, UIDList* shapes) {
+  thread_local std::vector<PMRect> runs;
+  runs.clear();
+  ForEachBarRun(symbol, [&](const BarRect& first, const BarRect& last) {
+    runs.emplace_back(ox + first.x - adj / 2, oy + first.y, ox + last.x + last.width + adj / 2,
+                      oy + first.y + first.height);
+  });
   if (!runs.empty())
     HostNewRectangles(parent, runs.data(), runs.size(), Painted(0, paint.swatches.none, paint.swatches.black), shapes);
 }

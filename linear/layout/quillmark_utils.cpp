@@ -12,6 +12,8 @@
 #include "common/text_field.h"
 #include "common/units.h"
 #include "linear/encode/bar_symbol.h"
+#include "linear/encode/data_characters.h"
+#include "linear/encode/symbol_helpers.h"
 #include "linear/layout/draw_symbol.h"
 
 namespace qm {
@@ -42,11 +44,6 @@ constexpr size_t kMaxGtinDigits = 14;
 bool ValidType(int type) { return type >= 0 && type < kSymbologyCount; }
 bool IsJanUpcFamily(int type) { return type >= Jan13 && type <= AddOn5; }
 bool IsDataBar(int type) { return type >= DataBarOmni && type <= DataBarStackedOmni; }
-
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool IsUpper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
-bool IsLetter(unsigned char c) { return IsUpper(c) || (c >= 'a' && c <= 'z'); }
-bool InSet(unsigned char c, const char* set) { return c != 0 && std::strchr(set, c) != nullptr; }
 
 double LengthInPoints(double value, int unit, double module) {
   switch (unit) {
@@ -103,21 +100,18 @@ constexpr double kCharacterHeightPerFontSize = 0.75;
 bool InRange(double v, double low, double high) { return v >= low && v <= high; }
 bool AboveZeroAtMost(double v, double high) { return v > 0 && v <= high; }
 
-// Characters of a whole text against one rule; true when every byte passes.
-template <class Rule>
-bool AllBytes(const char* text, Rule rule) {
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p)
-    if (!rule(*p)) return false;
-  return true;
-}
-
 int CheckLength(size_t length, size_t a, size_t b) {
   return (length == a || length == b) ? kQuillmarkValid : kQuillmarkBadLength;
 }
 
+// Whether the type's symbol carries every character of data[0, length); the rule is the encoder's.
+bool CarriesAll(int type, const char* text, size_t length) {
+  return FirstUncarriedCharacter(type, text, static_cast<int>(length)) < 0;
+}
+
 int CheckJanUpc(int type, const char* text) {
-  if (!AllBytes(text, IsDigit)) return kQuillmarkBadCharacter;
   const size_t n = std::strlen(text);
+  if (!CarriesAll(type, text, n)) return kQuillmarkBadCharacter;
   switch (type) {
     case Jan13:
     case JanPublication: return CheckLength(n, 12, 13);
@@ -128,55 +122,28 @@ int CheckJanUpc(int type, const char* text) {
   }
 }
 
+// Digits and spaces up to the first other character; their count must be a listed one.
 int CheckItfLogistics(const char* text) {
-  size_t count = 0;
-  while (IsDigit(static_cast<unsigned char>(text[count])) || text[count] == ' ') ++count;
-  bool listed = false;
-  for (int n : kItfLogisticsLengths) listed = listed || count == size_t(n);
-  if (!listed) return kQuillmarkBadLength;
-  return text[count] == 0 ? kQuillmarkValid : kQuillmarkBadCharacter;
-}
-
-int CheckGtin(const char* text) {
-  if (std::strncmp(text, kGtinIdentifier, std::strlen(kGtinIdentifier)) == 0) text += std::strlen(kGtinIdentifier);
-  if (!AllBytes(text, IsDigit)) return kQuillmarkBadCharacter;
   const size_t n = std::strlen(text);
-  return (n >= 1 && n <= kMaxGtinDigits) ? kQuillmarkValid : kQuillmarkBadLength;
+  const int other = FirstUncarriedCharacter(ItfLogistics, text, static_cast<int>(n));
+  const size_t count = other < 0 ? n : size_t(other);
+  bool listed = false;
+  for (int length : kItfLogisticsLengths) listed = listed || count == size_t(length);
+  if (!listed) return kQuillmarkBadLength;
+  return other < 0 ? kQuillmarkValid : kQuillmarkBadCharacter;
 }
 
-int CheckCharacters(const char* text, bool (*rule)(unsigned char)) {
-  return AllBytes(text, rule) ? kQuillmarkValid : kQuillmarkBadCharacter;
+// An optional "(01)" and at most 14 digits.
+int CheckGtin(int type, const char* text) {
+  const size_t n = std::strlen(text);
+  if (!CarriesAll(type, text, n)) return kQuillmarkBadCharacter;
+  const size_t identifier = std::strlen(kGtinIdentifier);
+  const size_t digits = std::strncmp(text, kGtinIdentifier, identifier) == 0 ? n - identifier : n;
+  return (digits >= 1 && digits <= kMaxGtinDigits) ? kQuillmarkValid : kQuillmarkBadLength;
 }
 
-bool Nw7Character(unsigned char c) { return IsDigit(c) || InSet(c, "$*+-./:\\abcdent"); }
-bool Code39Character(unsigned char c) { return IsDigit(c) || IsUpper(c) || InSet(c, " $%*+-./"); }
-bool Code11Character(unsigned char c) { return IsDigit(c) || c == '-' || c == '*'; }
-// Code 93 also takes its four shift characters, written as the control bytes 0x11..0x14, and the
-// start and stop codes 0x02 and 0x03.
-bool Code93Character(unsigned char c) {
-  return IsDigit(c) || IsUpper(c) || c == 0x02 || c == 0x03 || (c >= 0x11 && c <= 0x14) || InSet(c, " $%+-./");
-}
-bool Code128Character(unsigned char c) { return c >= 0x01 && c <= 0x7F; }
-// Japan Post: digits, hyphen, the start and stop codes and the control codes 0x11..0x18 that
-// stand for its letter-shift characters.
-bool JapanPostCharacter(unsigned char c) { return IsDigit(c) || c == '-' || c == 0x02 || c == 0x03 || (c >= 0x11 && c <= 0x18); }
-// DataBar Expanded: the GS1 general-purpose character set as this product accepts it.
-bool DataBarExpandedCharacter(unsigned char c) {
-  return IsDigit(c) || IsLetter(c) || InSet(c, " !\"%&'()*+,-./:;<=>?_");
-}
-
-// The encoder also takes the FNC1 marker "[F1]" (a field separator) anywhere in the text.
-constexpr char kFnc1Marker[] = "[F1]";
-
-int CheckDataBarExpanded(const char* text) {
-  const size_t marker = std::strlen(kFnc1Marker);
-  for (const char* p = text; *p != 0; ++p) {
-    if (std::strncmp(p, kFnc1Marker, marker) == 0)
-      p += marker - 1;
-    else if (!DataBarExpandedCharacter(static_cast<unsigned char>(*p)))
-      return kQuillmarkBadCharacter;
-  }
-  return kQuillmarkValid;
+int CheckCharacters(int type, const char* text, size_t length) {
+  return CarriesAll(type, text, length) ? kQuillmarkValid : kQuillmarkBadCharacter;
 }
 
 bool Finite(double v) { return std::isfinite(v); }
@@ -210,22 +177,6 @@ const char* DataTextInEffect(const UtilsParams& in, const QuillmarkSettings& set
 // A set font name; an empty one keeps the font of the settings.
 bool NamesAFont(const std::optional<UtilsText>& name) { return name && (*name)[0] != 0; }
 
-void SetText(std::optional<UtilsText>& field, const char* text) {
-  CopyTextField(field.emplace().data(), kUtilsTextBytes, text);
-}
-
-class QuillmarkUtilsObject : public IPMUnknown {
- public:
-  QuillmarkUtilsObject() : utils_(this) {}
-  IPMUnknown* QueryInterface(PMIID iid) override {
-    if (iid == IID_IQUILLMARKUTILS) return &utils_;
-    if (iid == IID_IQUILLMARKUTILS_OWNER) return this;
-    return nullptr;
-  }
-
- private:
-  QuillmarkUtils utils_;
-};
 
 }  // namespace
 
@@ -312,27 +263,28 @@ size_t DataLengthBeforeFrameOption(const char* text) {
   return (*p == 0 || *p == ',') ? size_t(colon - text) : whole;
 }
 
+// Book codes, magazine codes and ITF logistics symbols may have a second row or an add-on after a
+// backslash-t; such texts are taken as they are. Code 128 and GS1-128 print the part after a tab
+// instead of the data: only the first part is data.
+bool TakesSecondRow(int type) { return type == JanPublication || type == ItfLogistics; }
+bool PrintsSecondPart(int type) { return type == Code128 || type == Gs1_128; }
+
 int CheckDataText(int type, const char* text) {
-  // Texts with a second part (book code rows, add-ons, printed texts) are taken as they are.
-  if (std::strstr(text, "\\r") != nullptr || std::strstr(text, "\\t") != nullptr) return kQuillmarkValid;
+  if (!ValidType(type)) return kQuillmarkNoSymbol;
+  if (TakesSecondRow(type) && (std::strstr(text, "\\r") != nullptr || std::strstr(text, "\\t") != nullptr))
+    return kQuillmarkValid;
   if (TakesFrameOption(type)) {
     const size_t data = DataLengthBeforeFrameOption(text);
     if (data < std::strlen(text)) return CheckDataText(type, std::string(text, data).c_str());
   }
   if (IsJanUpcFamily(type)) return CheckJanUpc(type, text);
-  if (type >= Industrial2of5 && type <= Weighted2of5) return CheckCharacters(text, IsDigit);
-  switch (type) {
-    case ItfLogistics: return CheckItfLogistics(text);
-    case Nw7: return CheckCharacters(text, Nw7Character);
-    case Code39: return CheckCharacters(text, Code39Character);
-    case Code11: return CheckCharacters(text, Code11Character);
-    case Code93: return CheckCharacters(text, Code93Character);
-    case Code128:
-    case Gs1_128: return CheckCharacters(text, Code128Character);
-    case JapanPostCustomer: return CheckCharacters(text, JapanPostCharacter);
-    case DataBarExpanded: return CheckDataBarExpanded(text);
-    default: return IsDataBar(type) ? CheckGtin(text) : kQuillmarkNoSymbol;
+  if (type == ItfLogistics) return CheckItfLogistics(text);
+  if (IsDataBar(type) && type != DataBarExpanded) return CheckGtin(type, text);
+  if (PrintsSecondPart(type)) {
+    const char* second = nullptr;
+    return CheckCharacters(type, text, size_t(FirstPartLength(text, &second)));
   }
+  return CheckCharacters(type, text, std::strlen(text));
 }
 
 int PrecheckUtilsParams(const UtilsParams& in, const QuillmarkSettings& settings) {
@@ -369,32 +321,11 @@ SymbolOutcome MeasureResolvedSymbol(const ResolvedSymbol& r, double* width, doub
   return plan.outcome;
 }
 
-ScopedUtilsSettings::ScopedUtilsSettings() {
-  if (gSettings != nullptr) return;
-  CreateDefaultSettings();
-  if (gSettings == nullptr) return;
-  created_ = true;
-  LoadSettings();
-}
+QuillmarkUtils::QuillmarkUtils(IPMUnknown* owner) : PendingUtils(owner) { ClearUtilsParams(pending_); }
 
-ScopedUtilsSettings::~ScopedUtilsSettings() {
-  if (created_) ReleaseSettings();
-}
+void QuillmarkUtils::SetFontA(const char* name) { SetPendingText(pending_.font_a, name); }
 
-QuillmarkUtils::QuillmarkUtils(IPMUnknown* owner) : owner_(owner) { ClearUtilsParams(pending_); }
-
-IPMUnknown* QuillmarkUtils::QueryInterface(PMIID iid) { return owner_ ? owner_->QueryInterface(iid) : nullptr; }
-
-void QuillmarkUtils::SetOptionText(const char* text) { SetText(pending_.option_text, text); }
-
-void QuillmarkUtils::SetDataText(const char* text) {
-  SetText(pending_.data_text, text);
-  pending_.data_text_too_long = text != nullptr && std::strlen(pending_.data_text->data()) < std::strlen(text);
-}
-
-void QuillmarkUtils::SetFontA(const char* name) { SetText(pending_.font_a, name); }
-
-void QuillmarkUtils::SetFontB(const char* name) { SetText(pending_.font_b, name); }
+void QuillmarkUtils::SetFontB(const char* name) { SetPendingText(pending_.font_b, name); }
 
 void QuillmarkUtils::SetSymbologyType(int type) { pending_.symbology_type = type; }
 
@@ -441,27 +372,6 @@ void QuillmarkUtils::SetQuietZones(double left, double top, double right, double
   pending_.quiet_zones = UnitBox{{top, left, right, bottom}, unit};
 }
 
-int QuillmarkUtils::FindFontName(const char* family, const char* style, char* buffer, size_t buffer_size) {
-  if (buffer != nullptr && buffer_size > 0) buffer[0] = 0;
-  if (family == nullptr || style == nullptr || buffer == nullptr || buffer_size == 0) return -1;
-  const std::vector<HostFontName> fonts = HostFontNames();
-  // A face whose own names are these comes first: fontconfig lists further name forms, and the
-  // style "Regular" is also a second form of faces such as "OCR B Inverted".
-  const HostFontName* found = nullptr;
-  for (const HostFontName& font : fonts)
-    if (found == nullptr && font.family[0] == family && font.style[0] == style) found = &font;
-  for (const HostFontName& font : fonts) {
-    if (found != nullptr) break;
-    const bool family_matches = font.family[0] == family || font.family[1] == family;
-    const bool style_matches = font.style[0] == style || font.style[1] == style;
-    if (family_matches && style_matches) found = &font;
-  }
-  // A cut name would name another font or none: report the font as not found instead.
-  if (found == nullptr || found->name.size() >= buffer_size) return -1;
-  std::memcpy(buffer, found->name.c_str(), found->name.size() + 1);
-  return 0;
-}
-
 void QuillmarkUtils::SetDrawOutline(bool filled) { pending_.draw_outline = filled; }
 
 void QuillmarkUtils::SetTextOutline(bool outlines) { pending_.text_outline = outlines; }
@@ -472,7 +382,7 @@ int QuillmarkUtils::CheckAndMeasure(double* width, double* height) {
   if (width != nullptr) *width = 0;
   if (height != nullptr) *height = 0;
   if (!ValidType(pending_.symbology_type)) return kQuillmarkNoSymbol;
-  ScopedUtilsSettings settings;
+  BorrowedRecordScope<QuillmarkRecord> settings;
   if (settings.get() == nullptr) return kQuillmarkNoSymbol;
 
   const QuillmarkSettings& current = *settings.get();
@@ -489,7 +399,7 @@ int QuillmarkUtils::CheckAndMeasure(double* width, double* height) {
 void QuillmarkUtils::CreateSymbol(UIDRef* result, const UIDRef& parent, double x, double y, double scale) {
   if (result != nullptr) *result = UIDRef::gNull;
   if (!ValidType(pending_.symbology_type)) return;
-  ScopedUtilsSettings scoped;
+  BorrowedRecordScope<QuillmarkRecord> scoped;
   QuillmarkSettings* settings = scoped.get();
   if (settings == nullptr) return;
 
@@ -533,7 +443,7 @@ void QuillmarkUtils::CreateSymbol(UIDRef* result, const UIDRef& parent, double x
 }
 
 std::unique_ptr<IPMUnknown> NewQuillmarkUtilsObject() {
-  return std::unique_ptr<IPMUnknown>(new (std::nothrow) QuillmarkUtilsObject());
+  return MakeImplementation<UtilsHostObject<QuillmarkUtils, IID_IQUILLMARKUTILS, IID_IQUILLMARKUTILS_OWNER>>();
 }
 
 }  // namespace qm

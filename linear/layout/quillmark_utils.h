@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/plugin_skeleton.h"
 #include "linear/layout/IQuillmarkUtils.h"
 #include "linear/layout/draw_symbol.h"
 #include "linear/settings/quillmark_settings.h"
@@ -92,28 +93,11 @@ int CheckCodeOfMeasurement(SymbolOutcome outcome, int data_code);
 // draws the symbol (kDrawn); otherwise why it does not, and the sizes are left alone.
 SymbolOutcome MeasureResolvedSymbol(const ResolvedSymbol& symbol, double* width, double* height);
 
-// While no settings record exists, makes one with its defaults and the preferences file over
-// them, and releases it again at the end of the scope; an existing record is used as it is.
-class ScopedUtilsSettings {
- public:
-  ScopedUtilsSettings();
-  ~ScopedUtilsSettings();
-  ScopedUtilsSettings(const ScopedUtilsSettings&) = delete;
-  ScopedUtilsSettings& operator=(const ScopedUtilsSettings&) = delete;
-  QuillmarkSettings* get() const { return gSettings; }
-
- private:
-  bool created_ = false;
-};
-
 // The add-on: interface queries go to the owning object; its state is the pending parameters.
-class QuillmarkUtils : public IQuillmarkUtils {
+class QuillmarkUtils : public PendingUtils<IQuillmarkUtils, UtilsParams> {
  public:
   explicit QuillmarkUtils(IPMUnknown* owner);
-  IPMUnknown* QueryInterface(PMIID iid) override;
 
-  void SetOptionText(const char* text) override;
-  void SetDataText(const char* text) override;
   void SetFontA(const char* name) override;
   void SetFontB(const char* name) override;
   void SetSymbologyType(int type) override;
@@ -135,18 +119,11 @@ class QuillmarkUtils : public IQuillmarkUtils {
   void SetTextAlign(int align) override;
   void SetTextTracking(double tracking) override;
   void SetQuietZones(double left, double top, double right, double bottom, int unit) override;
-  int FindFontName(const char* family, const char* style, char* buffer, size_t buffer_size) override;
   void SetDrawOutline(bool filled) override;
   void SetTextOutline(bool outlines) override;
   void SetSegmentWidth(int segments) override;
   int CheckAndMeasure(double* width, double* height) override;
   void CreateSymbol(UIDRef* result, const UIDRef& parent, double x, double y, double scale) override;
-
-  const UtilsParams& Pending() const { return pending_; }
-
- private:
-  IPMUnknown* owner_;
-  UtilsParams pending_;
 };
 
 // The host object registered as kQuillmarkUtilsImpl: it owns the add-on and hands it out.

@@ -1,8 +1,6 @@
 #include "linear/settings/quillmark_settings.h"
 
 #include <cstring>
-#include <new>
-#include <type_traits>
 
 #include "common/text_field.h"
 #include "linear/settings/quillmark_fields.h"
@@ -10,7 +8,6 @@
 namespace qm {
 
 static_assert(sizeof(short) == 2 && sizeof(int) == 4 && sizeof(float) == 4 && sizeof(double) == 8);
-static_assert(std::is_standard_layout_v<QuillmarkSettings> && std::is_trivially_copyable_v<QuillmarkSettings>);
 
 QuillmarkSettings* gSettings = nullptr;
 
@@ -89,25 +86,9 @@ void ApplyDefaultSettings(QuillmarkSettings& s) {
   ApplyPrefsFieldDefaults(kGlobalFields, &s);  // fonts, type and the wizards' fields
 }
 
-void CreateDefaultSettings() {
-  ReleaseSettings();
-  auto* settings = new (std::nothrow) QuillmarkSettings;
-  if (settings == nullptr) return;
-  // The defaults depend on nothing but the tables: worked out once, every fresh record is a
-  // byte copy of them.
-  static const QuillmarkSettings* const defaults = [] {
-    static QuillmarkSettings record;
-    ApplyDefaultSettings(record);
-    return &record;
-  }();
-  std::memcpy(static_cast<void*>(settings), defaults, sizeof *settings);
-  gSettings = settings;
-}
+void CreateDefaultSettings() { CreateCurrentRecord<QuillmarkRecord>(); }
 
-void ReleaseSettings() {
-  delete gSettings;
-  gSettings = nullptr;
-}
+void ReleaseSettings() { ReleaseCurrentRecord<QuillmarkRecord>(); }
 
 int CurrentType(const QuillmarkSettings& settings) {
   const int type = settings.barcode_type;

@@ -7,6 +7,8 @@
 // only ever written through CopyTextField.
 #pragma once
 
+#include "common/plugin_record.h"
+
 namespace qm {
 
 struct BarSymbol;
@@ -171,5 +173,8 @@ void LoadSettings();
 // The factory-settings button: the factory file, if readable, replaces the preferences file; then
 // the preferences are loaded over the current record, which keeps its barcode_type.
 void ResetToFactorySettings();
+
+// The record as the plug-in skeleton (common/plugin_record.h) sees it.
+using QuillmarkRecord = PlugInRecord<QuillmarkSettings, &gSettings, ApplyDefaultSettings, LoadSettings>;
 
 }  // namespace qm

@@ -12,51 +12,19 @@ namespace qm {
 
 namespace {
 
-// Releases the command's settings record however the command ends.
-struct SettingsForOneCommand {
-  SettingsForOneCommand() {
-    CreateDefaultSettings();
-    LoadSettings();
-  }
-  ~SettingsForOneCommand() { ReleaseSettings(); }
-  SettingsForOneCommand(const SettingsForOneCommand&) = delete;
-  SettingsForOneCommand& operator=(const SettingsForOneCommand&) = delete;
-};
+int RunDialog(int number) { return RunPlugInDialog<QuillmarkRecord>(kQuillmarkPrefix, number); }
 
-// dialog_result after the dialog ran, or −1 when it cannot be made.
-int RunDialog(int number) {
-  std::unique_ptr<IDialog> dialog = GetDialogMgr()->CreateNewDialog(kQuillmarkPrefix, number);
-  if (!dialog) return -1;
-  gSettings->dialog_result = 0;
-  dialog->Open();
-  return gSettings->dialog_result;
-}
+int RunWizardOfAction(int offset) { return RunWizard(offset - int(kActionFirstWizard)); }
 
-void RunWizardThenMainDialog(int k) {
-  if (RunWizard(k) == 1) RunMainDialog();
-}
+void RunAbout() { RunAboutDialog(); }
+
+constexpr PlugInMenu kMenu = {kQuillmarkPrefix,  kActionAbout, kActionMain,   kActionSerial,
+                              kActionLastWizard, RunAbout,     RunMainDialog, RunWizardOfAction};
 
 }  // namespace
 
-void QuillmarkActionComponent::DoAction(IActiveContext* context, ActionID action, PMPoint mouse_point,
-                                        IPMUnknown* widget) {
-  (void)context;
-  (void)mouse_point;
-  (void)widget;
-  SettingsForOneCommand command;
-  if (gSettings == nullptr) return;
-  gSettings->serial_mode = 0;
-  const uint32_t offset = action - kQuillmarkPrefix;
-  if (action < kQuillmarkPrefix || offset > kActionLastWizard) return;
-  if (offset == kActionAbout) {
-    RunAboutDialog();
-  } else if (offset == kActionMain) {
-    RunMainDialog();
-  } else {
-    if (offset == kActionSerial) gSettings->serial_mode = 1;
-    RunWizardThenMainDialog(int(offset - kActionFirstWizard));
-  }
-}
+QuillmarkActionComponent::QuillmarkActionComponent()
+    : MenuActionComponent([](ActionID action) { RunMenuCommand<QuillmarkRecord>(kMenu, action); }) {}
 
 int RunMainDialog() {
   if (gSettings == nullptr) return -1;

@@ -3,14 +3,13 @@
 // the settings on every way out.
 #pragma once
 
-#include "host/sdk/dialogs.h"
+#include "common/plugin_skeleton.h"
 
 namespace qm {
 
-class QuillmarkActionComponent : public CActionComponent {
+class QuillmarkActionComponent : public MenuActionComponent {
  public:
-  // Only the action ID is used; an ID outside the menu only loads and releases the settings.
-  void DoAction(IActiveContext* context, ActionID action, PMPoint mouse_point, IPMUnknown* widget) override;
+  QuillmarkActionComponent();
 };
 
 // The main dialog with a fresh preview symbol; saves the settings when it is confirmed.

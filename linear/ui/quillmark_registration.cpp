@@ -1,7 +1,6 @@
 #include "linear/ui/quillmark_registration.h"
 
-#include <memory>
-
+#include "common/plugin_skeleton.h"
 #include "linear/layout/preview_panel.h"
 #include "linear/layout/quillmark_utils.h"
 #include "linear/ui/about_dialog.h"
@@ -17,66 +16,44 @@ namespace qm {
 
 namespace {
 
-template <class T>
-std::unique_ptr<IPMUnknown> Make() {
-  return std::make_unique<T>();
-}
-
-struct Implementation {
-  ImplementationID offset;
-  const char* class_name;
-  std::unique_ptr<IPMUnknown> (*make)();
-};
-
 // Every implementation the host can create, one row each; a new class adds its row here.
-constexpr Implementation kImplementations[] = {
-    {kActionComponentImpl, "QuillmarkActionComponent", Make<QuillmarkActionComponent>},
-    {kMainDialogControllerImpl, "QuillmarkDialogController", Make<QuillmarkDialogController>},
-    {kMainDialogObserverImpl, "QuillmarkDialogObserver", Make<QuillmarkDialogObserver>},
-    {WizardControllerImpl(1), "QMKWiz01DialogController", Make<QMKWiz01DialogController>},
-    {WizardObserverImpl(1), "QMKWiz01DialogObserver", Make<QMKWiz01DialogObserver>},
-    {WizardControllerImpl(2), "QMKWiz02DialogController", Make<QMKWiz02DialogController>},
-    {WizardObserverImpl(2), "QMKWiz02DialogObserver", Make<QMKWiz02DialogObserver>},
-    {WizardControllerImpl(3), "QMKWiz03DialogController", Make<QMKWiz03DialogController>},
-    {WizardObserverImpl(3), "QMKWiz03DialogObserver", Make<QMKWiz03DialogObserver>},
-    {WizardControllerImpl(4), "QMKWiz04DialogController", Make<QMKWiz04DialogController>},
-    {WizardObserverImpl(4), "QMKWiz04DialogObserver", Make<QMKWiz04DialogObserver>},
-    {WizardControllerImpl(5), "QMKWiz05DialogController", Make<QMKWiz05DialogController>},
-    {WizardObserverImpl(5), "QMKWiz05DialogObserver", Make<QMKWiz05DialogObserver>},
-    {WizardControllerImpl(6), "QMKWiz06DialogController", Make<QMKWiz06DialogController>},
-    {WizardObserverImpl(6), "QMKWiz06DialogObserver", Make<QMKWiz06DialogObserver>},
-    {WizardControllerImpl(7), "QMKWiz07DialogController", Make<QMKWiz07DialogController>},
-    {WizardObserverImpl(7), "QMKWiz07DialogObserver", Make<QMKWiz07DialogObserver>},
-    {WizardControllerImpl(8), "QMKWiz08DialogController", Make<QMKWiz08DialogController>},
-    {WizardObserverImpl(8), "QMKWiz08DialogObserver", Make<QMKWiz08DialogObserver>},
-    {WizardControllerImpl(9), "QMKWiz09DialogController", Make<QMKWiz09DialogController>},
-    {WizardObserverImpl(9), "QMKWiz09DialogObserver", Make<QMKWiz09DialogObserver>},
-    {WizardControllerImpl(10), "QMKWiz10DialogController", Make<QMKWiz10DialogController>},
-    {WizardObserverImpl(10), "QMKWiz10DialogObserver", Make<QMKWiz10DialogObserver>},
-    {WizardControllerImpl(11), "QMKWiz11DialogController", Make<QMKWiz11DialogController>},
-    {WizardObserverImpl(11), "QMKWiz11DialogObserver", Make<QMKWiz11DialogObserver>},
-    {kAboutDialogControllerImpl, "QMKAboutDialogController", Make<QMKAboutDialogController>},
-    {kAboutDialogObserverImpl, "QMKAboutDialogObserver", Make<QMKAboutDialogObserver>},
-    {kPrevPanelControlViewImpl, "QMKPrevPanelControlView", Make<QMKPrevPanelControlView>},
-    {kHorzLineControlViewImpl, "QMKHorzLineControlView", Make<QMKHorzLineControlView>},
-    {kUtilsImpl, "QuillmarkUtils", NewQuillmarkUtilsObject},
-};
-
-class QuillmarkPlugIn : public IPlugIn {
- public:
-  const char* GetPlugInName() const override { return "Quillmark"; }
-  void RegisterImplementations(IImplementationRegistry* registry) override {
-    if (registry == nullptr) return;
-    for (const Implementation& i : kImplementations)
-      registry->RegisterImplementation(kQuillmarkPrefix + i.offset, i.class_name, i.make);
-  }
-  const PlugInResources* GetResources() const override { return &kQuillmarkResources; }
+constexpr PlugInImplementation kImplementations[] = {
+    {kQuillmarkPrefix + kActionComponentImpl, "QuillmarkActionComponent", MakeImplementation<QuillmarkActionComponent>},
+    {kQuillmarkPrefix + kMainDialogControllerImpl, "QuillmarkDialogController", MakeImplementation<QuillmarkDialogController>},
+    {kQuillmarkPrefix + kMainDialogObserverImpl, "QuillmarkDialogObserver", MakeImplementation<QuillmarkDialogObserver>},
+    {kQuillmarkPrefix + WizardControllerImpl(1), "QMKWiz01DialogController", MakeImplementation<QMKWiz01DialogController>},
+    {kQuillmarkPrefix + WizardObserverImpl(1), "QMKWiz01DialogObserver", MakeImplementation<QMKWiz01DialogObserver>},
+    {kQuillmarkPrefix + WizardControllerImpl(2), "QMKWiz02DialogController", MakeImplementation<QMKWiz02DialogController>},
+    {kQuillmarkPrefix + WizardObserverImpl(2), "QMKWiz02DialogObserver", MakeImplementation<QMKWiz02DialogObserver>},
+    {kQuillmarkPrefix + WizardControllerImpl(3), "QMKWiz03DialogController", MakeImplementation<QMKWiz03DialogController>},
+    {kQuillmarkPrefix + WizardObserverImpl(3), "QMKWiz03DialogObserver", MakeImplementation<QMKWiz03DialogObserver>},
+    {kQuillmarkPrefix + WizardControllerImpl(4), "QMKWiz04DialogController", MakeImplementation<QMKWiz04DialogController>},
+    {kQuillmarkPrefix + WizardObserverImpl(4), "QMKWiz04DialogObserver", MakeImplementation<QMKWiz04DialogObserver>},
+    {kQuillmarkPrefix + WizardControllerImpl(5), "QMKWiz05DialogController", MakeImplementation<QMKWiz05DialogController>},
+    {kQuillmarkPrefix + WizardObserverImpl(5), "QMKWiz05DialogObserver", MakeImplementation<QMKWiz05DialogObserver>},
+    {kQuillmarkPrefix + WizardControllerImpl(6), "QMKWiz06DialogController", MakeImplementation<QMKWiz06DialogController>},
+    {kQuillmarkPrefix + WizardObserverImpl(6), "QMKWiz06DialogObserver", MakeImplementation<QMKWiz06DialogObserver>},
+    {kQuillmarkPrefix + WizardControllerImpl(7), "QMKWiz07DialogController", MakeImplementation<QMKWiz07DialogController>},
+    {kQuillmarkPrefix + WizardObserverImpl(7), "QMKWiz07DialogObserver", MakeImplementation<QMKWiz07DialogObserver>},
+    {kQuillmarkPrefix + WizardControllerImpl(8), "QMKWiz08DialogController", MakeImplementation<QMKWiz08DialogController>},
+    {kQuillmarkPrefix + WizardObserverImpl(8), "QMKWiz08DialogObserver", MakeImplementation<QMKWiz08DialogObserver>},
+    {kQuillmarkPrefix + WizardControllerImpl(9), "QMKWiz09DialogController", MakeImplementation<QMKWiz09DialogController>},
+    {kQuillmarkPrefix + WizardObserverImpl(9), "QMKWiz09DialogObserver", MakeImplementation<QMKWiz09DialogObserver>},
+    {kQuillmarkPrefix + WizardControllerImpl(10), "QMKWiz10DialogController", MakeImplementation<QMKWiz10DialogController>},
+    {kQuillmarkPrefix + WizardObserverImpl(10), "QMKWiz10DialogObserver", MakeImplementation<QMKWiz10DialogObserver>},
+    {kQuillmarkPrefix + WizardControllerImpl(11), "QMKWiz11DialogController", MakeImplementation<QMKWiz11DialogController>},
+    {kQuillmarkPrefix + WizardObserverImpl(11), "QMKWiz11DialogObserver", MakeImplementation<QMKWiz11DialogObserver>},
+    {kQuillmarkPrefix + kAboutDialogControllerImpl, "QMKAboutDialogController", MakeImplementation<QMKAboutDialogController>},
+    {kQuillmarkPrefix + kAboutDialogObserverImpl, "QMKAboutDialogObserver", MakeImplementation<QMKAboutDialogObserver>},
+    {kQuillmarkPrefix + kPrevPanelControlViewImpl, "QMKPrevPanelControlView", MakeImplementation<QMKPrevPanelControlView>},
+    {kQuillmarkPrefix + kHorzLineControlViewImpl, "QMKHorzLineControlView", MakeImplementation<QMKHorzLineControlView>},
+    {kQuillmarkPrefix + kUtilsImpl, "QuillmarkUtils", NewQuillmarkUtilsObject},
 };
 
 }  // namespace
 
 IPlugIn* QuillmarkPlugInObject() {
-  static QuillmarkPlugIn plugin;
+  static TablePlugIn plugin("Quillmark", kImplementations, &kQuillmarkResources);
   return &plugin;
 }
 

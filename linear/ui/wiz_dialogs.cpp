@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "common/record_fields.h"
 #include "common/text_field.h"
 #include "linear/ui/quillmark_ids.h"
 #include "linear/ui/quillmark_resources.h"
@@ -20,26 +21,26 @@ namespace qm {
 
 namespace {
 
-constexpr int kFirstDataWizard = 2;  // QMKWiz02 is dialog 252, the first entry of kWizardDialogs
-constexpr int kDataWizardCount = int(std::size(kWizardDialogs));
+constexpr int kFirstDataWizard = 2;  // QMKWiz02 is dialog 252, the first entry of kQuillmarkWizardDialogs
+constexpr int kDataWizardCount = int(std::size(kQuillmarkWizardDialogs));
 
 WidgetID IdOf(const WizardWidget& w) { return kQuillmarkPrefix + uint32_t(w.offset); }
 
 constexpr bool IsInput(const WizardWidget& w) { return w.field_kind != WizardFieldKind::kNone; }
 
-const WizardWidget* FindByField(const WizardDialog& table, const char* field) {
+const WizardWidget* FindByField(const QuillmarkWizardDialog& table, const char* field) {
   for (int i = 0; i < table.count; ++i)
     if (table.widgets[i].field != nullptr && std::strcmp(table.widgets[i].field, field) == 0) return &table.widgets[i];
   return nullptr;
 }
 
-const WizardWidget* FindByKind(const WizardDialog& table, WizardWidgetKind kind) {
+const WizardWidget* FindByKind(const QuillmarkWizardDialog& table, WizardWidgetKind kind) {
   for (int i = 0; i < table.count; ++i)
     if (table.widgets[i].kind == kind) return &table.widgets[i];
   return nullptr;
 }
 
-const WizardWidget* FindById(const WizardDialog& table, WidgetID id) {
+const WizardWidget* FindById(const QuillmarkWizardDialog& table, WidgetID id) {
   for (int i = 0; i < table.count; ++i)
     if (IdOf(table.widgets[i]) == id) return &table.widgets[i];
   return nullptr;
@@ -47,26 +48,12 @@ const WizardWidget* FindById(const WizardDialog& table, WidgetID id) {
 
 // ---- settings fields through the table's offsets ----
 
-char* FieldBytes(QuillmarkSettings& s, const WizardWidget& w) { return reinterpret_cast<char*>(&s) + w.field_offset; }
+char* FieldBytes(QuillmarkSettings& s, const WizardWidget& w) { return RecordFieldAt(s, w.field_offset); }
 
-int ReadNumberField(QuillmarkSettings& s, const WizardWidget& w) {
-  if (w.field_kind == WizardFieldKind::kShort) {
-    short v;
-    std::memcpy(&v, FieldBytes(s, w), sizeof v);
-    return v;
-  }
-  int v;
-  std::memcpy(&v, FieldBytes(s, w), sizeof v);
-  return v;
-}
+int ReadNumberField(QuillmarkSettings& s, const WizardWidget& w) { return ReadWholeField(FieldBytes(s, w), w.field_bytes); }
 
 void WriteNumberField(QuillmarkSettings& s, const WizardWidget& w, int value) {
-  if (w.field_kind == WizardFieldKind::kShort) {
-    const short v = short(value);
-    std::memcpy(FieldBytes(s, w), &v, sizeof v);
-  } else {
-    std::memcpy(FieldBytes(s, w), &value, sizeof value);
-  }
+  StoreWholeField(FieldBytes(s, w), w.field_bytes, value);
 }
 
 // ---- one widget from and into its field ----
@@ -95,7 +82,7 @@ void ReadWidget(const CDialogAccess& d, const WizardWidget& w, QuillmarkSettings
     case WizardWidgetKind::kEdit: {
       const std::string text = d.GetTextControlData(id);
       if (w.field_kind == WizardFieldKind::kText)
-        CopyTextField(FieldBytes(s, w), std::min(w.field_bytes, size_t(w.max_bytes) + 1), text.c_str());
+        StoreTextWithin(FieldBytes(s, w), w.field_bytes, size_t(w.max_bytes), text.c_str());
       else
         WriteNumberField(s, w, ReadWizardInteger(text.c_str(), w.max_bytes));
       break;
@@ -113,7 +100,7 @@ void ReadWidget(const CDialogAccess& d, const WizardWidget& w, QuillmarkSettings
 // ---- the magazine's inputs by kind digit and form ----
 
 void EnableMagazineInputs(CDialogAccess& d, const QuillmarkSettings& s) {
-  const WizardDialog& table = *WizardBehaviourOf(3)->dialog;
+  const QuillmarkWizardDialog& table = *WizardBehaviourOf(3)->dialog;
   const MagazineEdits edits = MagazineEditStates(s);
   const struct {
     const char* field;
@@ -128,18 +115,18 @@ void EnableMagazineInputs(CDialogAccess& d, const QuillmarkSettings& s) {
 
 // In resource order: QMKWiz02 .. QMKWiz11.
 const WizardBehaviour kWizardBehaviours[] = {
-    {&kWizardDialogs[0], ComposeBookCode, nullptr},
-    {&kWizardDialogs[1], ComposeMagazineCode, EnableMagazineInputs},
-    {&kWizardDialogs[2], ComposeArticleCode, nullptr},
-    {&kWizardDialogs[3], ComposeItfLogisticsCode, nullptr},
-    {&kWizardDialogs[4], ComposeSscc, nullptr},
-    {&kWizardDialogs[5], ComposeMedical, nullptr},
-    {&kWizardDialogs[6], ComposeDataBarGtin, nullptr},
-    {&kWizardDialogs[7], ComposeDataBarPrice, nullptr},
-    {&kWizardDialogs[8], ComposeDataBarWeight, nullptr},
-    {&kWizardDialogs[9], ComposeDataBarWeightDate, nullptr},
+    {&kQuillmarkWizardDialogs[0], ComposeBookCode, nullptr},
+    {&kQuillmarkWizardDialogs[1], ComposeMagazineCode, EnableMagazineInputs},
+    {&kQuillmarkWizardDialogs[2], ComposeArticleCode, nullptr},
+    {&kQuillmarkWizardDialogs[3], ComposeItfLogisticsCode, nullptr},
+    {&kQuillmarkWizardDialogs[4], ComposeSscc, nullptr},
+    {&kQuillmarkWizardDialogs[5], ComposeMedical, nullptr},
+    {&kQuillmarkWizardDialogs[6], ComposeDataBarGtin, nullptr},
+    {&kQuillmarkWizardDialogs[7], ComposeDataBarPrice, nullptr},
+    {&kQuillmarkWizardDialogs[8], ComposeDataBarWeight, nullptr},
+    {&kQuillmarkWizardDialogs[9], ComposeDataBarWeightDate, nullptr},
 };
-static_assert(std::size(kWizardBehaviours) == std::size(kWizardDialogs));
+static_assert(std::size(kWizardBehaviours) == std::size(kQuillmarkWizardDialogs));
 
 // ---- dialog resources generated from the widget tables ----
 
@@ -162,7 +149,7 @@ constexpr WidgetKind ResourceKindOf(const WizardWidget& w) {
 // label beside the box it counts; the result and the warning form group 1 under the inputs.
 template <int I>
 constexpr auto WidgetResourcesOf() {
-  constexpr WizardDialog kTable = kWizardDialogs[I];
+  constexpr QuillmarkWizardDialog kTable = kQuillmarkWizardDialogs[I];
   std::array<WidgetResource, size_t(kTable.count)> out{};
   int rows[2] = {-1, -1};
   for (int i = 0; i < kTable.count; ++i) {
@@ -195,7 +182,7 @@ constexpr auto kWidgetResources = WidgetResourcesOf<I>();
 
 template <int I>
 constexpr auto GroupsOf() {
-  constexpr WizardDialog kTable = kWizardDialogs[I];
+  constexpr QuillmarkWizardDialog kTable = kQuillmarkWizardDialogs[I];
   LocalText result_title{};
   for (int i = 0; i < kTable.count; ++i)
     if (kTable.widgets[i].kind == WizardWidgetKind::kResultText)
@@ -208,7 +195,7 @@ constexpr auto kGroups = GroupsOf<I>();
 
 template <int I>
 constexpr DialogResource ResourceOf() {
-  constexpr WizardDialog kTable = kWizardDialogs[I];
+  constexpr QuillmarkWizardDialog kTable = kQuillmarkWizardDialogs[I];
   return {.number = kTable.resource,
           .title = {kTable.ja, kTable.en},
           .controller = WizardControllerImpl(kFirstDataWizard + I),
@@ -233,13 +220,13 @@ const WizardBehaviour* WizardBehaviourOf(int wizard_number) {
   return i >= 0 && i < kDataWizardCount ? &kWizardBehaviours[i] : nullptr;
 }
 
-void ReadWizardWidgets(const CDialogAccess& dialog, const WizardDialog& table, QuillmarkSettings& s) {
+void ReadWizardWidgets(const CDialogAccess& dialog, const QuillmarkWizardDialog& table, QuillmarkSettings& s) {
   for (int i = 0; i < table.count; ++i)
     if (IsInput(table.widgets[i])) ReadWidget(dialog, table.widgets[i], s);
 }
 
 WizardOutcome RecomposeWizard(CDialogAccess& dialog, const WizardBehaviour& wizard, QuillmarkSettings& s) {
-  const WizardDialog& table = *wizard.dialog;
+  const QuillmarkWizardDialog& table = *wizard.dialog;
   ReadWizardWidgets(dialog, table, s);
   const WizardOutcome outcome = wizard.compose(s);
   if (const WizardWidget* label = FindByKind(table, WizardWidgetKind::kDigitLabel)) {
@@ -257,7 +244,7 @@ WizardOutcome RecomposeWizard(CDialogAccess& dialog, const WizardBehaviour& wiza
 void WizardDialogController::InitializeDialogFields(IActiveContext* context) {
   CDialogController::InitializeDialogFields(context);
   if (gSettings == nullptr) return;
-  const WizardDialog& table = *wizard_.dialog;
+  const QuillmarkWizardDialog& table = *wizard_.dialog;
   for (int i = 0; i < table.count; ++i)
     if (IsInput(table.widgets[i])) FillWidget(*this, table.widgets[i], *gSettings);
   if (wizard_.enable_inputs) wizard_.enable_inputs(*this, *gSettings);
@@ -273,7 +260,7 @@ WidgetID WizardDialogController::ValidateDialogFields(IActiveContext* context) {
 
 void WizardDialogObserver::AutoAttach() {
   CDialogObserver::AutoAttach();
-  const WizardDialog& table = *wizard_.dialog;
+  const QuillmarkWizardDialog& table = *wizard_.dialog;
   for (int i = 0; i < table.count; ++i) {
     const WizardWidget& w = table.widgets[i];
     switch (w.kind) {
@@ -286,7 +273,7 @@ void WizardDialogObserver::AutoAttach() {
 }
 
 void WizardDialogObserver::KeepOneRadioOn(WidgetID clicked) {
-  const WizardDialog& table = *wizard_.dialog;
+  const QuillmarkWizardDialog& table = *wizard_.dialog;
   const WizardWidget* on = FindById(table, clicked);
   for (int i = 0; i < table.count; ++i) {
     const WizardWidget& w = table.widgets[i];

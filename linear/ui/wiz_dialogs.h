@@ -15,7 +15,7 @@ namespace qm {
 
 // What differs from one wizard to the next.
 struct WizardBehaviour {
-  const WizardDialog* dialog;                     // its widget table
+  const QuillmarkWizardDialog* dialog;                     // its widget table
   WizardOutcome (*compose)(QuillmarkSettings&);   // its composition
   // Enables and disables inputs after the fields changed; nullptr when all stay enabled.
   void (*enable_inputs)(CDialogAccess& dialog, const QuillmarkSettings& s);
@@ -27,7 +27,7 @@ const WizardBehaviour* WizardBehaviourOf(int wizard_number);
 // Every input widget of the table into its field of `s` (texts cut at their field at a character
 // boundary, number boxes by the atoi rules, the selected list index, the value of the radio that
 // is on; a list with no selection or a cluster with no radio on leaves its field).
-void ReadWizardWidgets(const CDialogAccess& dialog, const WizardDialog& table, QuillmarkSettings& s);
+void ReadWizardWidgets(const CDialogAccess& dialog, const QuillmarkWizardDialog& table, QuillmarkSettings& s);
 
 // Reads, composes and shows the outcome in the display widgets (the digit label only when its
 // text changes). Returns the outcome.

@@ -62,7 +62,7 @@ struct WizardWidget {
   WizardFieldKind field_kind;
 };
 
-struct WizardDialog {
+struct QuillmarkWizardDialog {
   int resource;
   const char* name;  // QMKWiz02 ..
   const char* ja;
@@ -463,13 +463,13 @@ constexpr WizardWidget kDataBarWeightDateWidgets[] = {
 #undef QM_SHOW
 
 template <int N>
-constexpr WizardDialog DialogOf(int resource, const char* name, const char* ja, const char* en,
+constexpr QuillmarkWizardDialog DialogOf(int resource, const char* name, const char* ja, const char* en,
                                 const WizardWidget (&widgets)[N]) {
   return {resource, name, ja, en, widgets, N};
 }
 
 // The wizard dialogs in resource order (wizard kind k opens resource 251 + k).
-constexpr WizardDialog kWizardDialogs[] = {
+constexpr QuillmarkWizardDialog kQuillmarkWizardDialogs[] = {
     DialogOf(252, "QMKWiz02", "書籍JANコード", "Book code", kBookWidgets),
     DialogOf(253, "QMKWiz03", "雑誌コード", "Magazine code", kMagazineWidgets),
     DialogOf(254, "QMKWiz04", "JANコード (商品)", "JAN article code", kArticleWidgets),

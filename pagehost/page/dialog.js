@@ -75,22 +75,59 @@
     return { root: wrap, caption };
   }
 
+  // What a text takes in code page 932: one byte for ASCII and half-width katakana, two for the
+  // rest (a character without a code page 932 form is refused by the host anyway).
+  function cp932Bytes(text) {
+    let n = 0;
+    for (const ch of text) {
+      const c = ch.codePointAt(0);
+      n += c < 0x80 || (c >= 0xff61 && c <= 0xff9f) ? 1 : 2;
+    }
+    return n;
+  }
+
+  function bytesLeftText(left) {
+    return page.language === 'ja' ? '残り ' + left + ' バイト' : left + ' bytes left';
+  }
+
+  // A text box limited to the bytes its field holds: it shows what is left and takes nothing
+  // beyond it (the typed change is undone, never kept cut).
+  function limitBytes(w, control, root) {
+    const left = document.createElement('span');
+    left.className = 'bytes-left';
+    root.append(left);
+    let accepted = w.value || '';
+    const show = () => { left.textContent = bytesLeftText(w.text_limit - cp932Bytes(control.value)); };
+    control.oninput = () => {
+      if (cp932Bytes(control.value) > w.text_limit) {
+        control.value = accepted;
+        root.classList.add('over');
+        setTimeout(() => root.classList.remove('over'), 600);
+      } else {
+        accepted = control.value;
+        set(w.name, control.value);
+      }
+      show();
+    };
+    control.showBytesLeft = () => { accepted = control.value; show(); };
+    show();
+  }
+
   function build(w) {
     let control;
     let parts;
     switch (w.kind) {
       case 'edit':
-        control = document.createElement('input');
-        control.type = 'text';
-        if (w.text_limit) control.maxLength = w.text_limit;
-        control.oninput = () => set(w.name, control.value);
-        parts = labelled(w, control);
-        break;
       case 'multiline':
-        control = document.createElement('textarea');
-        if (w.text_limit) control.maxLength = w.text_limit;
-        control.oninput = () => set(w.name, control.value);
+        if (w.kind === 'edit') {
+          control = document.createElement('input');
+          control.type = 'text';
+        } else {
+          control = document.createElement('textarea');
+        }
         parts = labelled(w, control);
+        if (w.text_limit) limitBytes(w, control, parts.root);
+        else control.oninput = () => set(w.name, control.value);
         break;
       case 'dropdown':
         control = document.createElement('select');
@@ -219,6 +256,7 @@
       case 'edit':
       case 'multiline':
         if (!typing && control.value !== w.value) control.value = w.value;
+        if (control.showBytesLeft && !typing) control.showBytesLeft();
         break;
       case 'dropdown': {
         const entries = JSON.stringify(w.entries);

@@ -56,7 +56,10 @@ json WidgetJson(const WidgetState& w) {
     j["slider_min"] = w.slider_min;
     j["slider_max"] = w.slider_max;
   }
-  if (w.text_limit > 0) j["text_limit"] = w.text_limit;
+  if (w.text_limit > 0) {
+    j["text_limit"] = w.text_limit;
+    j["text_left"] = w.text_left;
+  }
   if (w.kind == WidgetKind::kPanelView) {
     j["width"] = w.width;
     j["height"] = w.height;

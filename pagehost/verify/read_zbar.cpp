@@ -26,6 +26,8 @@ Reading FromSymbol(const Grey& image, const zbar::zbar_symbol_t* s) {
   Reading reading;
   reading.format = zbar::zbar_get_symbol_name(type);
   reading.text.assign(zbar::zbar_symbol_get_data(s), zbar::zbar_symbol_get_data_length(s));
+  reading.gs1 = (zbar::zbar_symbol_get_modifiers(s) & (1u << zbar::ZBAR_MOD_GS1)) != 0 ||
+                type == zbar::ZBAR_DATABAR || type == zbar::ZBAR_DATABAR_EXP;
   const PixelBox located = LocationBox(s);
   reading.box = IsMatrix(type) ? located : BarsAcross(image, located);
   CentreOnBox(&reading);

@@ -28,6 +28,8 @@ Reading FromResult(const ZXing::Result& r) {
   reading.y = (p[0].y + p[1].y + p[2].y + p[3].y) / 4.0;
   reading.box = BoxOf(p);
   reading.sequence_index = r.sequenceIndex();
+  const std::string id = r.symbologyIdentifier();
+  reading.gs1 = id == "]C1" || id == "]e0" || reading.format == "DataBar" || reading.format == "DataBarExpanded";
   return reading;
 }
 

@@ -18,6 +18,7 @@ struct Reading {
   double x = 0, y = 0;  // centre, in pixels
   PixelBox box;         // what the symbol covers: a linear symbol's bars, a matrix symbol's corners
   int sequence_index = -1;  // structured append (QR), -1 when none
+  bool gs1 = false;         // the reader says the data is GS1 element strings (FNC1 first)
 };
 
 struct Grey {

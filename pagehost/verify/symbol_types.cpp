@@ -183,7 +183,7 @@ ReaderChoice ReadersOf(const PlacedSymbol& symbol) {
   return kLinear[symbol.type];
 }
 
-std::string ReadText(const PlacedSymbol& symbol, const std::vector<Reading>& readings) {
+std::vector<Reading> SymbolReadings(const PlacedSymbol& symbol, const std::vector<Reading>& readings) {
   std::vector<Reading> sorted = readings;
   if (IsQr(symbol))
     std::stable_sort(sorted.begin(), sorted.end(),
@@ -192,11 +192,19 @@ std::string ReadText(const PlacedSymbol& symbol, const std::vector<Reading>& rea
     std::stable_sort(sorted.begin(), sorted.end(), [](const Reading& a, const Reading& b) {
       return std::abs(a.y - b.y) > 20 ? a.y < b.y : a.x < b.x;
     });
+  std::vector<Reading> out;
+  for (size_t i = 0; i < sorted.size(); ++i)
+    if (IsQr(symbol) || !ReadBefore(sorted, i)) out.push_back(sorted[i]);
+  return out;
+}
+
+std::string ReadText(const PlacedSymbol& symbol, const std::vector<Reading>& readings) {
   std::string text;
-  for (size_t i = 0; i < sorted.size(); ++i) {
-    if (!IsQr(symbol) && ReadBefore(sorted, i)) continue;
-    if (i > 0 && !IsQr(symbol)) text += '\t';
-    text += WithoutGroupSeparators(sorted[i].text);
+  bool first = true;
+  for (const Reading& r : SymbolReadings(symbol, readings)) {
+    if (!first && !IsQr(symbol)) text += '\t';
+    text += WithoutGroupSeparators(r.text);
+    first = false;
   }
   return text;
 }

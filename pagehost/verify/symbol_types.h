@@ -17,6 +17,8 @@ struct ReaderChoice {
 };
 
 ReaderChoice ReadersOf(const PlacedSymbol& symbol);
+// The readings of one symbol group in their order (as ReadText joins them), each symbol once.
+std::vector<Reading> SymbolReadings(const PlacedSymbol& symbol, const std::vector<Reading>& readings);
 // The readings of one symbol group as one text: the parts of a set (structured-append QR symbols
 // in their order, the two symbols of a book code left to right) joined by a tab.
 std::string ReadText(const PlacedSymbol& symbol, const std::vector<Reading>& readings);

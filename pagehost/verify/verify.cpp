@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "host/sdk/render.h"
+#include "pagehost/verify/meaning.h"
 #include "pagehost/verify/readers.h"
 #include "pagehost/verify/symbol_types.h"
 #include "pagehost/verify/verify_api.h"
@@ -49,12 +50,25 @@ SymbolCheck CheckSymbol(const IDocument* document, const PlacedSymbol& symbol) {
   if (!choice.zxing_formats && !choice.zbar) return check;  // not verifiable
   // zxing-cpp first; zbar where zxing-cpp read nothing that matches.
   const Grey image = RenderAlone(document, symbol.group);
-  if (choice.zxing_formats) check.read = ReadText(symbol, ReadZxing(image, choice.zxing_formats));
+  std::vector<Reading> readings;
+  if (choice.zxing_formats) {
+    readings = ReadZxing(image, choice.zxing_formats);
+    check.read = ReadText(symbol, readings);
+  }
   if (!Matches(symbol, check.read) && choice.zbar) {
-    const std::string zbar = ReadText(symbol, ReadZbar(image));
-    if (Matches(symbol, zbar) || check.read.empty()) check.read = zbar;
+    std::vector<Reading> zbar = ReadZbar(image);
+    const std::string text = ReadText(symbol, zbar);
+    if (Matches(symbol, text) || check.read.empty()) {
+      check.read = text;
+      readings = std::move(zbar);
+    }
   }
   check.verdict = Matches(symbol, check.read) ? Verdict::kVerified : Verdict::kMismatch;
+  // A symbol that reads as made may still break the standard of what it carries.
+  if (check.verdict == Verdict::kVerified && symbol.product == "Quillmark") {
+    check.problem = PlacedMeaningProblem(symbol.type, SymbolReadings(symbol, readings));
+    if (!check.problem.empty()) check.verdict = Verdict::kInvalid;
+  }
   return check;
 }
 
@@ -86,6 +100,75 @@ std::vector<Reading> ReadEverything(const Grey& image) {
   return all;
 }
 
+// Readers find a few symbols in a large image and miss the rest of a sheet of many (zxing-cpp's
+// finder patterns combine badly in hundreds; zbar gives up), so a page larger than a tile is read
+// again in overlapping tiles: every symbol smaller than half a tile lies whole inside one of them.
+constexpr int kTile = 1024;
+constexpr int kTileStep = kTile / 2;
+// A reading that comes this close to a tile's inner edge may be a cut symbol: it is left to the
+// tile that holds the whole symbol.
+constexpr int kTileEdge = 8;
+constexpr int kTileRounds = 4;
+
+Grey Crop(const Grey& image, int left, int top, int width, int height) {
+  Grey out{width, height, {}};
+  out.pixels.resize(size_t(width) * size_t(height));
+  for (int y = 0; y < height; ++y)
+    std::copy_n(image.pixels.begin() + ptrdiff_t(size_t(top + y) * size_t(image.width) + size_t(left)), width,
+                out.pixels.begin() + ptrdiff_t(size_t(y) * size_t(width)));
+  return out;
+}
+
+// The tile origins along one side of `length` pixels: every kTileStep, the last one flush with the end.
+std::vector<int> TileStarts(int length) {
+  std::vector<int> starts;
+  for (int at = 0;; at += kTileStep) {
+    if (at + kTile >= length) {
+      starts.push_back(std::max(0, length - kTile));
+      break;
+    }
+    starts.push_back(at);
+  }
+  return starts;
+}
+
+void Shift(Reading* r, int dx, int dy) {
+  r->x += dx;
+  r->y += dy;
+  r->box.left += dx;
+  r->box.right += dx;
+  r->box.top += dy;
+  r->box.bottom += dy;
+}
+
+std::vector<Reading> ReadPage(const Grey& image) {
+  std::vector<Reading> all = ReadEverything(image);
+  if (image.width <= kTile && image.height <= kTile) return all;
+  for (int top : TileStarts(image.height)) {
+    for (int left : TileStarts(image.width)) {
+      const int width = std::min(kTile, image.width - left), height = std::min(kTile, image.height - top);
+      Grey tile = Crop(image, left, top, width, height);
+      // Symbols the readers found are painted out and the tile read again: with fewer symbols
+      // about them, the readers find some they passed over.
+      for (int round = 0; round < kTileRounds; ++round) {
+        const std::vector<Reading> readings = ReadEverything(tile);
+        for (Reading r : readings) {
+          PaintWhite(&tile, r.box);
+          const bool cut = (left > 0 && r.box.left < kTileEdge) || (top > 0 && r.box.top < kTileEdge) ||
+                           (left + width < image.width && r.box.right >= width - kTileEdge) ||
+                           (top + height < image.height && r.box.bottom >= height - kTileEdge);
+          if (cut) continue;
+          Shift(&r, left, top);
+          if (std::any_of(all.begin(), all.end(), [&](const Reading& a) { return Overlap(a.box, r.box); })) continue;
+          all.push_back(std::move(r));
+        }
+        if (readings.empty()) break;
+      }
+    }
+  }
+  return all;
+}
+
 bool FindInPdf(const std::string& path, std::vector<FoundSymbol>* found, std::string* error) {
   std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(path));
   if (!doc || doc->is_locked()) {
@@ -100,8 +183,9 @@ bool FindInPdf(const std::string& path, std::vector<FoundSymbol>* found, std::st
     if (!page) continue;
     const poppler::image image = renderer.render_page(page.get(), 300, 300);
     if (!image.is_valid()) continue;
-    for (const Reading& r : ReadEverything(ToGrey(image)))
-      found->push_back(FoundSymbol{i + 1, PMPoint(r.x / kPixelsPerPoint, r.y / kPixelsPerPoint), r.format, r.text});
+    for (const Reading& r : ReadPage(ToGrey(image)))
+      found->push_back(FoundSymbol{i + 1, PMPoint(r.x / kPixelsPerPoint, r.y / kPixelsPerPoint), r.format,
+                                   r.text, MeaningProblem(r)});
   }
   return true;
 }

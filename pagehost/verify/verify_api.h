@@ -20,13 +20,15 @@ struct PlacedSymbol {
   std::string data;
 };
 
-enum class Verdict { kVerified, kMismatch, kNotVerifiable };
+// kInvalid: the symbol reads as it was made, but what it carries breaks its standard.
+enum class Verdict { kVerified, kMismatch, kNotVerifiable, kInvalid };
 
 struct SymbolCheck {
   Verdict verdict = Verdict::kNotVerifiable;
   std::string type_name;  // e.g. "JAN-13", "QR Code"
   std::string read;       // what the readers found ("" for nothing)
   PMRect bounds;          // the group on its page, in points from the page's top-left corner
+  std::string problem;    // kInvalid: the rule the content breaks
 };
 
 // A symbol found on a page of a PDF.
@@ -35,6 +37,7 @@ struct FoundSymbol {
   PMPoint centre;    // points from the page's top-left corner
   std::string format;
   std::string data;
+  std::string problem;  // the rule of its standard the data breaks, "" when it keeps them
 };
 
 struct VerifyApi {

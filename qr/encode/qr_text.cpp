@@ -74,7 +74,8 @@ std::unique_ptr<char[]> UnescapeQrText(const char* text, int* length) {
     }
     if (c == '\\') {
       uint8_t next = in[i + 1];
-      char control = next == 't' ? '\t' : next == 'r' ? '\r' : next == 'n' ? '\n' : 0;
+      // backslash-backslash is one backslash: what follows it is never an escape.
+      char control = next == 't' ? '\t' : next == 'r' ? '\r' : next == 'n' ? '\n' : next == '\\' ? '\\' : 0;
       if (control) {
         out[n++] = control;
         i += 2;

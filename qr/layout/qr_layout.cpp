@@ -68,6 +68,9 @@ void SplitLines(const char* text, const LineTable& table) {
       const unsigned char pair = c == '\r' ? '\n' : '\r';
       i += s[i + 1] == pair ? 2 : 1;
       if (!next_line()) break;
+    } else if (c == '\\' && s[i + 1] == '\\') {
+      extend(i, 2);  // an escaped backslash: the letter after it starts no line
+      i += 2;
     } else if (c == '\\' && (s[i + 1] == 'r' || s[i + 1] == 'n')) {
       const unsigned char pair = s[i + 1] == 'r' ? 'n' : 'r';
       i += 2;
@@ -120,20 +123,27 @@ bool FitsSinglePrecision(std::initializer_list<double> values) {
   return true;
 }
 
-// The dark modules of one record, each a filled square of one cell inset by `inset`; `progress`
-// (may be null) advances once per column. False as soon as the host refuses a module: a symbol
-// with modules missing would not read, or read as other data.
+bool IsDark(const QrMatrix& m, int x, int y) { return x >= 0 && y >= 0 && x < m.size && y < m.size && m.cells[x][y] != 0; }
+
+// The dark modules of one record, each a filled square of one cell. A positive `inset` (a shrink)
+// moves only the sides that face a light module or the quiet zone, so touching dark modules stay
+// one dark area narrowed at its outer edges (a module shrunk on every side would leave light seams
+// through every finder pattern and bar of modules); a negative one grows every module on every
+// side, over its neighbours. `progress` (may be null) advances once per column. False as soon as
+// the host refuses a module: a symbol with modules missing would not read, or read as other data.
 bool DrawModules(const QrMatrix& m, const UIDRef& parent, double left, double top, double cell, double inset,
                  const HostSwatchPair& swatches, UIDList* shapes, RangeProgressBar* progress, int32_t* done) {
+  // Cell edges on the grid, through single precision as the host's page geometry keeps them:
+  // neighbours share the very same edge.
+  const auto edge_x = [&](int x) { return float(left + (kQrQuietZoneModules + x) * cell); };
+  const auto edge_y = [&](int y) { return float(top + (kQrQuietZoneModules + y) * cell); };
+  const bool shrink = inset > 0;
+  const auto side = [&](int x, int y) { return shrink && IsDark(m, x, y) ? 0.0 : inset; };
   for (int x = 0; x < m.size; ++x) {
     for (int y = 0; y < m.size; ++y) {
       if (m.cells[x][y] == 0) continue;
-      // The corners go through single precision as the host's page geometry keeps them.
-      const float l = float(left + (kQrQuietZoneModules + x) * cell);
-      const float t = float(top + (kQrQuietZoneModules + y) * cell);
-      const float r = float(l + cell);
-      const float b = float(t + cell);
-      const PMRect module(l + inset, t + inset, r - inset, b - inset);
+      const PMRect module(edge_x(x) + side(x - 1, y), edge_y(y) + side(x, y - 1), edge_x(x + 1) - side(x + 1, y),
+                          edge_y(y + 1) - side(x, y + 1));
       if (!AddPainted(HostNewRectangle(parent, module), swatches.black, swatches, shapes)) return false;
     }
     if (progress != nullptr) progress->SetPosition(++*done);

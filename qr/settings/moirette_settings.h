@@ -4,6 +4,8 @@
 // CopyTextField.
 #pragma once
 
+#include "common/plugin_record.h"
+
 namespace qm {
 
 struct QrMatrix;
@@ -115,5 +117,8 @@ void LoadMoiretteSettings();
 // The file half of the factory-settings button: replaces "\Prefs\Moirette-LT.ini" by the factory
 // file "\Prefs\Moirette-LT.fct" when that exists and can be read; true when it did.
 bool RestoreMoiretteFactoryFile();
+
+// The record as the plug-in skeleton (common/plugin_record.h) sees it.
+using MoiretteRecord = PlugInRecord<MoiretteSettings, &gMoiretteSettings, ApplyDefaultMoiretteSettings, LoadMoiretteSettings>;
 
 }  // namespace qm

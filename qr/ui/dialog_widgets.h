@@ -102,6 +102,8 @@ inline constexpr DialogWidget kMainDialogWidgets[] = {
 
 #define QM_TEXT(offset, name, limit, ja, en) {offset, QM_FIELD(name), limit, FieldKind::kText, ja, en}
 #define QM_LONG(offset, name, limit, ja, en) {offset, QM_FIELD(name), limit, FieldKind::kLongText, ja, en}
+// The static text of the mobile-data wizards that says why OK was refused (empty otherwise).
+#define QM_MESSAGE {kWizardMessage, QM_NO_FIELD, 0, FieldKind::kLabel, "", "", {}, 0, -1, 0, true, -1, "message"}
 
 // The QR plug-in keeps the batch's code type only for the shared key set: one kind of symbol.
 inline constexpr WidgetChoice kSerialCodeTypeChoices[] = {{0, "QRコード", "QR Code"}};
@@ -134,17 +136,20 @@ inline constexpr DialogWidget kDocomoAddressWidgets[] = {
     QM_TEXT(20, WIZ_DOCOMO_ADDR_MAIL2, 79, "メールアドレス2", "Mail address 2"),
     QM_TEXT(22, WIZ_DOCOMO_ADDR_MAIL3, 79, "メールアドレス3", "Mail address 3"),
     QM_LONG(24, WIZ_DOCOMO_ADDR_NOTE, 79, "メモ", "Note"),
+    QM_MESSAGE,
 };
 
 inline constexpr DialogWidget kDocomoMailWidgets[] = {
     QM_TEXT(4, WIZ_DOCOMO_MAIL_TO, 79, "宛先", "To"),
     QM_TEXT(6, WIZ_DOCOMO_MAIL_SUB, 79, "件名", "Subject"),
     QM_LONG(8, WIZ_DOCOMO_MAIL_BODY, 511, "本文", "Body"),
+    QM_MESSAGE,
 };
 
 inline constexpr DialogWidget kDocomoBookmarkWidgets[] = {
     QM_TEXT(4, WIZ_DOCOMO_BMARK_SITE, 79, "タイトル", "Title"),
     QM_TEXT(6, WIZ_DOCOMO_BMARK_URL, 79, "URL", "URL"),
+    QM_MESSAGE,
 };
 
 // The names of the application-launch entries' widgets, as their preferences keys spell them:
@@ -171,8 +176,8 @@ constexpr IapplEntryNames MakeIapplEntryNames() {
 inline constexpr IapplEntryNames kIapplEntryNames = MakeIapplEntryNames();
 
 // The application name and command, then a parameter name and value for each of the 16 entries:
-// entry i at +8 + 4i and +10 + 4i.
-constexpr size_t kDocomoAppLaunchWidgetCount = 2 + 2 * kIapplEntryCount;
+// entry i at +8 + 4i and +10 + 4i; last the message.
+constexpr size_t kDocomoAppLaunchWidgetCount = 2 + 2 * kIapplEntryCount + 1;
 constexpr std::array<DialogWidget, kDocomoAppLaunchWidgetCount> DocomoAppLaunchWidgets() {
   std::array<DialogWidget, kDocomoAppLaunchWidgetCount> w{{
       QM_TEXT(4, WIZ_DOCOMO_IAPPL_NAME, 79, "アプリケーション (ADF URL)", "Application (ADF URL)"),
@@ -190,6 +195,7 @@ constexpr std::array<DialogWidget, kDocomoAppLaunchWidgetCount> DocomoAppLaunchW
     w[size_t(2 + 2 * i)].role = kIapplEntryNames.param[i];
     w[size_t(3 + 2 * i)].role = kIapplEntryNames.value[i];
   }
+  w[kDocomoAppLaunchWidgetCount - 1] = QM_MESSAGE;
   return w;
 }
 inline constexpr std::array<DialogWidget, kDocomoAppLaunchWidgetCount> kDocomoAppLaunchWidgets =
@@ -206,6 +212,7 @@ inline constexpr DialogWidget kAuAddressWidgets[] = {
     QM_TEXT(18, WIZ_EZWEB_ADDR_TEL2, 79, "電話番号2", "Telephone 2"),
     QM_TEXT(20, WIZ_EZWEB_ADDR_TEL3, 79, "電話番号3", "Telephone 3"),
     QM_TEXT(22, WIZ_EZWEB_ADDR_NOTE, 79, "住所", "Address"),
+    QM_MESSAGE,
 };
 
 inline constexpr DialogWidget kAuMapWidgets[] = {
@@ -213,12 +220,14 @@ inline constexpr DialogWidget kAuMapWidgets[] = {
     QM_TEXT(6, WIZ_EZWEB_EZNAVI_ADDR, 79, "住所", "Address"),
     QM_TEXT(8, WIZ_EZWEB_EZNAVI_STCITY, 79, "駅名・都市名", "Station or city"),
     QM_TEXT(10, WIZ_EZWEB_EZNAVI_LATLON, 79, "緯度・経度", "Latitude and longitude"),
+    QM_MESSAGE,
 };
 
 inline constexpr DialogWidget kAuMailWidgets[] = {
     QM_TEXT(4, WIZ_EZWEB_MAIL_TO, 79, "宛先", "To"),
     QM_TEXT(6, WIZ_EZWEB_MAIL_SUB, 79, "件名", "Subject"),
     QM_LONG(8, WIZ_EZWEB_MAIL_BODY, 511, "本文", "Body"),
+    QM_MESSAGE,
 };
 
 inline constexpr DialogWidget kVodafoneAddressWidgets[] = {
@@ -231,20 +240,23 @@ inline constexpr DialogWidget kVodafoneAddressWidgets[] = {
     QM_TEXT(16, WIZ_VODAFONE_ADDR_TEL1, 79, "電話番号1", "Telephone 1"),
     QM_TEXT(18, WIZ_VODAFONE_ADDR_TEL2, 79, "電話番号2", "Telephone 2"),
     QM_TEXT(20, WIZ_VODAFONE_ADDR_TEL3, 79, "電話番号3", "Telephone 3"),
+    QM_MESSAGE,
 };
 
 inline constexpr DialogWidget kVodafoneMailWidgets[] = {
     QM_TEXT(4, WIZ_VODAFONE_MAIL_TO, 79, "宛先", "To"),
     QM_TEXT(6, WIZ_VODAFONE_MAIL_SUB, 79, "件名", "Subject"),
     QM_LONG(8, WIZ_VODAFONE_MAIL_BODY, 511, "本文", "Body"),
+    QM_MESSAGE,
 };
 
 #undef QM_TEXT
 #undef QM_LONG
+#undef QM_MESSAGE
 #undef QM_FIELD
 #undef QM_NO_FIELD
 
-struct WizardDialog {
+struct MoiretteWizardDialog {
   int wizard;        // 1..10: resource 250 + wizard, action wizard + 1
   short kind;        // wizard_kind the action sets before opening it
   const char* title_ja;
@@ -252,7 +264,7 @@ struct WizardDialog {
   std::span<const DialogWidget> widgets;
 };
 
-inline constexpr WizardDialog kWizardDialogs[] = {
+inline constexpr MoiretteWizardDialog kMoiretteWizardDialogs[] = {
     {1, kMobileSerial, "連番", "Serial numbers", kSerialWizardWidgets},
     {2, kMobileDocomoAddress, "docomo アドレス帳", "docomo address book", kDocomoAddressWidgets},
     {3, kMobileDocomoMail, "docomo メール", "docomo mail", kDocomoMailWidgets},
@@ -266,9 +278,9 @@ inline constexpr WizardDialog kWizardDialogs[] = {
 };
 
 // The wizard of that number (1..10), or nullptr.
-const WizardDialog* FindWizardDialog(int wizard);
+const MoiretteWizardDialog* FindWizardDialog(int wizard);
 // The wizard the action offset opens, or nullptr.
-const WizardDialog* WizardOfAction(int action);
+const MoiretteWizardDialog* WizardOfAction(int action);
 
 // The settings bytes a widget edits (nullptr for a widget without a field).
 char* DialogWidgetField(MoiretteSettings& settings, const DialogWidget& widget);

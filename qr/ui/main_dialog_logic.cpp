@@ -106,8 +106,14 @@ size_t ShowEscape(const char* text, size_t i, BoundedText& out) {
     case 't': AppendBounded(out, "\t"); return i + 2;
     case 'r': AppendBounded(out, "\r\n"); return i + 2;
     case 'n': return i + 2;
+    case '\\': AppendBounded(out, "\\"); return i + 2;
     default: return CopyCharacter(text, i, out);
   }
+}
+
+// A backslash in front of this typed character would be read as an escape: it is stored doubled.
+bool StartsAnEscape(char next) {
+  return next == 't' || next == 'r' || next == 'n' || next == '\\' || next == '\t' || next == '\r' || next == '\n';
 }
 
 // One line break of the shown form at text[i]: a CR LF or LF CR pair is one break.
@@ -192,6 +198,9 @@ void QrStoredText(const char* shown, size_t read_limit, char* out, size_t out_si
       ++i;
     } else if (shown[i] == '\r' || shown[i] == '\n') {
       i = StoreLineBreak(shown, i, end, text);
+    } else if (shown[i] == '\\' && i + 1 < end && StartsAnEscape(shown[i + 1])) {
+      AppendBounded(text, "\\\\");  // a typed backslash stays a backslash
+      ++i;
     } else {
       i = CopyCharacter(shown, i, text);
     }

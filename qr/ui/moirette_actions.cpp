@@ -1,7 +1,5 @@
 #include "qr/ui/moirette_actions.h"
 
-#include <memory>
-
 #include "common/text_field.h"
 #include "host/os/beep.h"
 #include "qr/settings/moirette_settings.h"
@@ -14,25 +12,7 @@ namespace qm {
 
 namespace {
 
-// Releases the command's settings record however the command ends.
-struct SettingsForOneCommand {
-  SettingsForOneCommand() {
-    CreateDefaultMoiretteSettings();
-    LoadMoiretteSettings();
-  }
-  ~SettingsForOneCommand() { ReleaseMoiretteSettings(); }
-  SettingsForOneCommand(const SettingsForOneCommand&) = delete;
-  SettingsForOneCommand& operator=(const SettingsForOneCommand&) = delete;
-};
-
-// dialog_result after the dialog ran, or -1 when it cannot be made.
-int RunDialog(int number) {
-  std::unique_ptr<IDialog> dialog = GetDialogMgr()->CreateNewDialog(kMoirettePrefix, number);
-  if (!dialog) return -1;
-  gMoiretteSettings->dialog_result = 0;
-  dialog->Open();
-  return gMoiretteSettings->dialog_result;
-}
+int RunDialog(int number) { return RunPlugInDialog<MoiretteRecord>(kMoirettePrefix, number); }
 
 void RunAboutDialog() { RunDialog(kMoiretteAboutDialogResource); }
 
@@ -40,33 +20,25 @@ void RunAboutDialog() { RunDialog(kMoiretteAboutDialogResource); }
 int TakeWizardRecord(MoiretteSettings& s) {
   switch (ComposeMobileData(s)) {
     case MobileDataResult::kComposed: CopyTextField(s.barcode_text, s.wizard_data_text); return 1;
-    case MobileDataResult::kTooLong: MessageBeep(MB_OK); return 2;
+    case MobileDataResult::kRefused: MessageBeep(MB_OK); return 2;
     case MobileDataResult::kEmpty: return 2;
   }
   return 2;
 }
 
+int RunWizardOfAction(int offset) {
+  const MoiretteWizardDialog* wizard = WizardOfAction(offset);
+  return wizard != nullptr ? RunMoiretteWizard(wizard->wizard) : -1;
+}
+
+constexpr PlugInMenu kMenu = {kMoirettePrefix,       kMoiretteActionAbout,  kMoiretteActionMain,
+                              kMoiretteActionSerial, kMoiretteActionLast,   RunAboutDialog,
+                              RunMoiretteMainDialog, RunWizardOfAction};
+
 }  // namespace
 
-void MoiretteActionComponent::DoAction(IActiveContext* context, ActionID action, PMPoint mouse_point,
-                                       IPMUnknown* widget) {
-  (void)context;
-  (void)mouse_point;
-  (void)widget;
-  SettingsForOneCommand command;
-  if (gMoiretteSettings == nullptr) return;
-  gMoiretteSettings->serial_mode = 0;
-  if (action < kMoirettePrefix || action - kMoirettePrefix > uint32_t(kMoiretteActionLast)) return;
-  const int offset = int(action - kMoirettePrefix);
-  if (offset == kMoiretteActionAbout) {
-    RunAboutDialog();
-  } else if (offset == kMoiretteActionMain) {
-    RunMoiretteMainDialog();
-  } else if (const WizardDialog* wizard = WizardOfAction(offset)) {
-    if (offset == kMoiretteActionSerial) gMoiretteSettings->serial_mode = 1;
-    if (RunMoiretteWizard(wizard->wizard) == 1) RunMoiretteMainDialog();
-  }
-}
+MoiretteActionComponent::MoiretteActionComponent()
+    : MenuActionComponent([](ActionID action) { RunMenuCommand<MoiretteRecord>(kMenu, action); }) {}
 
 int RunMoiretteMainDialog() {
   if (gMoiretteSettings == nullptr) return -1;
@@ -79,7 +51,7 @@ int RunMoiretteMainDialog() {
 }
 
 int RunMoiretteWizard(int number) {
-  const WizardDialog* wizard = FindWizardDialog(number);
+  const MoiretteWizardDialog* wizard = FindWizardDialog(number);
   if (gMoiretteSettings == nullptr || wizard == nullptr) return -1;
   MoiretteSettings& s = *gMoiretteSettings;
   s.wizard_kind = wizard->kind;

@@ -3,14 +3,13 @@
 // the settings on every way out.
 #pragma once
 
-#include "host/sdk/dialogs.h"
+#include "common/plugin_skeleton.h"
 
 namespace qm {
 
-class MoiretteActionComponent : public CActionComponent {
+class MoiretteActionComponent : public MenuActionComponent {
  public:
-  // Only the action ID is used; an ID outside the menu only loads and releases the settings.
-  void DoAction(IActiveContext* context, ActionID action, PMPoint mouse_point, IPMUnknown* widget) override;
+  MoiretteActionComponent();
 };
 
 // The main dialog; its preview set is released when it closes, and the settings are saved when

@@ -1,18 +1,14 @@
 // Every implementation Moirette-LT registers with the host, one row each, and its plug-in object.
 #pragma once
 
-#include <memory>
 #include <span>
 
+#include "common/plugin_skeleton.h"
 #include "host/sdk/plugin.h"
 
 namespace qm {
 
-struct MoiretteImplementation {
-  ImplementationID id;  // prefix + offset (moirette_ids.h)
-  const char* class_name;
-  std::unique_ptr<IPMUnknown> (*make)();
-};
+using MoiretteImplementation = PlugInImplementation;
 
 std::span<const MoiretteImplementation> MoiretteImplementations();
 

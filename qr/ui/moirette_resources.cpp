@@ -188,15 +188,15 @@ constexpr WidgetResource kAboutWidgets[] = {
 
 // ---- Dialogs ----
 
-constexpr const WizardDialog& WizardTable(int wizard) {
-  for (const WizardDialog& d : kWizardDialogs)
+constexpr const MoiretteWizardDialog& WizardTable(int wizard) {
+  for (const MoiretteWizardDialog& d : kMoiretteWizardDialogs)
     if (d.wizard == wizard) return d;
   throw "no such wizard";  // only ever evaluated at compile time
 }
 
 constexpr DialogResource WizardResource(int wizard, std::span<const WidgetResource> widgets,
                                         std::span<const LayoutGroup> groups = kWizardGroups) {
-  const WizardDialog& d = WizardTable(wizard);
+  const MoiretteWizardDialog& d = WizardTable(wizard);
   return {.number = MoiretteWizardResource(wizard),
           .title = {d.title_ja, d.title_en},
           .controller = MoiretteOffset(MOIRWizDialogControllerImpl(wizard)),

@@ -33,11 +33,6 @@ struct QrSetDeleter {
 bool InRange(int v, int low, int high) { return v >= low && v <= high; }
 bool UnsetOrInRange(const std::optional<int>& v, int low, int high) { return !v || InRange(*v, low, high); }
 
-template <size_t N>
-void SetText(std::optional<std::array<char, N>>& field, const char* text) {
-  CopyTextField(field.emplace().data(), N, text);
-}
-
 double CellMillimetres(double value, int unit) {
   switch (unit) {
     case kMoirettePoints: return value * kMillimetresPerInch / kPointsPerInch;
@@ -46,18 +41,6 @@ double CellMillimetres(double value, int unit) {
   }
 }
 
-class MoiretteUtilsObject : public IPMUnknown {
- public:
-  MoiretteUtilsObject() : utils_(this) {}
-  IPMUnknown* QueryInterface(PMIID iid) override {
-    if (iid == IID_IMOIRETTEUTILS) return &utils_;
-    if (iid == IID_IMOIRETTEUTILS_OWNER) return this;
-    return nullptr;
-  }
-
- private:
-  MoiretteUtils utils_;
-};
 
 }  // namespace
 
@@ -130,32 +113,9 @@ bool MeasureMoiretteSet(const MoiretteResolved& v, double* width, double* height
   return std::isfinite(*width) && std::isfinite(*height) && *width > 0 && *height > 0;
 }
 
-ScopedMoiretteUtilsSettings::ScopedMoiretteUtilsSettings() {
-  if (gMoiretteSettings != nullptr) return;
-  CreateDefaultMoiretteSettings();
-  if (gMoiretteSettings == nullptr) return;
-  created_ = true;
-  LoadMoiretteSettings();
-}
+MoiretteUtils::MoiretteUtils(IPMUnknown* owner) : PendingUtils(owner) { ClearMoiretteUtilsParams(pending_); }
 
-ScopedMoiretteUtilsSettings::~ScopedMoiretteUtilsSettings() {
-  if (created_) ReleaseMoiretteSettings();
-}
-
-MoiretteSettings* ScopedMoiretteUtilsSettings::get() const { return gMoiretteSettings; }
-
-MoiretteUtils::MoiretteUtils(IPMUnknown* owner) : owner_(owner) { ClearMoiretteUtilsParams(pending_); }
-
-IPMUnknown* MoiretteUtils::QueryInterface(PMIID iid) { return owner_ ? owner_->QueryInterface(iid) : nullptr; }
-
-void MoiretteUtils::SetOptionText(const char* text) { SetText(pending_.option_text, text); }
-
-void MoiretteUtils::SetDataText(const char* text) {
-  SetText(pending_.data_text, text);
-  pending_.data_text_too_long = text != nullptr && std::strlen(pending_.data_text->data()) < std::strlen(text);
-}
-
-void MoiretteUtils::SetFontName(const char* name) { SetText(pending_.font_name, name); }
+void MoiretteUtils::SetFontName(const char* name) { SetPendingText(pending_.font_name, name); }
 
 void MoiretteUtils::SetLevel(int level) { pending_.level = level; }
 
@@ -171,27 +131,12 @@ void MoiretteUtils::SetShowText(bool show) { pending_.show_text = show; }
 
 void MoiretteUtils::SetCellSize(double value, int unit) { pending_.cell_size = MoiretteLength{value, unit}; }
 
-int MoiretteUtils::FindFontName(const char* family, const char* style, char* buffer, size_t buffer_size) {
-  if (buffer != nullptr && buffer_size > 0) buffer[0] = 0;
-  if (family == nullptr || style == nullptr || buffer == nullptr || buffer_size == 0) return -1;
-  for (const HostFontName& font : HostFontNames()) {
-    const bool family_matches = font.family[0] == family || font.family[1] == family;
-    const bool style_matches = font.style[0] == style || font.style[1] == style;
-    if (!family_matches || !style_matches) continue;
-    // A cut name would name another font or none: report the font as not found instead.
-    if (font.name.size() >= buffer_size) return -1;
-    std::memcpy(buffer, font.name.c_str(), font.name.size() + 1);
-    return 0;
-  }
-  return -1;
-}
-
 void MoiretteUtils::SetReservedFlag(unsigned char value) { pending_.reserved = value; }
 
 int MoiretteUtils::CheckAndMeasure(double* width, double* height) {
   if (width != nullptr) *width = 0;
   if (height != nullptr) *height = 0;
-  ScopedMoiretteUtilsSettings settings;
+  BorrowedRecordScope<MoiretteRecord> settings;
   if (settings.get() == nullptr) return kMoiretteNoSymbol;
   if (const int code = CheckMoiretteUtilsParams(pending_, *settings.get()); code != kMoiretteValid) return code;
 
@@ -204,7 +149,7 @@ int MoiretteUtils::CheckAndMeasure(double* width, double* height) {
 
 void MoiretteUtils::CreateSymbol(UIDRef* result, const UIDRef& parent, double x, double y, double scale) {
   if (result != nullptr) *result = UIDRef::gNull;
-  ScopedMoiretteUtilsSettings scoped;
+  BorrowedRecordScope<MoiretteRecord> scoped;
   const MoiretteSettings* settings = scoped.get();
   if (settings == nullptr) return;
   const MoiretteResolved r = ResolveMoiretteUtilsParams(pending_, *settings);
@@ -233,7 +178,7 @@ void MoiretteUtils::CreateSymbol(UIDRef* result, const UIDRef& parent, double x,
 }
 
 std::unique_ptr<IPMUnknown> NewMoiretteUtilsObject() {
-  return std::unique_ptr<IPMUnknown>(new (std::nothrow) MoiretteUtilsObject());
+  return MakeImplementation<UtilsHostObject<MoiretteUtils, IID_IMOIRETTEUTILS, IID_IMOIRETTEUTILS_OWNER>>();
 }
 
 }  // namespace qm

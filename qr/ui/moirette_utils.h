@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/plugin_skeleton.h"
 #include "qr/ui/IMoiretteUtils.h"
 
 namespace qm {
@@ -72,28 +73,11 @@ bool MoiretteSizesUsable(const MoiretteResolved& values);
 // the row); false when the data gives no symbol or the sizes give no drawable modules.
 bool MeasureMoiretteSet(const MoiretteResolved& values, double* width, double* height);
 
-// While no settings record exists, makes one with its defaults and the preferences file over
-// them, and releases it again at the end of the scope; an existing record is used as it is.
-class ScopedMoiretteUtilsSettings {
- public:
-  ScopedMoiretteUtilsSettings();
-  ~ScopedMoiretteUtilsSettings();
-  ScopedMoiretteUtilsSettings(const ScopedMoiretteUtilsSettings&) = delete;
-  ScopedMoiretteUtilsSettings& operator=(const ScopedMoiretteUtilsSettings&) = delete;
-  MoiretteSettings* get() const;
-
- private:
-  bool created_ = false;
-};
-
 // The add-on: interface queries go to the owning object; its state is the pending values.
-class MoiretteUtils : public IMoiretteUtils {
+class MoiretteUtils : public PendingUtils<IMoiretteUtils, MoiretteUtilsParams> {
  public:
   explicit MoiretteUtils(IPMUnknown* owner);
-  IPMUnknown* QueryInterface(PMIID iid) override;
 
-  void SetOptionText(const char* text) override;
-  void SetDataText(const char* text) override;
   void SetFontName(const char* name) override;
   void SetLevel(int level) override;
   void SetVersion(int version) override;
@@ -102,16 +86,9 @@ class MoiretteUtils : public IMoiretteUtils {
   void SetCorrection(double value, int unit) override;
   void SetShowText(bool show) override;
   void SetCellSize(double value, int unit) override;
-  int FindFontName(const char* family, const char* style, char* buffer, size_t buffer_size) override;
   void SetReservedFlag(unsigned char value) override;
   int CheckAndMeasure(double* width, double* height) override;
   void CreateSymbol(UIDRef* result, const UIDRef& parent, double x, double y, double scale) override;
-
-  const MoiretteUtilsParams& Pending() const { return pending_; }
-
- private:
-  IPMUnknown* owner_;
-  MoiretteUtilsParams pending_;
 };
 
 // The host object registered as kMoiretteUtilsImpl: it owns the add-on and hands it out.

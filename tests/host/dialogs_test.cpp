@@ -204,6 +204,7 @@ TEST_F(Dialogs, EachInputSendsTheMessageOfItsWidget) {
   } cases[] = {
       {"text", "abc", "text +1;", "abc"},
       {"+1", "ab", "text +1;", "ab"},
+      {"text", "ｱあい", "text +1;", "ｱあい"},  // 1 + 2 + 2 bytes: exactly the box's 5
       {"list", "1", "popup +3;", "1"},
       {"list", "Alpha", "popup +3;", "0"},
       {"check", "1", "true +4;", "1"},
@@ -241,7 +242,8 @@ TEST_F(Dialogs, RefusedInputsNameTheWidgetAndChangeNothing) {
       {"nothing", "1", "no widget 'nothing'"},
       {"+99", "1", "no widget '+99'"},
       {"locked", "x", "'locked' (+2) is disabled"},
-      {"text", "abcdef", "5 characters"},
+      {"text", "abcdef", "5 bytes in code page 932 (6 bytes"},
+      {"text", "あいう", "5 bytes in code page 932 (6 bytes; a double-byte character takes two)"},
       {"text", "a\tb", "no tab or line break"},
       {"text", "a\nb", "no tab or line break"},
       {"text", "\xC3\xA9", "U+00E9"},
@@ -283,6 +285,24 @@ TEST_F(Dialogs, RefusedInputsNameTheWidgetAndChangeNothing) {
   });
 }
 
+TEST_F(Dialogs, EditBoxShowsTheCodePage932BytesLeft) {
+  Run([](DialogDriver& d) {
+    struct Row {
+      const char* value;
+      int left;
+    } rows[] = {{"", 5}, {"ab", 3}, {"あ", 3}, {"ｱあい", 0}};
+    for (const Row& row : rows) {
+      std::string error;
+      ASSERT_TRUE(d.Set("text", row.value, &error)) << error;
+      for (const WidgetState& w : d.State().widgets)
+        if (w.name == "text") {
+          EXPECT_EQ(w.text_left, row.left) << row.value;
+        }
+    }
+    d.PressCancel();
+  });
+}
+
 TEST_F(Dialogs, ListingIsOneTabSeparatedLinePerWidget) {
   Run([](DialogDriver& d) {
     std::string error;
@@ -291,7 +311,7 @@ TEST_F(Dialogs, ListingIsOneTabSeparatedLinePerWidget) {
     const std::string listing = FormatDialogListing(d.State(), "after");
     EXPECT_EQ(listing.substr(0, listing.find('\n', listing.find('\n') + 1) + 1),
               "dialog\t251\tafter\tTest\n"
-              "+1\ttext\tedit\t1\tText\tstart\t\n");
+              "+1\ttext\tedit\t1\tText\tstart\t0 bytes left\n");
     EXPECT_NE(listing.find("\n+3\tlist\tdropdown\t1\t\t1\tBeta\n"), std::string::npos) << listing;
     EXPECT_NE(listing.find("\n+6\tsecond\tradio\t1\t\t1\tmode=1\n"), std::string::npos) << listing;
     EXPECT_NE(listing.find("\n+7\tslider\tslider\t1\t\t0\t-100..100\n"), std::string::npos) << listing;

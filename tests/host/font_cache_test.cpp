@@ -2,7 +2,6 @@
 // font folder, of the configuration or of the cache file itself is seen, never answered from the
 // cache. pagehost runs with a fontconfig configuration and a cache folder of the test's own.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,15 +11,11 @@
 #include <thread>
 
 #include "host/sdk/fonts.h"
+#include "tests/support/pagehost_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 void Spit(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
@@ -50,14 +45,13 @@ struct FontCache : ::testing::Test {
 
   // `pagehost fonts`, face lines only.
   std::string Fonts() {
-    const fs::path out = dir / "out.txt";
-    const std::string cmd = "FONTCONFIG_FILE=" + (dir / "fonts.conf").string() + " XDG_CACHE_HOME=" +
-                            (dir / "cache").string() + " HOME=" + (dir / "home").string() + " " +
-                            QM_TEST_BINARY_DIR + "/bin/pagehost fonts >" + out.string() + " 2>/dev/null";
-    const int raw = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
+    const std::string env = "FONTCONFIG_FILE=" + qmtest::ShellQuote((dir / "fonts.conf").string()) +
+                            " XDG_CACHE_HOME=" + qmtest::ShellQuote((dir / "cache").string()) +
+                            " HOME=" + qmtest::ShellQuote((dir / "home").string());
+    const qmtest::PagehostResult r = qmtest::RunPagehost({dir, dir / "home", QM_PLUGIN_DIR, env}, "fonts");
+    EXPECT_EQ(r.status, 0) << r.err;
     std::string faces;
-    std::istringstream lines(Slurp(out));
+    std::istringstream lines(r.out);
     for (std::string line; std::getline(lines, line);)
       if (line.rfind("alias\t", 0) != 0) faces += line + "\n";
     return faces;
@@ -69,7 +63,7 @@ struct FontCache : ::testing::Test {
   std::string SettleAndMark() {
     std::this_thread::sleep_for(std::chrono::milliseconds(2200));
     const std::string scanned = Fonts();
-    std::string text = Slurp(cache);
+    std::string text = qmtest::Slurp(cache);
     EXPECT_FALSE(text.empty()) << "no cache written";
     for (size_t at; (at = text.find(":OCR B\n")) != std::string::npos;) text.replace(at, 7, ":OCR Q\n");
     Spit(cache, text);
@@ -107,7 +101,7 @@ TEST_F(FontCache, DamagedCacheIsScannedAgainWithTheSameResult) {
   ASSERT_FALSE(ocrb.empty());
   fs::copy_file(ocrb, dir / "fonts" / fs::path(ocrb).filename());
   const std::string scanned = SettleAndMark();
-  const std::string text = Slurp(cache);
+  const std::string text = qmtest::Slurp(cache);
   for (const std::string& damaged : {text.substr(0, text.size() / 2), text + "9:trailing\n", std::string("x"),
                                      std::string()}) {
     Spit(cache, damaged);

@@ -10,9 +10,8 @@ const h = require('./harness');
 const session = h.serverAndBrowser([], { locale: 'en-US' });
 
 test('the menu lists every action of both action tables, in the chosen language', async () => {
-  const page = await session.browser.context.newPage();
-  await page.goto(session.server.url);
-  const state = await h.waitForState(page, (s) => s.locale_chosen && Array.isArray(s.menu));
+  const page = await h.openPage(session, { ready: (s) => s.locale_chosen && Array.isArray(s.menu) });
+  const state = await page.evaluate(() => window.pagehost.page.state);
   for (const plugin of state.menu) {
     const buttons = page.locator(`#menu .plugin[data-plugin="${plugin.plugin}"] button`);
     assert.deepEqual(await buttons.evaluateAll((b) => b.map((x) => x.dataset.action)),
@@ -29,9 +28,7 @@ test('the menu lists every action of both action tables, in the chosen language'
 });
 
 test('About opens as its resource says, drawn panel and all; a second tab shows the same dialog', async () => {
-  const page = await session.browser.context.newPage();
-  await page.goto(session.server.url);
-  await h.waitForState(page, (s) => Array.isArray(s.menu));
+  const page = await h.openPage(session, { dialogs: [['Quillmark', 263, ['product_version']]] });
   const state = await h.openAction(page, 'Quillmark', 'about', 263);
   assert.equal(state.dialog.title, 'About Quillmark');
   assert.equal(await page.locator('#w-product_version').textContent(), 'Quillmark Ver1.080');
@@ -54,9 +51,7 @@ test('About opens as its resource says, drawn panel and all; a second tab shows 
 });
 
 test('Cancel closes; events for a closed dialog, unknown widgets and wrong values are refused', async () => {
-  const page = await session.browser.context.newPage();
-  await page.goto(session.server.url);
-  await h.waitForState(page, (s) => Array.isArray(s.menu));
+  const page = await h.openPage(session, { dialogs: [['Quillmark', 263, ['product_version']]] });
   const { dialog } = await h.openAction(page, 'Quillmark', 'about', 263);
   const cases = [
     [{ instance: dialog.instance, event: 'set', widget: 'no_such_widget', value: '1' }, 400],
@@ -97,20 +92,18 @@ test('Cancel closes; events for a closed dialog, unknown widgets and wrong value
 
 test('Ctrl-C with a dialog open cancels it and writes nothing', async () => {
   const own = await h.startServer();
-  const state = (await h.api(own, 'GET', '/api/state')).json;
-  // The main dialog when the plug-in has it (its Cancel saves nothing), else About.
-  const main = !h.missingDialog(state, 'Quillmark', 250, ['barcode_text']);
+  // The main dialog: its Cancel saves nothing, and it has a text to type into.
+  const missing = h.missingDialog((await h.api(own, 'GET', '/api/state')).json, 'Quillmark', 250, ['barcode_text']);
+  assert.equal(missing, '', missing);
   const files = h.listFiles(own.documents);
-  const started = await h.api(own, 'POST', '/api/action', { plugin: 'Quillmark', action: main ? 'main' : 'about' });
+  const started = await h.api(own, 'POST', '/api/action', { plugin: 'Quillmark', action: 'main' });
   assert.equal(started.status, 200);
   for (let i = 0; i < 100 && !(await h.api(own, 'GET', '/api/state')).json.dialog; ++i)
     await new Promise((resolve) => setTimeout(resolve, 50));
-  if (main) {
-    const { dialog } = (await h.api(own, 'GET', '/api/state')).json;
-    const typed = await h.api(own, 'POST', '/api/dialog',
-                              { instance: dialog.instance, event: 'set', widget: 'barcode_text', value: '490123456789' });
-    assert.equal(typed.status, 200);
-  }
+  const { dialog } = (await h.api(own, 'GET', '/api/state')).json;
+  const typed = await h.api(own, 'POST', '/api/dialog',
+                            { instance: dialog.instance, event: 'set', widget: 'barcode_text', value: '490123456789' });
+  assert.equal(typed.status, 200);
   const result = await own.stop({ keepDocuments: true });
   assert.deepEqual(result, { code: 0, signal: null }, own.stderr());
   assert.deepEqual(h.listFiles(own.documents), files);

@@ -6,14 +6,12 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { test } = require('node:test');
-const { artifacts, serverAndBrowser, screenshot, waitForState } = require('./harness');
+const { artifacts, openPage, serverAndBrowser, screenshot, waitForState } = require('./harness');
 
 const session = serverAndBrowser(['--page', '100x80'], { locale: 'ja-JP' });
 
 test('the page shows the document as the host drew it, zooms and downloads', async () => {
-  const page = await session.browser.context.newPage();
-  await page.goto(session.server.url);
-  await waitForState(page, (s) => s.document && s.document.revision >= 1);
+  const page = await openPage(session, { ready: (s) => s.document && s.document.revision >= 1 });
   await page.waitForFunction(() => document.getElementById('document').naturalWidth > 0);
   // 100 mm page: 283.46 pt wide.
   const state = await page.evaluate(() => window.pagehost.page.state);

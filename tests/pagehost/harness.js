@@ -159,20 +159,36 @@ function dialogResource(state, plugin, number) {
   return entry && entry.dialog_resources.find((d) => d.number === number);
 }
 
-// Empty when the plug-in carries dialog `number` with every widget named, else why not (the
-// reason a test is skipped with).
+// Empty when the plug-in carries dialog `number` with every widget named, else what is missing.
 function missingDialog(state, plugin, number, widgets = []) {
   const entry = (state.menu || []).find((m) => m.plugin === plugin);
   if (!entry) return `${plugin} has no menu actions here`;
   const dialog = entry.dialog_resources.find((d) => d.number === number);
-  if (!dialog) return `${plugin} carries no dialog ${number} yet`;
+  if (!dialog) return `${plugin} carries no dialog ${number}`;
   const absent = widgets.filter((w) => !dialog.widgets.includes(w));
-  return absent.length ? `${plugin} dialog ${number} has no widget ${absent.join(', ')} yet` : '';
+  return absent.length ? `${plugin} dialog ${number} has no widget ${absent.join(', ')}` : '';
 }
 
 function hasAction(state, plugin, command) {
   const entry = (state.menu || []).find((m) => m.plugin === plugin);
   return !!entry && entry.actions.some((a) => a.command === command);
+}
+
+// The start of a test that drives dialogs: every action ([plugin, command]) and every dialog
+// ([plugin, number, widget names]) the test uses must be in the published menu (a missing one
+// fails the test, naming it), then a new tab on the session's page, once `ready(state)` holds
+// (by default: the menu is shown).
+async function openPage(session, { actions = [], dialogs = [], ready = (s) => Array.isArray(s.menu) } = {}) {
+  const state = (await api(session.server, 'GET', '/api/state')).json;
+  for (const [plugin, command] of actions) assert.ok(hasAction(state, plugin, command), `${plugin} has no ${command} action`);
+  for (const [plugin, number, widgets] of dialogs) {
+    const missing = missingDialog(state, plugin, number, widgets);
+    assert.equal(missing, '', missing);
+  }
+  const page = await session.browser.context.newPage();
+  await page.goto(session.server.url);
+  await waitForState(page, ready);
+  return page;
 }
 
 async function openAction(page, plugin, command, number) {
@@ -230,5 +246,5 @@ function readSymbols(file) {
   return out.split('\n').filter(Boolean).map((line) => JSON.parse(line));
 }
 
-Object.assign(module.exports, { dialogResource, missingDialog, hasAction, openAction, widget, waitForWidget, typeInto,
+Object.assign(module.exports, { dialogResource, missingDialog, hasAction, openPage, openAction, widget, waitForWidget, typeInto,
                                 choose, pressOK, waitForNoDialog, panelLoaded, readSymbols });

@@ -12,17 +12,10 @@ const session = h.serverAndBrowser(['--page', '120x90'], { locale: 'ja-JP' });
 const kBookWizard = 252;
 const kFields = ['WIZ_JAN_ISBN_COUNTRY', 'WIZ_JAN_ISBN_CORP', 'WIZ_JAN_ISBN_TITLE_CD', 'WIZ_JAN_ISBN_PRICE'];
 
-test('book wizard into the main dialog, placed and read back', async (t) => {
-  const state = (await h.api(session.server, 'GET', '/api/state')).json;
-  const missing = h.missingDialog(state, 'Quillmark', kBookWizard, kFields) ||
-                  h.missingDialog(state, 'Quillmark', 250, ['barcode_type', 'barcode_text']);
-  if (missing) {
-    console.log('SKIPPED: ' + missing);
-    return t.skip(missing);
-  }
-  const page = await session.browser.context.newPage();
-  await page.goto(session.server.url);
-  await h.waitForState(page, (s) => Array.isArray(s.menu));
+test('book wizard into the main dialog, placed and read back', async () => {
+  const page = await h.openPage(session, {
+    dialogs: [['Quillmark', kBookWizard, kFields], ['Quillmark', 250, ['barcode_type', 'barcode_text']]],
+  });
   await h.openAction(page, 'Quillmark', 'book', kBookWizard);
   // ISBN 978-4-10-109205-8 at a base price of 500 yen.
   await h.choose(page, 'WIZ_JAN_ISBN_COUNTRY', 4);

@@ -18,16 +18,10 @@ async function downloadPng(page, name) {
   return file;
 }
 
-test('JAN-13 typed into the main dialog, placed, undone and redone', async (t) => {
-  const state = (await h.api(session.server, 'GET', '/api/state')).json;
-  const missing = h.missingDialog(state, 'Quillmark', 250, ['barcode_type', 'barcode_text', 'preview', 'size_label']);
-  if (missing) {
-    console.log('SKIPPED: ' + missing);
-    return t.skip(missing);
-  }
-  const page = await session.browser.context.newPage();
-  await page.goto(session.server.url);
-  await h.waitForState(page, (s) => Array.isArray(s.menu));
+test('JAN-13 typed into the main dialog, placed, undone and redone', async () => {
+  const page = await h.openPage(session, {
+    dialogs: [['Quillmark', 250, ['barcode_type', 'barcode_text', 'preview', 'size_label']]],
+  });
   await h.openAction(page, 'Quillmark', 'main', 250);
   await h.choose(page, 'barcode_type', 0);
   const labelBefore = (await h.widget(page, 'size_label')).value;

@@ -14,15 +14,9 @@ const session = h.serverAndBrowser([], { locale: 'en-US' });
 const kKeystrokes = 'https://example.com/moirette/latency?q=0123456789';
 
 test('keystroke to preview, version 40', async (t) => {
-  const state = (await h.api(session.server, 'GET', '/api/state')).json;
-  const missing = h.missingDialog(state, 'Moirette-LT', 250, ['barcode_text', 'qr_version', 'info_text', 'preview']);
-  if (missing) {
-    console.log('SKIPPED: ' + missing);
-    return t.skip(missing);
-  }
-  const page = await session.browser.context.newPage();
-  await page.goto(session.server.url);
-  await h.waitForState(page, (s) => Array.isArray(s.menu));
+  const page = await h.openPage(session, {
+    dialogs: [['Moirette-LT', 250, ['barcode_text', 'qr_version', 'info_text', 'preview']]],
+  });
   await h.openAction(page, 'Moirette-LT', 'main', 250);
   const versions = await h.widget(page, 'qr_version');
   const forty = versions.entries.indexOf('40');

@@ -17,18 +17,12 @@ const kEntry = {
   WIZ_DOCOMO_ADDR_MAIL1: 'taro@example.jp',
 };
 
-test('docomo address book: wizard, main dialog, placement, read back', async (t) => {
-  const state = (await h.api(session.server, 'GET', '/api/state')).json;
-  const missing = (h.hasAction(state, 'Moirette-LT', 'docomo-address') ? '' : 'Moirette-LT has no docomo-address action yet') ||
-                  h.missingDialog(state, 'Moirette-LT', 252, Object.keys(kEntry)) ||
-                  h.missingDialog(state, 'Moirette-LT', 250, ['barcode_text', 'preview']);
-  if (missing) {
-    console.log('SKIPPED: ' + missing);
-    return t.skip(missing);
-  }
-  const page = await session.browser.context.newPage();
-  await page.goto(session.server.url);
-  await h.waitForState(page, (s) => Array.isArray(s.menu) && s.locale === 'ja');
+test('docomo address book: wizard, main dialog, placement, read back', async () => {
+  const page = await h.openPage(session, {
+    actions: [['Moirette-LT', 'docomo-address']],
+    dialogs: [['Moirette-LT', 252, Object.keys(kEntry)], ['Moirette-LT', 250, ['barcode_text', 'preview']]],
+    ready: (s) => Array.isArray(s.menu) && s.locale === 'ja',
+  });
   const wizard = await h.openAction(page, 'Moirette-LT', 'docomo-address', 252);
   assert.equal(wizard.dialog.locale, 'ja');
   for (const [name, value] of Object.entries(kEntry)) await h.typeInto(page, name, value);
@@ -54,5 +48,29 @@ test('docomo address book: wizard, main dialog, placement, read back', async (t)
   assert.equal(read.length, 1, JSON.stringify(read));
   // The data box shows stored line breaks as real ones; the symbol holds the record itself.
   assert.equal(read[0].text, data.value);
+  await page.close();
+});
+
+test('docomo address book: the boxes count code page 932 bytes; a refused OK says which field', async () => {
+  const page = await session.browser.context.newPage();
+  await page.goto(session.server.url);
+  await h.waitForState(page, (s) => Array.isArray(s.menu) && s.locale === 'ja');
+  await h.openAction(page, 'Moirette-LT', 'docomo-address', 252);
+  // 山田 takes four of the name field's 79 bytes.
+  await h.typeInto(page, 'WIZ_DOCOMO_ADDR_NAME1', '山田');
+  const left = page.locator('[data-widget="WIZ_DOCOMO_ADDR_NAME1"] .bytes-left');
+  assert.equal(await left.textContent(), '残り 75 バイト');
+  const published = await h.widget(page, 'WIZ_DOCOMO_ADDR_NAME1');
+  assert.equal(published.text_left, 75);
+  // A letter in a telephone number: OK is refused, the dialog stays open with the field named.
+  await h.typeInto(page, 'WIZ_DOCOMO_ADDR_TEL1', '03-l234');
+  await h.pressOK(page);
+  const message = await h.waitForWidget(page, 'message', (w) => w.value.length > 0);
+  assert.equal(message.value, '電話番号1：数字と + * # だけが使えます（ハイフンと空白は区切りとして使えます）');
+  const state = await page.evaluate(() => window.pagehost.page.state);
+  assert.equal(state.dialog.number, 252);
+  await h.screenshot(page, 'dialog-moirette-docomo-address-refused');
+  await page.click('#dialog-cancel');
+  await h.waitForNoDialog(page);
   await page.close();
 });

@@ -12,17 +12,10 @@ const session = h.serverAndBrowser([], { locale: 'en-US' });
 
 const kCount = 9999;
 
-test('a serial batch of thousands shows the progress bar, which cancels it', async (t) => {
-  const state = (await h.api(session.server, 'GET', '/api/state')).json;
-  const missing = h.missingDialog(state, 'Moirette-LT', 251, ['WIZ_QMK_START', 'WIZ_QMK_COUNT']) ||
-                  h.missingDialog(state, 'Moirette-LT', 250, ['barcode_text', 'qr_version']);
-  if (missing) {
-    console.log('SKIPPED: ' + missing);
-    return t.skip(missing);
-  }
-  const page = await session.browser.context.newPage();
-  await page.goto(session.server.url);
-  await h.waitForState(page, (s) => Array.isArray(s.menu));
+test('a serial batch of thousands shows the progress bar, which cancels it', async () => {
+  const page = await h.openPage(session, {
+    dialogs: [['Moirette-LT', 251, ['WIZ_QMK_START', 'WIZ_QMK_COUNT']], ['Moirette-LT', 250, ['barcode_text', 'qr_version']]],
+  });
   await h.openAction(page, 'Moirette-LT', 'serial', 251);
   await h.typeInto(page, 'WIZ_QMK_START', '490123400001');
   await h.typeInto(page, 'WIZ_QMK_COUNT', String(kCount));

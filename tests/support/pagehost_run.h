@@ -1,5 +1,5 @@
 // Running the built pagehost from a test, as a user would from a shell: its exit status and what
-// it printed.
+// it printed; and the few shell and file helpers the tests of its output share.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -46,5 +46,14 @@ std::string ShellQuote(const std::string& s);
 
 // The whole file as bytes; empty when it cannot be read.
 std::string Slurp(const std::filesystem::path& path);
+
+// What a shell command prints on its standard output; empty when it cannot be run.
+std::string ShellOutput(const std::string& command);
+
+// The text pdftotext finds in a PDF file, page by page.
+std::string PdfText(const std::string& pdf);
+
+// `s` without its white space, for comparing extracted text that tools lay out differently.
+std::string WithoutSpace(const std::string& s);
 
 }  // namespace qmtest

@@ -278,11 +278,10 @@ TEST(Upc, SmallDigitsOutsideTheBars) {
     int type;
     const char* text;
     const char* printed;
-    double left_x_modules;
   };
   const Row rows[] = {
-      {qm::UpcA, "03600029145", "036000291452", -2.69},
-      {qm::UpcE, "01234500006", "01234565", -6.69},
+      {qm::UpcA, "03600029145", "036000291452"},
+      {qm::UpcE, "01234500006", "01234565"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.text);
@@ -291,8 +290,10 @@ TEST(Upc, SmallDigitsOutsideTheBars) {
     ASSERT_EQ(GlyphText(*s), r.printed);
     const qm::TextGlyph& left = s->glyphs[0];
     const qm::TextGlyph& right = s->glyphs[s->glyph_count - 1];
-    EXPECT_NEAR(left.x, r.left_x_modules * x, 1e-4);
-    EXPECT_NEAR(right.x, s->cursor_x + 2 * x, 1e-4);
+    const qm::BarRect& last_bar = s->bars[s->bar_count - 1];
+    // The left digit ends 2 modules before the first bar, the right one starts 2 after the last.
+    EXPECT_NEAR(left.x - s->bars[0].x, -6.69 * x, 1e-4);
+    EXPECT_NEAR(right.x - (last_bar.x + last_bar.width), 2 * x, 1e-4);
     for (const qm::TextGlyph* g : {&left, &right}) {
       EXPECT_NEAR(g->width, 4.69 * x, 1e-4);
       EXPECT_NEAR(g->height, t * x, 1e-4);

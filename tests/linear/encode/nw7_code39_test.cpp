@@ -40,6 +40,8 @@ TEST(Nw7, StartStopCheckAndDataReadBack) {
       {"d0123456789d", 1, "d0123456789/d", "D0123456789/D"},  // 83 mod 16 = 3, value 13
       {"a0005a", 1, "a0005$a", "A0005$A"},               // value 11: '$', not the yen sign
       {"a0a", 1, "a00a", "A00A"},                        // 32 mod 16 = 0
+      {"A123D", 0, "A123D", "A123D"},                    // the start/stop characters as readers report them
+      {"C0B", 1, "C0/B", "C0/B"},                        // 18 + 0 + 17 = 35 mod 16 = 3, value 13
       {"1a2b3", 0, "a123a", "A123A"},                    // start/stop letters inside the data are dropped
       {"12#3", 0, "a123a", "A123A"},                     // characters outside the set are dropped
   };

@@ -231,7 +231,7 @@ TEST(EncodeSymbol, LowSymbolIsEncodedAgainAtTheMinimumHeight) {
   const char* digits = "1234567890123456789012345678901234567890";
   auto s = Sized(qm::Matrix2of5);
   qm::EncodeSymbol(digits, nullptr, qm::Matrix2of5, 0, *s);
-  if (s->bar_count == 0) GTEST_SKIP() << "no Matrix 2 of 5 encoder in this build";
+  ASSERT_GT(s->bar_count, 0) << "Matrix 2 of 5 drew nothing";
   const float minimum = 0.15f * s->cursor_x;
   ASSERT_GT(minimum, 31.8 * kMm);
   EXPECT_FLOAT_EQ(s->bar_height, minimum);
@@ -310,7 +310,7 @@ TEST(EncodeSymbol, SymbolPastTheCapacityIsNotDrawn) {
   const std::string digits(255, '7');  // five bars a digit: more than the record holds
   auto s = Sized(qm::Industrial2of5);
   qm::EncodeSymbol("1234", nullptr, qm::Industrial2of5, 0, *s);
-  if (s->bar_count == 0) GTEST_SKIP() << "no Industrial 2 of 5 encoder in this build";
+  ASSERT_GT(s->bar_count, 0) << "Industrial 2 of 5 drew nothing for four digits";
   s = Sized(qm::Industrial2of5);
   qm::EncodeSymbol(digits.c_str(), nullptr, qm::Industrial2of5, 0, *s);
   EXPECT_EQ(s->bar_count, 0);

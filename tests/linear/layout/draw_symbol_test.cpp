@@ -88,7 +88,7 @@ TEST_F(DrawSymbolTest, JanFilledModeJoinsModulesIntoBarsAndCentresTheBox) {
   EXPECT_NEAR(Bounds(d.shape_items[1]).left, box.left + s->quiet_zone + s->bars[0].x, kTol);
 }
 
-TEST_F(DrawSymbolTest, StrokeModeDrawsOneLinePerModuleWithTheAdjustment) {
+TEST_F(DrawSymbolTest, StrokeModeNarrowsEachWholeBarByTheAdjustment) {
   qm::gSettings->bar_width_adjust = -10;
   qm::gSettings->bar_width_adjust_percent = 1;
   qm::SymbologyParams p = NoText(qm::Jan13);
@@ -96,28 +96,57 @@ TEST_F(DrawSymbolTest, StrokeModeDrawsOneLinePerModuleWithTheAdjustment) {
   const auto s = Encoded(qm::Jan13, "490123456789", nullptr, 0, &p);
   const double X = s->module_width;
   const Drawn d = Draw(qm::Jan13, "490123456789", p);
-  ASSERT_EQ(int(d.shape_items.size()), 1 + s->bar_count);
-  const double ox = Bounds(d.shape_items[0]).left + s->quiet_zone;
-  for (int i = 0; i < s->bar_count; ++i) {
-    const pm::ObjectData* line = pm::DataOf(d.shape_items[size_t(i) + 1]);
+  // An EAN-13 symbol has 30 bars: two per digit of the twelve it draws and two in each of its
+  // three guard patterns; each is one line, 1 to 4 modules wide less the 0.1 X.
+  ASSERT_EQ(int(d.shape_items.size()), 1 + 30);
+  double previous_right = -1e9;
+  for (size_t i = 1; i < d.shape_items.size(); ++i) {
+    const pm::ObjectData* line = pm::DataOf(d.shape_items[i]);
     ASSERT_EQ(line->shape.Contours()[0].points.size(), 2u);
     EXPECT_FALSE(line->shape.Contours()[0].closed);
-    EXPECT_NEAR(line->graphic.stroke_weight, 0.9 * X, kTol);
     EXPECT_EQ(line->graphic.stroke_swatch, Black());
     EXPECT_EQ(line->graphic.fill_swatch, None());
-    EXPECT_NEAR(line->shape.Contours()[0].points[0].anchor.x, ox + s->bars[i].x + X / 2, kTol);
-    EXPECT_NEAR(line->shape.Contours()[0].points[1].anchor.y - line->shape.Contours()[0].points[0].anchor.y, s->bars[i].height, kTol);
+    const double modules = (line->graphic.stroke_weight + 0.1 * X) / X;
+    EXPECT_NEAR(modules, std::round(modules), 1e-3) << i;
+    EXPECT_GE(std::round(modules), 1) << i;
+    EXPECT_LE(std::round(modules), 4) << i;
+    // Between two bars lies a space of at least one module, widened by the 0.1 X.
+    const double cx = line->shape.Contours()[0].points[0].anchor.x;
+    const double left = cx - line->graphic.stroke_weight / 2, right = cx + line->graphic.stroke_weight / 2;
+    EXPECT_GE(left - previous_right, 1.1 * X - kTol) << i;
+    previous_right = right;
   }
-  // Two touching modules leave a hair gap of 0.1 X between their lines.
-  int touching = 0;
-  for (int i = 0; i + 1 < s->bar_count; ++i) {
-    if (std::abs(s->bars[i + 1].x - (s->bars[i].x + s->bars[i].width)) > 0.01) continue;
-    ++touching;
-    const double left_edge = pm::DataOf(d.shape_items[size_t(i) + 2])->shape.Contours()[0].points[0].anchor.x - 0.45 * X;
-    const double right_edge = pm::DataOf(d.shape_items[size_t(i) + 1])->shape.Contours()[0].points[0].anchor.x + 0.45 * X;
-    EXPECT_NEAR(left_edge - right_edge, 0.1 * X, kTol);
+}
+
+// The box keeps at least the quiet zones of ISO/IEC 15420 on each side of the bars (in modules:
+// EAN-13 11 and 7, EAN-8 7 and 7, UPC-A 9 and 9, UPC-E 9 and 7), and the printed digits inside it.
+TEST_F(DrawSymbolTest, RetailBoxKeepsTheStandardQuietZones) {
+  struct Row {
+    int type;
+    const char* data;
+    double left, right;
+  };
+  const Row rows[] = {{qm::Jan13, "490123456789", 11, 7},
+                      {qm::Jan8, "1234567", 7, 7},
+                      {qm::UpcA, "03600029145", 9, 9},
+                      {qm::UpcE, "04210000526", 9, 7}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.type);
+    const qm::SymbologyParams p = qmtest::DefaultParams(r.type);
+    const auto s = Encoded(r.type, r.data, nullptr, 0, &p);
+    ASSERT_GT(s->bar_count, 0);
+    const double X = s->module_width;
+    const qm::SymbolBox box = qm::ComputeSymbolBox(*s, r.type, 0, nullptr, 0, 0);
+    const qm::BarRect& first = s->bars[0];
+    const qm::BarRect& last = s->bars[s->bar_count - 1];
+    const double box_left = box.x0, box_right = box.x0 + box.width;
+    EXPECT_GE((box.origin_x + first.x - box_left) / X, r.left - 1e-3);
+    EXPECT_GE((box_right - (box.origin_x + last.x + last.width)) / X, r.right - 1e-3);
+    for (int i = 0; i < s->glyph_count; ++i) {
+      EXPECT_GE(box.origin_x + s->glyphs[i].x, box_left - 1e-3) << i;
+      EXPECT_LE(box.origin_x + s->glyphs[i].x + s->glyphs[i].width, box_right + 1e-3) << i;
+    }
   }
-  EXPECT_GT(touching, 0);
 }
 
 TEST(BarWidthAdjustment, MillimetresUseTheirOwnPointSize) {

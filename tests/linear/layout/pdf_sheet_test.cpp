@@ -9,22 +9,12 @@
 #include <filesystem>
 #include <sstream>
 
+#include "tests/support/pagehost_run.h"
 #include "tests/linear/layout/layout_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
 
 struct Sample {
   int type;
@@ -81,7 +71,7 @@ TEST_F(PdfSheetTest, InkIsBlackOnly) {
     SCOPED_TRACE(name);
     const std::string path = Write(name);
     // One line per page: C M Y K coverage.
-    std::istringstream in(Shell("gs -q -dNOPAUSE -dBATCH -dEPSCrop -sDEVICE=inkcov -o - " + path + " 2>&1"));
+    std::istringstream in(qmtest::ShellOutput("gs -q -dNOPAUSE -dBATCH -dEPSCrop -sDEVICE=inkcov -o - " + path + " 2>&1"));
     double c = -1, m = -1, y = -1, k = -1;
     in >> c >> m >> y >> k;
     EXPECT_EQ(c, 0);
@@ -93,12 +83,12 @@ TEST_F(PdfSheetTest, InkIsBlackOnly) {
 
 TEST_F(PdfSheetTest, PassesQpdfAndEmbedsEverySubsetFontWithItsUnicodeMap) {
   const std::string path = Write("sheet.pdf");
-  const std::string check = Shell("qpdf --check " + path + " 2>&1; echo status $?");
+  const std::string check = qmtest::ShellOutput("qpdf --check " + path + " 2>&1; echo status $?");
   EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
   EXPECT_NE(check.find("status 0"), std::string::npos) << check;
   EXPECT_EQ(check.find("WARNING"), std::string::npos) << check;
 
-  std::istringstream fonts(Shell("pdffonts " + path + " 2>&1"));
+  std::istringstream fonts(qmtest::ShellOutput("pdffonts " + path + " 2>&1"));
   std::string line;
   std::getline(fonts, line);
   std::getline(fonts, line);  // the header and its rule
@@ -120,7 +110,7 @@ TEST_F(PdfSheetTest, PassesQpdfAndEmbedsEverySubsetFontWithItsUnicodeMap) {
   EXPECT_GE(count, 1);
   EXPECT_TRUE(ocrb_as_cff);
   // MediaBox and TrimBox both the page.
-  const std::string boxes = Shell("pdfinfo -box " + path + " 2>&1");
+  const std::string boxes = qmtest::ShellOutput("pdfinfo -box " + path + " 2>&1");
   for (const char* box : {"MediaBox:", "TrimBox:"}) {
     const size_t at = boxes.find(box);
     ASSERT_NE(at, std::string::npos) << boxes;
@@ -135,7 +125,7 @@ TEST_F(PdfSheetTest, PassesQpdfAndEmbedsEverySubsetFontWithItsUnicodeMap) {
 }
 
 TEST_F(PdfSheetTest, HumanReadableLinesAreText) {
-  const std::string text = Shell("pdftotext " + Write("sheet.pdf") + " - 2>&1");
+  const std::string text = qmtest::ShellOutput("pdftotext " + Write("sheet.pdf") + " - 2>&1");
   for (const char* line : {"4 901234 567894", "9784101010014", "(01)04912345123459(3103)001750"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
@@ -143,7 +133,7 @@ TEST_F(PdfSheetTest, HumanReadableLinesAreText) {
 // poppler at 300 dpi without anti-aliasing and the PNG renderer agree on all but 0.5 % of the pixels.
 TEST_F(PdfSheetTest, PopplerPixelsMatchThePngRenderer) {
   const std::string pdf = Write("sheet.pdf"), png = Write("sheet.png", 300);
-  const std::string pgm = Shell("pdftoppm -gray -r 300 -aa no -aaVector no " + pdf + " 2>/dev/null");
+  const std::string pgm = qmtest::ShellOutput("pdftoppm -gray -r 300 -aa no -aaVector no " + pdf + " 2>/dev/null");
   std::istringstream in(pgm);
   std::string magic;
   int w = 0, h = 0, max = 0;

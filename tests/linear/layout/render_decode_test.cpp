@@ -54,4 +54,43 @@ TEST_F(RenderDecodeTest, DrawnSymbolsDecodeToTheirData) {
   }
 }
 
+// Stroked bars narrowed by a bar width reduction, read at 600 dpi (8.33 pixels per point): each
+// bar is one line, so the reduction never opens a light line inside a bar of several modules.
+TEST_F(RenderDecodeTest, StrokedRetailBarsNarrowedInMillimetresDecode) {
+  struct Row {
+    int type;
+    const char* data;
+    int toji;
+    const char* zxing_format;
+    const char* expected;  // as both readers report it
+  };
+  const Row rows[] = {
+      {qm::Jan13, "490123456789", 0, "EAN-13", "4901234567894"},
+      {qm::Jan8, "1234567", 0, "EAN-8", "12345670"},
+      {qm::JanPublication, "978412345678", 1, "EAN-13", "9784123456784"},
+      {qm::UpcA, "03600029145", 0, "UPC-A", "036000291452"},
+      {qm::UpcE, "04210000526", 0, "UPC-E", "04252614"},
+  };
+  for (double adjust_mm : {-0.02, -0.05}) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(r.expected) + " at " + std::to_string(adjust_mm) + " mm");
+      qm::gSettings->bar_width_adjust = adjust_mm;
+      qm::gSettings->bar_width_adjust_percent = 0;
+      qm::SymbologyParams p = qmtest::DefaultParams(r.type);
+      p.fuse_draw_outline = 0;
+      const UIDRef group = qm::DrawSymbol(UIDRef::gNull, 300, 400, r.data, nullptr, r.type, r.toji, p);
+      ASSERT_FALSE(group.IsNull());
+      const qmtest::GreyImage image = qmtest::RenderItem(doc_, group, 600.0 / 72, 10);
+      const qmtest::Decoded zxing = qmtest::DecodeZxing(image, r.zxing_format);
+      EXPECT_TRUE(zxing.ok);
+      EXPECT_EQ(zxing.text, r.expected);
+      const qmtest::Decoded zbar = qmtest::DecodeZbar(image);
+      EXPECT_TRUE(zbar.ok);
+      // zbar reports a UPC-A with the leading zero of its EAN-13 form.
+      EXPECT_EQ(r.type == qm::UpcA && zbar.text.size() == 13 ? zbar.text.substr(1) : zbar.text, r.expected);
+      pm::DeleteItems(UIDList(group));
+    }
+  }
+}
+
 }  // namespace

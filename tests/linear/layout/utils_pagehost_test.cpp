@@ -106,39 +106,22 @@ TEST_F(QuillmarkCommand, BookCodeRowsBothDecode) {
   EXPECT_EQ(rows, (std::vector<std::string>{"1920195005002", "9784101092058"}));
 }
 
-std::string PdfText(const std::string& pdf) {
-  std::string text;
-  FILE* p = popen(("pdftotext " + pdf + " - 2>/dev/null").c_str(), "r");
-  if (p == nullptr) return text;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) text.append(buffer, n);
-  pclose(p);
-  return text;
-}
-
-std::string WithoutSpace(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (!std::isspace(static_cast<unsigned char>(c))) out += c;
-  return out;
-}
-
 TEST_F(QuillmarkCommand, PdfHoldsTheHumanReadableTextUnlessOutlined) {
   // サンプル: the option text arrives as code page 932 and is set in the second font.
   const std::string japanese = "\xE3\x82\xB5\xE3\x83\xB3\xE3\x83\x97\xE3\x83\xAB";
   Result r = Run("--page 80x60 --out " + P("t.pdf") + " Quillmark create --type 0 --data 490123456789 --option " +
                  japanese);
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string text = WithoutSpace(PdfText(P("t.pdf")));
+  const std::string text = qmtest::WithoutSpace(qmtest::PdfText(P("t.pdf")));
   EXPECT_NE(text.find("4901234567894"), std::string::npos) << text;
   EXPECT_NE(text.find(japanese), std::string::npos) << text;
 
   r = Run("--page 80x60 --out " + P("o.pdf") + " Quillmark create --type 14 --data QUILL --text-outline 1");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(WithoutSpace(PdfText(P("o.pdf"))), "");
+  EXPECT_EQ(qmtest::WithoutSpace(qmtest::PdfText(P("o.pdf"))), "");
   r = Run("--page 80x60 --out " + P("o.pdf") + " Quillmark create --type 14 --data QUILL --text-outline 0");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(WithoutSpace(PdfText(P("o.pdf"))).find("QUILL"), std::string::npos);
+  EXPECT_NE(qmtest::WithoutSpace(qmtest::PdfText(P("o.pdf"))).find("QUILL"), std::string::npos);
 }
 
 TEST_F(QuillmarkCommand, CheckPrintsTheCodeAndTheSizeInPoints) {

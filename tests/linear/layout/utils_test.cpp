@@ -192,19 +192,35 @@ TEST(UtilsCheck, DataTextRulesOfEveryType) {
       {12, "12345X", 1002},  // five digits are a listed count; then another character
       {12, "1234X", 1001},
       {13, "a123-$:/.+\\a", 0},
-      {13, "A123A", 1002},
-      {14, "CODE 39-$%*+./", 0},
+      // NW-7 start/stop characters (readers report them as A to D) only at the ends.
+      {13, "A123D", 0},
+      {13, "t123e", 0},
+      {13, "1a23", 1002},
+      {13, "12*3", 1002},
+      {13, "A12E", 1002},
+      // Code 39's '*' is its start/stop character: at the ends only (ISO/IEC 16388).
+      {14, "CODE 39-$%+./", 0},
+      {14, "*CODE39*", 0},
+      {14, "1*2", 1002},
       {14, "code39", 1002},
       {15, "123-45*", 0},
       {15, "12A", 1002},
+      {15, "12*3", 1002},
       // Code 93's shift characters are the control bytes 0x11..0x14.
-      {16, "CODE 93\x02\x03\x11\x14", 0},
+      {16, "CODE 93\x11\x14", 0},
+      {16, "\x02" "CODE 93\x03", 0},
+      {16, "CODE\x03" "93", 1002},
       {16, "code93", 1002},
       {17, "Hello, World!~\x7f", 0},
       {17, "caf\xE9", 1002},
+      {17, "AB\x01", 1002},
       {18, "(01)04912345123459(10)ABC", 0},
       {19, "1050012-3-2", 0},
-      {19, "105A", 1002},
+      // A letter is a control code and a digit in the customer barcode.
+      {19, "105A", 0},
+      {19, "1234567A-1", 0},
+      {19, "105a", 1002},
+      {19, "105\x18\x02-\x03", 1002},
       {20, "(01)0491234512345", 0},
       {20, "0491234512345", 0},
       {20, "(01)049123451234599", 1001},
@@ -220,12 +236,15 @@ TEST(UtilsCheck, DataTextRulesOfEveryType) {
       {22, "[F1](10)AB[F1]", 0},
       {22, "(10)AB[F2](21)1", 1002},
       {22, "(10)AB[F1", 1002},
-      // A second part after backslash-t, or a line break, is not checked.
-      {0, "978410109205\\tXYZ", 0},
-      {17, "\\r\xE9", 0},
+      // A book code's second row after backslash-t, or a line break, is not checked; JAN-13 has none.
+      {2, "978410109205\\tXYZ", 0},
+      {0, "978410109205\\tXYZ", 1002},
+      // The printed line of Code 128 after a tab is not data.
+      {17, "ABC\\t\xE9", 0},
+      {17, "ABC\t\xE9", 0},
+      {17, "\xE9\\tABC", 1002},
   };
   for (const DataCase& c : cases) EXPECT_EQ(qm::CheckDataText(c.type, c.data), c.code) << c.type << " " << c.data;
-  EXPECT_EQ(qm::CheckDataText(qm::JapanPostCustomer, "105\x18\x02-\x03"), 0);
 }
 
 struct CheckCase {

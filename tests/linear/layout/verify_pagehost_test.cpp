@@ -223,6 +223,30 @@ TEST_F(VerifyCommand, VerifyListsEverySymbolOnceAtItsCentre) {
   EXPECT_EQ(qr[0].data + qr[1].data + qr[2].data, set_text);
 }
 
+// A sheet of 200 QR symbols of 0.5 mm cells at fractional places: poppler draws each without seams
+// between its modules, and verify finds every one of them on the page.
+TEST_F(VerifyCommand, VerifyFindsEverySymbolOfASheetOfTwoHundred) {
+  ASSERT_EQ(Run("--page 420x594 --out " + P("sheet.pdf") +
+                " Moirette-LT serial WIZ_QMK_START=QR-0001 WIZ_QMK_COUNT=200 --then")
+                .status,
+            0);
+  const Result r = Run("verify " + P("sheet.pdf"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> data;
+  for (const Listed& l : ListedSymbols(r.out)) {
+    EXPECT_EQ(l.format, "QRCode");
+    data.push_back(l.data);
+  }
+  std::sort(data.begin(), data.end());
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 200; ++i) {
+    char serial[16];
+    std::snprintf(serial, sizeof serial, "QR-%04d", i);
+    expected.push_back(serial);
+  }
+  EXPECT_EQ(data, expected);
+}
+
 // A PDF that no part of pagehost wrote: zint's EPS through ghostscript.
 TEST_F(VerifyCommand, VerifyListsTheSymbolsOfAnyPdf) {
   ASSERT_EQ(std::system(("zint -b 13 -d 490123456789 -o " + P("zint.eps") + " >/dev/null 2>&1 && ps2pdf -dEPSCrop " +

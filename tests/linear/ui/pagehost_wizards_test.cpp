@@ -16,37 +16,11 @@
 
 #include "tests/support/png_file.h"
 #include "tests/support/decode.h"
+#include "tests/support/pagehost_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string PdfText(const std::string& pdf) {
-  std::string text;
-  FILE* p = popen(("pdftotext " + pdf + " - 2>/dev/null").c_str(), "r");
-  if (p == nullptr) return text;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) text.append(buffer, n);
-  pclose(p);
-  return text;
-}
-
-std::string WithoutSpace(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (!std::isspace(static_cast<unsigned char>(c))) out += c;
-  return out;
-}
 
 // The digits and letters of a reading, for comparing readers that format GS1 data differently.
 std::string Bare(const std::string& s) {
@@ -61,31 +35,12 @@ std::string Visible(std::string s) {
   return s;
 }
 
-class PagehostWizards : public ::testing::Test {
+class PagehostWizards : public qmtest::PagehostTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qm_wizards_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::create_directories(dir_ / "Documents");
+  qmtest::PagehostResult Run(const std::string& args) const { return PagehostTest::Run(args, "LANG=C"); }
+  std::string Prefs() const {
+    return qmtest::Slurp(dir_ / "Documents" / "Adobe" / "Indesign" / "Prefs" / "Quillmark.ini");
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  Result Run(const std::string& args) {
-    const std::string cmd = "LANG=C " + std::string(QM_TEST_BINARY_DIR) + "/bin/pagehost --plugins " + QM_PLUGIN_DIR +
-                            " --documents " + (dir_ / "Documents").string() + " " + args + " >" +
-                            (dir_ / "out.txt").string() + " 2>" + (dir_ / "err.txt").string();
-    Result r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(dir_ / "out.txt");
-    r.err = Slurp(dir_ / "err.txt");
-    return r;
-  }
-  std::string P(const char* name) const { return (dir_ / name).string(); }
-  std::string Prefs() const { return Slurp(dir_ / "Documents" / "Adobe" / "Indesign" / "Prefs" / "Quillmark.ini"); }
-
-  fs::path dir_;
 };
 
 struct WizardCase {
@@ -124,7 +79,7 @@ const WizardCase kWizardCases[] = {
 TEST_F(PagehostWizards, EachWizardPlacesASymbolThatReadsBackAsItsComposedData) {
   for (const WizardCase& c : kWizardCases) {
     SCOPED_TRACE(c.action_and_inputs);
-    const Result r = Run(std::string("--page ") + c.page + " --dpi 300 --no-antialias --out " + P("w.png") + " --out " + P("w.pdf") +
+    const qmtest::PagehostResult r = Run(std::string("--page ") + c.page + " --dpi 300 --no-antialias --out " + P("w.png") + " --out " + P("w.pdf") +
                          " Quillmark " + c.action_and_inputs + " --then");
     ASSERT_EQ(r.status, 0) << r.err;
     const qmtest::GreyImage image = qmtest::ReadPng(P("w.png"));
@@ -141,7 +96,7 @@ TEST_F(PagehostWizards, EachWizardPlacesASymbolThatReadsBackAsItsComposedData) {
     if (c.zbar != nullptr) {
       EXPECT_EQ(Bare(qmtest::DecodeZbar(image).text), c.zbar);
     }
-    const std::string text = WithoutSpace(PdfText(P("w.pdf")));
+    const std::string text = qmtest::WithoutSpace(qmtest::PdfText(P("w.pdf")));
     size_t at = 0;
     for (const std::string& line : c.printed) {
       const size_t found = text.find(line, at);
@@ -153,7 +108,7 @@ TEST_F(PagehostWizards, EachWizardPlacesASymbolThatReadsBackAsItsComposedData) {
 
 // A refused wizard ends the command: exit 1, the reason on standard error, nothing written.
 TEST_F(PagehostWizards, ARefusedBookPriceWritesNothing) {
-  const Result r = Run("--out " + P("w.pdf") + " Quillmark book WIZ_JAN_ISBN_PRICE=123456 --then");
+  const qmtest::PagehostResult r = Run("--out " + P("w.pdf") + " Quillmark book WIZ_JAN_ISBN_PRICE=123456 --then");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("dialog 252: OK refused at widget 'warning_text'"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(P("w.pdf")));
@@ -162,7 +117,7 @@ TEST_F(PagehostWizards, ARefusedBookPriceWritesNothing) {
 
 // The wizard's inputs survive in the preferences file even when the main dialog is cancelled.
 TEST_F(PagehostWizards, AConfirmedWizardSavesItsInputsBeforeTheMainDialog) {
-  const Result r = Run("Quillmark sscc WIZ_EAN_SSCC_MAKER=4912345 --then --cancel");
+  const qmtest::PagehostResult r = Run("Quillmark sscc WIZ_EAN_SSCC_MAKER=4912345 --then --cancel");
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string prefs = Prefs();
   EXPECT_NE(prefs.find("WIZ_EAN_SSCC_MAKER = \"4912345\""), std::string::npos) << prefs;

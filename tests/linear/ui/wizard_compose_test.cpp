@@ -313,7 +313,7 @@ TEST(DataBar, Compositions) {
 }
 
 TEST(WizardLists, IndicesAreDenseAndCurrenciesMatchTheirAis) {
-  for (const qm::WizardDialog& d : qm::kWizardDialogs) {
+  for (const qm::QuillmarkWizardDialog& d : qm::kQuillmarkWizardDialogs) {
     SCOPED_TRACE(d.name);
     for (int w = 0; w < d.count; ++w) {
       const qm::WizardList& list = d.widgets[w].list;

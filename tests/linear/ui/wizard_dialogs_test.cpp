@@ -213,9 +213,14 @@ TEST_F(WizardDialogs, CancelHandsNothingOverAndTheFieldsOpenAsStored) {
 
 // Texts are cut at their field's bytes at a character boundary: 8 double-byte characters are 16
 // bytes, the 15-byte field keeps 7 of them.
-TEST_F(WizardDialogs, ATextLongerThanItsFieldIsCutAtACharacter) {
+TEST_F(WizardDialogs, ATextLongerThanItsFieldIsRefusedByTheBoxNotCut) {
+  // Eight full-width digits are 16 code page 932 bytes: more than the field's 15.
+  const std::string before = S().WIZ_RSS_EAN_GTIN_ITEMCD;
   Run(7, {{"WIZ_RSS_EAN_GTIN_ITEMCD", "１２３４５６７８"}});
-  EXPECT_EQ(std::string(S().WIZ_RSS_EAN_GTIN_ITEMCD), qmtest::Sjis("１２３４５６７"));
+  ASSERT_EQ(runner_.refused.size(), 1u);
+  EXPECT_NE(runner_.refused[0].find("longer than the box's 15 bytes in code page 932 (16 bytes"), std::string::npos)
+      << runner_.refused[0];
+  EXPECT_EQ(std::string(S().WIZ_RSS_EAN_GTIN_ITEMCD), before) << "the field keeps what it had, never a cut text";
 }
 
 // A list's index is the stored value: the C-code subjects run 00..99 (codes without a name show

@@ -23,7 +23,7 @@ TEST(QrTextTest, UnescapeResolvesTabReturnAndNewlineOnly) {
   const Case cases[] = {
       {"a\\nb", "a\nb"},
       {"\\t\\r\\n", "\t\r\n"},
-      {"\\x\\\\n", "\\x\\\n"},         // an unknown escape stays; the second backslash escapes n
+      {"\\x\\\\n", "\\x\\n"},          // an unknown escape stays; backslash-backslash is one backslash
       {"end\\", "end\\"},
       {"\x95\x5cn", "\x95\x5cn"},      // 表 + "n": its trail byte 0x5C is no backslash
       {"\x83\x5c\\t", "\x83\x5c\t"},   // ソ then a real escape

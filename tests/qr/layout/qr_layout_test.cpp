@@ -80,27 +80,65 @@ TEST_F(QrLayoutTest, Version1AtHalfMillimetreIs29CellsWithModulesOfOneCellAndRea
   EXPECT_EQ(d.bytes, data);
 }
 
-TEST_F(QrLayoutTest, CorrectionGrowsOrShrinksEveryModuleOnEachSide) {
-  struct Case {
-    double correction_mm;
-    double module_mm;
-    bool decode;  // a shrunk module leaves light seams that only a blurring scanner closes
-  } cases[] = {{0.05, 0.6, true}, {-0.05, 0.4, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.correction_mm);
-    const UIDRef group = Place("MOIRETTE", "", false, -c.correction_mm * kPt);
-    ASSERT_FALSE(group.IsNull());
-    for (const UIDRef& m : Modules(group)) {
-      const PMRect r = pm::BoundsInParent(m);
-      ASSERT_NEAR(r.right - r.left, c.module_mm * kPt, kTolerance);
-      ASSERT_NEAR(r.bottom - r.top, c.module_mm * kPt, kTolerance);
+TEST_F(QrLayoutTest, PositiveCorrectionGrowsEveryModuleOnEachSide) {
+  const UIDRef group = Place("MOIRETTE", "", false, -0.05 * kPt);
+  ASSERT_FALSE(group.IsNull());
+  for (const UIDRef& m : Modules(group)) {
+    const PMRect r = pm::BoundsInParent(m);
+    ASSERT_NEAR(r.right - r.left, 0.6 * kPt, kTolerance);
+    ASSERT_NEAR(r.bottom - r.top, 0.6 * kPt, kTolerance);
+  }
+  const qmtest::Decoded d = qmtest::DecodeZxing(qmtest::RenderItem(doc_, group, 4, 0), "QRCode");
+  EXPECT_TRUE(d.ok);
+  EXPECT_EQ(d.bytes, "MOIRETTE");
+}
+
+// A negative correction narrows the dark areas at their outer edges only: each module keeps the
+// full cell towards a dark neighbour and gives up the correction towards a light one or the
+// quiet zone, so touching modules stay one dark area.
+TEST_F(QrLayoutTest, NegativeCorrectionShrinksOnlyTheSidesFacingLight) {
+  const double shrink = 0.05 * kPt;
+  const UIDRef group = Place("MOIRETTE", "", false, shrink);
+  ASSERT_FALSE(group.IsNull());
+  const SetOwner set("MOIRETTE", 0, 0);
+  const qm::QrMatrix& m = set.set[0];
+  const std::vector<UIDRef> modules = Modules(group);
+  ASSERT_EQ(int(modules.size()), set.Dark(0));
+  const auto dark = [&](int x, int y) { return x >= 0 && y >= 0 && x < m.size && y < m.size && m.cells[x][y] != 0; };
+  // The modules come column by column, each from the top; the symbol's top left is 4 cells in.
+  const PMRect whole = pm::BoundsInParent(group);
+  const double x0 = whole.left + 4 * kCell, y0 = whole.top + 4 * kCell;
+  size_t i = 0;
+  for (int x = 0; x < m.size; ++x) {
+    for (int y = 0; y < m.size; ++y) {
+      if (!dark(x, y)) continue;
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+      const PMRect r = pm::BoundsInParent(modules[i++]);
+      EXPECT_NEAR(r.left, x0 + x * kCell + (dark(x - 1, y) ? 0 : shrink), kTolerance);
+      EXPECT_NEAR(r.right, x0 + (x + 1) * kCell - (dark(x + 1, y) ? 0 : shrink), kTolerance);
+      EXPECT_NEAR(r.top, y0 + y * kCell + (dark(x, y - 1) ? 0 : shrink), kTolerance);
+      EXPECT_NEAR(r.bottom, y0 + (y + 1) * kCell - (dark(x, y + 1) ? 0 : shrink), kTolerance);
     }
-    if (c.decode) {
-      const qmtest::Decoded d = qmtest::DecodeZxing(qmtest::RenderItem(doc_, group, 4, 0), "QRCode");
-      EXPECT_TRUE(d.ok);
-      EXPECT_EQ(d.bytes, "MOIRETTE");
+  }
+}
+
+TEST_F(QrLayoutTest, NegativeCorrectionsReadBackAt600Dpi) {
+  const char* data = "https://example.com/qm?id=20270105";
+  for (double cell_mm : {0.33, 0.5, 0.75, 1.0}) {
+    for (double correction_mm : {-0.01, -0.02, -0.05}) {
+      SCOPED_TRACE(std::to_string(cell_mm) + " mm cells, " + std::to_string(correction_mm) + " mm");
+      const UIDRef group = qm::PlaceQrSymbol(UIDRef::gNull, kCx, kCy, cell_mm * kPt, -correction_mm * kPt, false,
+                                             data, "", 'M', '*', 0, 0);
+      ASSERT_FALSE(group.IsNull());
+      const qmtest::GreyImage image = qmtest::RenderItem(doc_, group, 600.0 / 72, 0);
+      const qmtest::Decoded zxing = qmtest::DecodeZxing(image, "QRCode");
+      EXPECT_TRUE(zxing.ok);
+      EXPECT_EQ(zxing.bytes, data);
+      const qmtest::Decoded zbar = qmtest::DecodeZbar(image);
+      EXPECT_TRUE(zbar.ok);
+      EXPECT_EQ(zbar.bytes, data);
+      pm::DeleteItems(UIDList(group));
     }
-    pm::DeleteItems(UIDList(group));
   }
 }
 

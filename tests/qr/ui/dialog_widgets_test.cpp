@@ -29,7 +29,7 @@ void ExpectSoundWidgets(std::span<const qm::DialogWidget> widgets, const char* d
 
 TEST(DialogWidgets, EveryDialogIsSound) {
   ExpectSoundWidgets(qm::kMainDialogWidgets, "main dialog");
-  for (const qm::WizardDialog& d : qm::kWizardDialogs) ExpectSoundWidgets(d.widgets, d.title_en);
+  for (const qm::MoiretteWizardDialog& d : qm::kMoiretteWizardDialogs) ExpectSoundWidgets(d.widgets, d.title_en);
 }
 
 TEST(DialogWidgets, ActionsOpenTheirWizards) {
@@ -43,7 +43,7 @@ TEST(DialogWidgets, ActionsOpenTheirWizards) {
       {11, 10, 260, 9, "the last wizard, Vodafone mail"},
   };
   for (const Row& row : rows) {
-    const qm::WizardDialog* d = qm::WizardOfAction(row.action);
+    const qm::MoiretteWizardDialog* d = qm::WizardOfAction(row.action);
     ASSERT_NE(d, nullptr) << row.reason;
     EXPECT_EQ(d->wizard, row.wizard) << row.reason;
     EXPECT_EQ(qm::MoiretteWizardResource(d->wizard), row.resource) << row.reason;
@@ -53,7 +53,7 @@ TEST(DialogWidgets, ActionsOpenTheirWizards) {
   EXPECT_EQ(qm::WizardOfAction(0), nullptr) << "About";
   EXPECT_EQ(qm::WizardOfAction(1), nullptr) << "the main dialog";
   EXPECT_EQ(qm::WizardOfAction(12), nullptr) << "no such action";
-  EXPECT_EQ(qm::FindWizardDialog(5)->widgets.size(), 34u) << "name, command and 16 entries of two";
+  EXPECT_EQ(qm::FindWizardDialog(5)->widgets.size(), 35u) << "name, command, 16 entries of two and the message";
 }
 
 TEST(DialogWidgets, ImplementationsHaveIdentifiersOfTheirOwn) {

@@ -143,7 +143,9 @@ TEST(QrDialogTexts, StoredAndShownForms) {
       {"A\\r\\nB", "A\r\nB", "two lines stored joined by the escape pair show as two lines"},
       {"A\\tB", "A\tB", "a TAB"},
       {"\x83\x5Cr\\r\\n", "\x83\x5Cr\r\n", "a trail byte 0x5C followed by r is no escape"},
-      {"C:\\\\x", "C:\\\\x", "a backslash before anything else stays"},
+      {"C:\\x", "C:\\x", "a backslash before anything else stays"},
+      {"a\\\\n\\\\\\\\t", "a\\n\\\\t", "backslash-backslash shows as one backslash; typed before n, t or a backslash "
+                                     "it is stored doubled"},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(Shown(row.stored), row.shown) << row.reason;

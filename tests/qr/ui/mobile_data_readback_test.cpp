@@ -20,16 +20,26 @@ void Set(char (&field)[N], const std::string& utf8) {
   qm::CopyTextField(field, Cp932(utf8).c_str());
 }
 
+// zbar gives Shift-JIS data as UTF-8 by JIS X 0201, where the byte 0x5C is the yen sign: back to
+// code page 932 bytes.
+std::string FromZbar(std::string utf8) {
+  for (size_t at; (at = utf8.find("\xC2\xA5")) != std::string::npos;) utf8.replace(at, 2, "\\");
+  return Cp932(utf8);
+}
+
 class MobileDataReadBackTest : public qmtest::QrDocumentTest {
  protected:
   qm::MoiretteSettings& S() { return *qm::gMoiretteSettings; }
   // Draws the composed record as the generation run would (automatic mode and version, level M)
-  // and reads it back.
+  // and reads it back with zxing-cpp; zbar must read the same bytes.
   std::string DrawAndRead() {
     const UIDRef item = qm::PlaceQrSymbol(layer_, 200, 300, 0.5 * qmtest::kPt, 0, false, S().wizard_data_text, "",
                                           'M', '*', 0, 0);
     EXPECT_FALSE(item == UIDRef::gNull);
-    return qmtest::DecodeZxing(qmtest::RenderItem(doc_, item, 3, 4), "QRCode").bytes;
+    const qmtest::GreyImage image = qmtest::RenderItem(doc_, item, 3, 4);
+    const std::string bytes = qmtest::DecodeZxing(image, "QRCode").bytes;
+    EXPECT_EQ(FromZbar(qmtest::DecodeZbar(image).text), bytes) << "zbar reads what zxing-cpp reads";
+    return bytes;
   }
 };
 
@@ -48,6 +58,16 @@ TEST_F(MobileDataReadBackTest, RecordsReadBackAsComposed) {
        },
        "MECARD:N:山田,太郎;SOUND:ﾔﾏﾀﾞ ﾀﾛｳ;TEL:0312345678;EMAIL:taro@example.jp;NOTE:会議室\\;3F\r\n内線12;;",
        "docomo address book with a Japanese name and a two-line note"},
+      {1,
+       [](auto& s) {
+         Set(s.WIZ_DOCOMO_ADDR_NAME1, "A"), Set(s.WIZ_DOCOMO_ADDR_TEL1, "０３－１２３４");
+         Set(s.WIZ_DOCOMO_ADDR_NOTE, "C:\\dir\\n \\1,000");
+       },
+       "MECARD:N:A,;TEL:03-1234;NOTE:C\\:\\\\dir\\\\n \\\\1\\,000;;",
+       "a backslash (0x5C, a yen sign in Japanese fonts) escaped by a backslash; a typed backslash-n "
+       "stays two characters; full-width digits made half-width"},
+      {7, [](auto& s) { Set(s.WIZ_EZWEB_MAIL_TO, "a@b"), Set(s.WIZ_EZWEB_MAIL_BODY, "C:\\n"); },
+       "MAILTO:a@b\r\nBODY:C:\\n\r\n", "a line record keeps a backslash as it is, and adds no line"},
       {3, [](auto& s) { Set(s.WIZ_DOCOMO_BMARK_SITE, "例"), Set(s.WIZ_DOCOMO_BMARK_URL, "http://x.jp/?a=1;b=2"); },
        "MEBKM:TITLE:例;URL:http\\://x.jp/?a=1\\;b=2;;", "docomo bookmark, its URL escaped"},
       {5,
@@ -72,13 +92,14 @@ TEST_F(MobileDataReadBackTest, RecordsReadBackAsComposed) {
 }
 
 TEST_F(MobileDataReadBackTest, LongestRecordReadsBackWhole) {
-  // 498 escaped semicolons and 13 letters: a MATMSG of exactly 1023 bytes.
+  // An address, 495 escaped semicolons and 13 letters: a MATMSG of exactly 1023 bytes.
   S().wizard_kind = 2;
-  const std::string body = std::string(498, ';') + std::string(13, 'a');
+  qm::CopyTextField(S().WIZ_DOCOMO_MAIL_TO, "ab");
+  const std::string body = std::string(495, ';') + std::string(13, 'a');
   qm::CopyTextField(S().WIZ_DOCOMO_MAIL_BODY, body.c_str());
   ASSERT_EQ(qm::ComposeMobileData(), qm::MobileDataResult::kComposed);
-  std::string read = "MATMSG:BODY:";
-  for (int i = 0; i < 498; ++i) read += "\\;";
+  std::string read = "MATMSG:TO:ab;BODY:";
+  for (int i = 0; i < 495; ++i) read += "\\;";
   read += std::string(13, 'a') + ";;";
   ASSERT_EQ(read.size(), 1023u);
   EXPECT_EQ(DrawAndRead(), read);

@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <cstddef>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,44 +34,71 @@ std::unique_ptr<MoiretteSettings> NewSettings() {
   return s;
 }
 
-std::string Convert(const std::string& cp932, const qm::WizardValueProfile& profile) {
-  char buffer[256];
-  qm::BoundedText out = qm::MakeBoundedText(buffer, sizeof buffer);
-  qm::ConvertWizardValue(cp932.c_str(), profile, out);
-  return buffer;
-}
-
-TEST(ConvertWizardValue, EachProfileKeepsAndEscapesWhatItsTableSays) {
-  // a, space, the three separators, backslash, half-width ｱ, double-byte あ, CR LF, a control
-  // character and the last printable byte.
-  const std::string input = Cp932("a ,:;\\ｱあ") + "\r\n\x01~";
+TEST(ConvertWizardValue, EachProfileWritesOrRefusesWhatItsRecordCarries) {
+  // The docomo records escape backslash, comma, colon and semicolon with a backslash (the MECARD
+  // family's rule); the stored form then doubles every backslash that is part of the record.
+  using R = qm::WizardRule;
   struct Row {
     const qm::WizardValueProfile& profile;
-    std::string expected;
+    std::string input;  // UTF-8
+    std::string expected;  // stored form, UTF-8
+    R rule;
     const char* reason;
   } rows[] = {
-      {qm::kDocomoTextProfile, Cp932("a \\,\\:\\;\\ｱあ~"), "separators escaped, line break and control dropped"},
-      {qm::kDocomoAsciiProfile, "a\\,\\:\\;\\~", "no space, no kana, no double-byte"},
-      {qm::kDocomoLongProfile, Cp932("a \\,\\:\\;\\ｱあ\\r\\n~"), "the line break becomes the stored escape"},
-      {qm::kPlainTextProfile, Cp932("a ,:;\\ｱあ~"), "separators stay as they are"},
-      {qm::kPlainAsciiProfile, "a,:;\\~", "plain and single-byte only"},
+      {qm::kDocomoTextProfile, "a ,:;ｱあ~", "a \\,\\:\\;ｱあ~", R::kNone, "separators escaped, kana and kanji kept"},
+      {qm::kDocomoTextProfile, "C:\\dir", "C\\:\\\\\\\\dir", R::kNone,
+       "a backslash is escaped in the record (two) and each is stored doubled (four)"},
+      {qm::kDocomoTextProfile, "a\\nb", "a\\\\\\\\nb", R::kNone, "a typed backslash and n stay two characters"},
+      {qm::kDocomoLongProfile, "a;b\r\nc", "a\\;b\\r\\nc", R::kNone, "a line break becomes the record's line end"},
+      {qm::kDocomoLongProfile, "a\tb", "", R::kControlCharacter, "a tab is refused, not dropped"},
+      {qm::kDocomoAsciiProfile, "ｔａｒｏ＠ｅｘ．ｊｐ", "taro@ex.jp", R::kNone, "full-width forms made half-width"},
+      {qm::kDocomoAsciiProfile, "a b", "", R::kNoSpaces, "a mail address takes no space"},
+      {qm::kDocomoAsciiProfile, "太郎@x", "", R::kHalfWidthOnly, "kanji refused in an address"},
+      {qm::kDocomoAsciiProfile, "ｱ@x", "", R::kHalfWidthOnly, "half-width kana refused in an address"},
+      {qm::kDocomoTelephoneProfile, "03 1234-5678", "031234-5678", R::kNone, "spaces separate, hyphens stay"},
+      {qm::kDocomoTelephoneProfile, "０９０－１２３４", "090-1234", R::kNone, "full-width digits and hyphen"},
+      {qm::kDocomoTelephoneProfile, "+81*12#", "+81*12#", R::kNone, "the dialling signs"},
+      {qm::kDocomoTelephoneProfile, "03-l234", "", R::kTelephoneCharacters, "a letter l for a one"},
+      {qm::kDocomoTelephoneProfile, "- -", "", R::kTelephoneDigits, "separators alone"},
+      {qm::kPlainTextProfile, "a,:;\\ｱ", "a,:;\\\\ｱ", R::kNone, "the line records escape nothing; the stored form "
+                                                                   "doubles the backslash"},
+      {qm::kPlainTextProfile, "a\r\nb", "ab", R::kNone, "a line break would end the record's line: left out"},
+      {qm::kPlainTelephoneProfile, "090 1111 2222", "09011112222", R::kNone, "au and Vodafone numbers"},
+      {qm::kPlainAsciiProfile, "35.68,139.76", "35.68,139.76", R::kNone, "a position"},
   };
-  for (const Row& row : rows) EXPECT_EQ(Convert(input, row.profile), row.expected) << row.reason;
+  for (const Row& row : rows) {
+    char buffer[256];
+    qm::BoundedText out = qm::MakeBoundedText(buffer, sizeof buffer);
+    const R rule = qm::ConvertWizardValue(Cp932(row.input).c_str(), row.profile, out);
+    EXPECT_EQ(int(rule), int(row.rule)) << row.reason;
+    if (row.rule == R::kNone) {
+      EXPECT_EQ(std::string(buffer), Cp932(row.expected)) << row.reason;
+    }
+  }
 }
 
-TEST(ConvertWizardValue, LineBreakPairsAndCutCharacters) {
-  struct Row {
-    std::string input;
-    std::string expected;
-    const char* reason;
-  } rows[] = {
-      {"a\n\rb", "a\\r\\nb", "an LF CR pair is one break"},
-      {"a\r\rb", "a\\r\\n\\r\\nb", "two CRs are two breaks"},
-      {"ab\x82", "ab", "a lead byte without its partner ends the text"},
-      {"\x83\x5C;", "\x83\x5C\\;", "a trail byte 0x5C stays inside its character"},
-      {"\x80\xFD\xFE\xFF\x7F", "", "bytes that start no character are dropped"},
-  };
-  for (const Row& row : rows) EXPECT_EQ(Convert(row.input, qm::kDocomoLongProfile), row.expected) << row.reason;
+TEST(ConvertWizardValue, BytesThatStartNoCharacterAreRefused) {
+  for (const std::string input : {"ab\x82", "\x80", "\xFD", "\x7F", "\xA0"}) {
+    char buffer[16];
+    qm::BoundedText out = qm::MakeBoundedText(buffer, sizeof buffer);
+    EXPECT_EQ(qm::ConvertWizardValue(input.c_str(), qm::kDocomoLongProfile, out), qm::WizardRule::kControlCharacter)
+        << input;
+  }
+  char buffer[16];
+  qm::BoundedText out = qm::MakeBoundedText(buffer, sizeof buffer);
+  EXPECT_EQ(qm::ConvertWizardValue("\x83\x5C;", qm::kDocomoLongProfile, out), qm::WizardRule::kNone);
+  EXPECT_STREQ(buffer, "\x83\x5C\\;") << "a trail byte 0x5C stays inside its character";
+}
+
+TEST(HalfWidthOf, EveryFullWidthSignOfCodePage932) {
+  // U+FF01..U+FF5E are the full-width forms of "!" to "~" (Unicode's Halfwidth and Fullwidth Forms).
+  for (char32_t c = 0xFF01; c <= 0xFF5E; ++c) {
+    const std::string cp932 = pm::CodePage932FromUtf8(pm::EncodeUtf8(std::u32string(1, c)));
+    ASSERT_EQ(cp932.size(), 2u) << unsigned(c);
+    EXPECT_EQ(qm::HalfWidthOf(uint8_t(cp932[0]), uint8_t(cp932[1])), char('!' + (c - 0xFF01))) << unsigned(c);
+  }
+  EXPECT_EQ(qm::HalfWidthOf(0x81, 0x40), ' ') << "the ideographic space";
+  EXPECT_EQ(qm::HalfWidthOf(0x88, 0x9F), 0) << "a kanji has none";
 }
 
 struct RecordRow {
@@ -91,6 +119,11 @@ void ExpectRecords(const RecordRow* rows, size_t count) {
   }
 }
 
+// Expected records are written from the formats' rules: MECARD, MATMSG, MEBKM and LAPL are
+// "KIND:" then "KEY:value;" items and a closing ";", with backslash, semicolon, colon and comma
+// inside a value escaped by a backslash; the au and Vodafone records are "KEY:value" lines ending
+// in CR LF, unescaped. In the stored form written here, a line end is backslash-r backslash-n and
+// each backslash of the record is doubled.
 TEST(ComposeMobileData, DocomoAddressBookMecard) {
   const RecordRow rows[] = {
       {1, [](auto& s) { Set(s.WIZ_DOCOMO_ADDR_NAME1, "山田"), Set(s.WIZ_DOCOMO_ADDR_NAME2, "太郎"),
@@ -98,10 +131,11 @@ TEST(ComposeMobileData, DocomoAddressBookMecard) {
        "MECARD:N:山田,太郎;TEL:090-1234-5678;;", "both name parts, one number, two semicolons at the end"},
       {1, [](auto& s) { Set(s.WIZ_DOCOMO_ADDR_NAME2, "太郎"); }, "MECARD:N:,太郎;;",
        "a given name alone still writes the empty family name"},
-      {1, [](auto& s) { Set(s.WIZ_DOCOMO_ADDR_KANA, "ﾔﾏﾀﾞ ﾀﾛｳ"), Set(s.WIZ_DOCOMO_ADDR_TEL2, "03 1234 5678"); },
-       "MECARD:SOUND:ﾔﾏﾀﾞ ﾀﾛｳ;TEL:0312345678;;", "no name item; the reading keeps its space, the number loses its"},
-      {1, [](auto& s) { Set(s.WIZ_DOCOMO_ADDR_NOTE, "a;b\r\nc"); }, "MECARD:NOTE:a\\;b\\r\\nc;;",
-       "the note escapes its semicolon and keeps its line break as the escape"},
+      {1, [](auto& s) { Set(s.WIZ_DOCOMO_ADDR_NAME1, "A"), Set(s.WIZ_DOCOMO_ADDR_KANA, "ﾔﾏﾀﾞ ﾀﾛｳ"),
+                        Set(s.WIZ_DOCOMO_ADDR_TEL2, "03 1234 5678"); },
+       "MECARD:N:A,;SOUND:ﾔﾏﾀﾞ ﾀﾛｳ;TEL:0312345678;;", "the reading keeps its space, the number loses its"},
+      {1, [](auto& s) { Set(s.WIZ_DOCOMO_ADDR_NAME1, "A"), Set(s.WIZ_DOCOMO_ADDR_NOTE, "a;b\r\nc"); },
+       "MECARD:N:A,;NOTE:a\\;b\\r\\nc;;", "the note escapes its semicolon and keeps its line break"},
       {1,
        [](auto& s) {
          Set(s.WIZ_DOCOMO_ADDR_NAME1, "A"), Set(s.WIZ_DOCOMO_ADDR_NAME2, "B"), Set(s.WIZ_DOCOMO_ADDR_KANA, "C");
@@ -113,11 +147,12 @@ TEST(ComposeMobileData, DocomoAddressBookMecard) {
        "every item, in the record's order"},
       {1, [](auto& s) { Set(s.WIZ_DOCOMO_ADDR_NAME1, "Smith, J: Jr;"); }, "MECARD:N:Smith\\, J\\: Jr\\;,;;",
        "separators inside a name are escaped; the comma between the parts is not"},
-      {1, [](auto& s) { Set(s.WIZ_DOCOMO_ADDR_MAIL1, "taro山@example.jp"), Set(s.WIZ_DOCOMO_ADDR_TEL1, "電話"); },
-       "MECARD:TEL:;EMAIL:taro@example.jp;;", "double-byte characters leave address-like fields; a filled field "
-                                              "whose characters all leave still writes its item"},
-      {1, [](auto& s) { Set(s.WIZ_DOCOMO_ADDR_NOTE, "C:\\dir\tx"); }, "MECARD:NOTE:C\\:\\dirx;;",
-       "a backslash is copied once, never escaped; a TAB is dropped"},
+      {1, [](auto& s) { Set(s.WIZ_DOCOMO_ADDR_NAME1, "A"), Set(s.WIZ_DOCOMO_ADDR_NOTE, "C:\\dir \\1,000"); },
+       "MECARD:N:A,;NOTE:C\\:\\\\\\\\dir \\\\\\\\1\\,000;;",
+       "the byte 0x5C (a backslash, shown as a yen sign by Japanese fonts) escaped in the record"},
+      {1, [](auto& s) { Set(s.WIZ_DOCOMO_ADDR_NAME1, "A"), Set(s.WIZ_DOCOMO_ADDR_TEL1, "０３－１２３４－５６７８"),
+                        Set(s.WIZ_DOCOMO_ADDR_MAIL1, "ＴＡＲＯ＠ｅｘ．ｊｐ"); },
+       "MECARD:N:A,;TEL:03-1234-5678;EMAIL:TARO@ex.jp;;", "full-width digits and letters made half-width"},
   };
   ExpectRecords(rows, std::size(rows));
 }
@@ -127,29 +162,27 @@ TEST(ComposeMobileData, DocomoMailBookmarkAndApplicationLaunch) {
       {2, [](auto& s) { Set(s.WIZ_DOCOMO_MAIL_TO, "taro@example.jp"), Set(s.WIZ_DOCOMO_MAIL_SUB, "会議"),
                         Set(s.WIZ_DOCOMO_MAIL_BODY, "明日10:00\r\nよろしく"); },
        "MATMSG:TO:taro@example.jp;SUB:会議;BODY:明日10\\:00\\r\\nよろしく;;", "MATMSG with a two-line body"},
-      {2, [](auto&) {}, "MATMSG:;", "every field empty: the frame alone"},
+      {2, [](auto& s) { Set(s.WIZ_DOCOMO_MAIL_TO, "a@b"), Set(s.WIZ_DOCOMO_MAIL_BODY, "\\n is no line"); },
+       "MATMSG:TO:a@b;BODY:\\\\\\\\n is no line;;", "a typed backslash and n are two characters"},
       {3, [](auto& s) { Set(s.WIZ_DOCOMO_BMARK_SITE, "Site; A"), Set(s.WIZ_DOCOMO_BMARK_URL, "abc://x/?a=1;b=2"); },
        "MEBKM:TITLE:Site\\; A;URL:abc\\://x/?a=1\\;b=2;;", "colon and semicolon of the URL escaped"},
-      {3, [](auto& s) { Set(s.WIZ_DOCOMO_BMARK_URL, "http://a b"); }, "MEBKM:URL:http\\://ab;;",
-       "a URL loses its space"},
       {4,
        [](auto& s) {
          Set(s.WIZ_DOCOMO_IAPPL_NAME, "http://x/a.jam"), Set(s.WIZ_DOCOMO_IAPPL_COMMAND, "start");
          Set(s.WIZ_DOCOMO_IAPPL_PARAM[0], "id"), Set(s.WIZ_DOCOMO_IAPPL_VALUE[0], "1");
-         Set(s.WIZ_DOCOMO_IAPPL_VALUE[1], "orphan");
          Set(s.WIZ_DOCOMO_IAPPL_PARAM[3], "mode"), Set(s.WIZ_DOCOMO_IAPPL_VALUE[3], "a,b");
          Set(s.WIZ_DOCOMO_IAPPL_PARAM[15], "last");
        },
        "LAPL:ADFURL:http\\://x/a.jam;CMD:start;PARAM:id,1;PARAM:mode,a\\,b;PARAM:last,;;",
-       "entries with a name in order across the gaps; a value without a name is left out, a name "
-       "without a value is not"},
+       "entries with a name in order across the gaps; a name without a value is written"},
   };
   ExpectRecords(rows, std::size(rows));
 }
 
 TEST(ComposeMobileData, AuAndVodafoneLineRecords) {
   const RecordRow rows[] = {
-      {5, [](auto&) {}, "MEMORY:\\r\\n", "the memory line is always written"},
+      {5, [](auto& s) { Set(s.WIZ_EZWEB_ADDR_NAME1, "N"); }, "MEMORY:\\r\\nNAME1:N\\r\\n",
+       "the memory line is always written"},
       {5,
        [](auto& s) {
          Set(s.WIZ_EZWEB_ADDR_MEMORY, "山田 太郎"), Set(s.WIZ_EZWEB_ADDR_NAME1, "ﾔﾏﾀﾞ");
@@ -160,10 +193,10 @@ TEST(ComposeMobileData, AuAndVodafoneLineRecords) {
        "MEMORY:山田 太郎\\r\\nNAME1:ﾔﾏﾀﾞ\\r\\nNAME2:ﾀﾛｳ\\r\\nMAIL1:a@b.jp\\r\\nMAIL3:c@d\\r\\nTEL1:03-1234-5678\\r\\n"
        "TEL2:09011112222\\r\\nADD:東京都, 1:2;3\\r\\n",
        "au address: separators stay unescaped, numbers lose their spaces"},
-      {5, [](auto& s) { Set(s.WIZ_EZWEB_ADDR_MEMORY, "a\r\nb"); }, "MEMORY:ab\\r\\n",
-       "a line break typed into a plain field disappears"},
+      {5, [](auto& s) { Set(s.WIZ_EZWEB_ADDR_MEMORY, "a\r\nb\\nc"); }, "MEMORY:ab\\\\nc\\r\\n",
+       "a line break typed into a line field disappears; a typed backslash-n adds no line"},
       {6, [](auto& s) { Set(s.WIZ_EZWEB_EZNAVI_TITLE, "東京駅"), Set(s.WIZ_EZWEB_EZNAVI_ADDR, "千代田区"),
-                        Set(s.WIZ_EZWEB_EZNAVI_LATLON, "35.68, 139.76"); },
+                        Set(s.WIZ_EZWEB_EZNAVI_LATLON, "35.68,139.76"); },
        "住所:東京駅\\r\\nADD:千代田区\\r\\n\\r\\n35.68,139.76\\r\\n",
        "location: a position without a station still writes both lines"},
       {6, [](auto& s) { Set(s.WIZ_EZWEB_EZNAVI_TITLE, "東京駅"); }, "住所:東京駅\\r\\n", "a title alone"},
@@ -187,6 +220,67 @@ TEST(ComposeMobileData, AuAndVodafoneLineRecords) {
   ExpectRecords(rows, std::size(rows));
 }
 
+// Malformed input of every wizard: refused with the field and rule, nothing composed.
+TEST(ComposeMobileData, MalformedFieldsAreRefusedNamingTheField) {
+  using R = qm::WizardRule;
+  struct Row {
+    short kind;
+    std::function<void(MoiretteSettings&)> fill;
+    size_t field_offset;
+    R rule;
+    const char* reason;
+  } rows[] = {
+#define AT(f) offsetof(MoiretteSettings, f)
+      {1, [](auto& s) { Set(s.WIZ_DOCOMO_ADDR_NAME1, "A"), Set(s.WIZ_DOCOMO_ADDR_TEL1, "03-ABCD"); },
+       AT(WIZ_DOCOMO_ADDR_TEL1), R::kTelephoneCharacters, "letters in a number"},
+      {1, [](auto& s) { Set(s.WIZ_DOCOMO_ADDR_NAME1, "A"), Set(s.WIZ_DOCOMO_ADDR_MAIL2, "taro山@example.jp"); },
+       AT(WIZ_DOCOMO_ADDR_MAIL2), R::kHalfWidthOnly, "kanji in a mail address"},
+      {1, [](auto& s) { Set(s.WIZ_DOCOMO_ADDR_TEL1, "0312345678"); }, AT(WIZ_DOCOMO_ADDR_NAME1), R::kRequired,
+       "an address book entry without a name"},
+      {1, [](auto& s) { Set(s.WIZ_DOCOMO_ADDR_NAME1, "A"), Set(s.WIZ_DOCOMO_ADDR_NOTE, "a\tb"); },
+       AT(WIZ_DOCOMO_ADDR_NOTE), R::kControlCharacter, "a tab in a note"},
+      {1, [](auto&) {}, 0, R::kAllEmpty, "nothing typed"},
+      {2, [](auto& s) { Set(s.WIZ_DOCOMO_MAIL_SUB, "件名"); }, AT(WIZ_DOCOMO_MAIL_TO), R::kRequired, "a mail without address"},
+      {2, [](auto& s) { Set(s.WIZ_DOCOMO_MAIL_TO, "a b@x"); }, AT(WIZ_DOCOMO_MAIL_TO), R::kNoSpaces, "a space"},
+      {3, [](auto& s) { Set(s.WIZ_DOCOMO_BMARK_URL, "http://例.jp"); }, AT(WIZ_DOCOMO_BMARK_URL), R::kHalfWidthOnly,
+       "a URL with kanji"},
+      {3, [](auto& s) { Set(s.WIZ_DOCOMO_BMARK_SITE, "例"); }, AT(WIZ_DOCOMO_BMARK_URL), R::kRequired,
+       "a bookmark without its URL"},
+      {4, [](auto& s) { Set(s.WIZ_DOCOMO_IAPPL_NAME, "http://x/アプリ.jam"); }, AT(WIZ_DOCOMO_IAPPL_NAME),
+       R::kHalfWidthOnly, "non-ASCII in an application-launch record"},
+      {4, [](auto& s) { Set(s.WIZ_DOCOMO_IAPPL_NAME, "http://x/a.jam"), Set(s.WIZ_DOCOMO_IAPPL_VALUE[2], "v"); },
+       AT(WIZ_DOCOMO_IAPPL_PARAM) + 2 * sizeof MoiretteSettings::WIZ_DOCOMO_IAPPL_PARAM[0], R::kRequired, "a value without its name"},
+      {4, [](auto& s) { Set(s.WIZ_DOCOMO_IAPPL_COMMAND, "run"); }, AT(WIZ_DOCOMO_IAPPL_NAME), R::kRequired,
+       "a launch without its application"},
+      {5, [](auto& s) { Set(s.WIZ_EZWEB_ADDR_TEL2, "０９０１２３４ｘ"); }, AT(WIZ_EZWEB_ADDR_TEL2),
+       R::kTelephoneCharacters, "a full-width letter in a number"},
+      {5, [](auto&) {}, 0, R::kAllEmpty, "nothing typed"},
+      {6, [](auto& s) { Set(s.WIZ_EZWEB_EZNAVI_LATLON, "北緯35度"); }, AT(WIZ_EZWEB_EZNAVI_LATLON), R::kHalfWidthOnly,
+       "a position in words"},
+      {6, [](auto&) {}, 0, R::kAllEmpty, "nothing typed"},
+      {7, [](auto& s) { Set(s.WIZ_EZWEB_MAIL_TO, "ｱ@ezweb"); }, AT(WIZ_EZWEB_MAIL_TO), R::kHalfWidthOnly, "kana"},
+      {8, [](auto& s) { Set(s.WIZ_VODAFONE_ADDR_TEL3, "+"); }, AT(WIZ_VODAFONE_ADDR_TEL3), R::kTelephoneDigits,
+       "no digit"},
+      {9, [](auto& s) { Set(s.WIZ_VODAFONE_MAIL_TO, "v@x.jp"), Set(s.WIZ_VODAFONE_MAIL_BODY, "a\x01"); },
+       AT(WIZ_VODAFONE_MAIL_BODY), R::kControlCharacter, "a control character"},
+      {9, [](auto&) {}, 0, R::kAllEmpty, "nothing typed"},
+#undef AT
+  };
+  for (const Row& row : rows) {
+    auto s = NewSettings();
+    s->wizard_kind = row.kind;
+    row.fill(*s);
+    qm::CopyTextField(s->wizard_data_text, "left over");
+    qm::WizardRefusal why;
+    EXPECT_EQ(qm::ComposeMobileData(*s, &why), MobileDataResult::kRefused) << row.reason;
+    EXPECT_EQ(int(why.rule), int(row.rule)) << row.reason;
+    if (row.rule != R::kAllEmpty) {
+      EXPECT_EQ(why.field_offset, row.field_offset) << row.reason;
+    }
+    EXPECT_STREQ(s->wizard_data_text, "") << row.reason;
+  }
+}
+
 TEST(ComposeMobileData, SerialKindCopiesStartAndOptionText) {
   auto s = NewSettings();
   s->wizard_kind = 0;
@@ -202,8 +296,7 @@ TEST(ComposeMobileData, NothingToComposeCancelsTheWizard) {
     short kind;
     const char* reason;
   } rows[] = {
-      {0, "an empty start text"}, {6, "a location without any field"}, {7, "a mail without any field"},
-      {10, "no such kind"},       {-1, "no such kind"},
+      {0, "an empty start text"}, {10, "no such kind"}, {-1, "no such kind"},
   };
   for (const Row& row : rows) {
     auto s = NewSettings();
@@ -225,17 +318,22 @@ TEST(ComposeMobileData, RecordLongerThanItsFieldIsRefusedNotCut) {
     const char* reason;
   } rows[] = {
       {498, 13, MobileDataResult::kComposed, 1023, "exactly the 1023 bytes of the field"},
-      {499, 12, MobileDataResult::kTooLong, 0, "one byte more"},
-      {511, 0, MobileDataResult::kTooLong, 0, "every body byte escaped: far over"},
+      {499, 12, MobileDataResult::kRefused, 0, "one byte more"},
+      {511, 0, MobileDataResult::kRefused, 0, "every body byte escaped: far over"},
   };
   for (const Row& row : rows) {
     auto s = NewSettings();
     s->wizard_kind = 2;
-    const std::string body = std::string(size_t(row.semicolons), ';') + std::string(size_t(row.letters), 'a');
+    qm::CopyTextField(s->WIZ_DOCOMO_MAIL_TO, "ab");  // TO:ab; takes the place of three escaped semicolons
+    const std::string body = std::string(size_t(row.semicolons - 3), ';') + std::string(size_t(row.letters), 'a');
     qm::CopyTextField(s->WIZ_DOCOMO_MAIL_BODY, body.c_str());
     qm::CopyTextField(s->wizard_data_text, "left over");
-    EXPECT_EQ(qm::ComposeMobileData(*s), row.result) << row.reason;
+    qm::WizardRefusal why;
+    EXPECT_EQ(qm::ComposeMobileData(*s, &why), row.result) << row.reason;
     EXPECT_EQ(std::strlen(s->wizard_data_text), row.length) << row.reason;
+    if (row.result == MobileDataResult::kRefused) {
+      EXPECT_EQ(int(why.rule), int(qm::WizardRule::kRecordTooLong)) << row.reason;
+    }
     if (row.result == MobileDataResult::kComposed) {
       EXPECT_EQ(std::string(s->wizard_data_text).substr(1006), "\\;aaaaaaaaaaaaa;;") << row.reason;
     }
@@ -287,6 +385,7 @@ TEST(WizardWidgets, TextsAreCutAtTheirLimitsNeverInsideACharacter) {
 TEST(WizardWidgets, ApplicationEntriesTypedWithGapsGiveTwoParameters) {
   auto s = NewSettings();
   s->wizard_kind = qm::FindWizardDialog(5)->kind;
+  qm::StoreWidgetText(*s, Widget(5, 4), "http://x/a.jam");
   qm::StoreWidgetText(*s, Widget(5, 8), "p0");   // entry 0 name
   qm::StoreWidgetText(*s, Widget(5, 10), "v0");  // entry 0 value
   qm::StoreWidgetText(*s, Widget(5, 20), "p3");  // entry 3 name
@@ -294,7 +393,7 @@ TEST(WizardWidgets, ApplicationEntriesTypedWithGapsGiveTwoParameters) {
   for (int i : {1, 2, 4, 15}) EXPECT_STREQ(s->WIZ_DOCOMO_IAPPL_PARAM[i], "") << i;
   EXPECT_STREQ(s->WIZ_DOCOMO_IAPPL_VALUE[3], "v3");
   EXPECT_EQ(qm::ComposeMobileData(*s), MobileDataResult::kComposed);
-  EXPECT_STREQ(s->wizard_data_text, "LAPL:PARAM:p0,v0;PARAM:p3,v3;;");
+  EXPECT_STREQ(s->wizard_data_text, "LAPL:ADFURL:http\\://x/a.jam;PARAM:p0,v0;PARAM:p3,v3;;");
 }
 
 }  // namespace

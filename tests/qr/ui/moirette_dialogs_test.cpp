@@ -35,13 +35,16 @@ class StepRunner : public IModalRunner {
   using Step = std::function<bool(DialogDriver&)>;
   std::vector<Step> steps;
   std::vector<int> opened;
+  std::vector<std::string> refusals;  // OK refused: the dialog was cancelled
   void RunModal(IDialog& dialog) override {
     DialogDriver driver(dialog);
     const size_t index = opened.size();
     opened.push_back(dialog.GetResource().number);
     if (index >= steps.size() || !steps[index](driver)) return driver.PressCancel();
     std::string error;
-    EXPECT_TRUE(driver.PressOK(&error)) << error;
+    if (driver.PressOK(&error)) return;
+    refusals.push_back(error);
+    driver.PressCancel();
   }
 };
 
@@ -260,12 +263,13 @@ TEST_F(MoiretteDialogs, WizardRecordOfAtMost1023BytesOpensTheMainDialogAndALonge
     std::string body;
     bool taken;
   } rows[] = {
-      {std::string(498, ';') + std::string(13, 'a'), true},   // MATMSG:BODY: + 1009 + ;; = 1023 bytes
-      {std::string(499, ';') + std::string(12, 'a'), false},  // 1024 bytes: never cut into another record
+      {std::string(495, ';') + std::string(13, 'a'), true},   // MATMSG:TO:ab;BODY: + 1003 + ;; = 1023 bytes
+      {std::string(496, ';') + std::string(12, 'a'), false},  // 1024 bytes: never cut into another record
   };
   for (const Row& row : rows) {
     std::string data;
     runner_.steps = {[&](DialogDriver& d) {
+                       Set(d, "WIZ_DOCOMO_MAIL_TO", "ab");
                        Set(d, "WIZ_DOCOMO_MAIL_BODY", row.body);
                        return true;
                      },
@@ -273,21 +277,24 @@ TEST_F(MoiretteDialogs, WizardRecordOfAtMost1023BytesOpensTheMainDialogAndALonge
                        data = S().barcode_text;
                        return false;
                      }};
-    const int beeps = pm::BeepCount();
+    runner_.refusals.clear();
     Do(4);  // docomo mail
     if (row.taken) {
       EXPECT_EQ(runner_.opened, (std::vector<int>{253, 250}));
       EXPECT_EQ(data.size(), 1023u);
-      EXPECT_EQ(data.rfind("MATMSG:BODY:\\;\\;", 0), 0u);
-      EXPECT_EQ(pm::BeepCount(), beeps);
+      EXPECT_EQ(data.rfind("MATMSG:TO:ab;BODY:\\;\\;", 0), 0u);
+      EXPECT_TRUE(runner_.refusals.empty());
     } else {
       EXPECT_EQ(runner_.opened, std::vector<int>{253}) << "the main dialog does not open";
-      EXPECT_EQ(pm::BeepCount(), beeps + 1);
+      ASSERT_EQ(runner_.refusals.size(), 1u) << "OK is refused, the wizard stays open";
+      EXPECT_NE(runner_.refusals[0].find("the record takes 1024 bytes, more than the 1023 bytes of the data text"),
+                std::string::npos)
+          << runner_.refusals[0];
     }
   }
 }
 
-TEST_F(MoiretteDialogs, WizardsStoreTheirFieldsOnOKOnlyAndCutThemToTheirLimits) {
+TEST_F(MoiretteDialogs, WizardsStoreTheirFieldsOnOKOnlyAndTheirBoxesTakeTheFieldsBytes) {
   // Cancel: nothing stored, no main dialog.
   runner_.steps = {[&](DialogDriver& d) {
     Set(d, "WIZ_DOCOMO_ADDR_NAME1", "山田");
@@ -296,11 +303,17 @@ TEST_F(MoiretteDialogs, WizardsStoreTheirFieldsOnOKOnlyAndCutThemToTheirLimits) 
   Do(3);
   EXPECT_EQ(runner_.opened, std::vector<int>{252});
 
-  // A note of 40 double-byte characters (80 bytes) keeps 79 bytes: 39 whole characters.
+  // The note's box takes the field's 79 bytes: 39 double-byte characters whole, a 40th refused.
   std::string note;
-  for (int i = 0; i < 40; ++i) note += "あ";
+  for (int i = 0; i < 39; ++i) note += "あ";
   std::string stored_note, data;
   runner_.steps = {[&](DialogDriver& d) {
+                     Set(d, "WIZ_DOCOMO_ADDR_NAME1", "A");
+                     std::string error;
+                     EXPECT_FALSE(d.Set("WIZ_DOCOMO_ADDR_NOTE", note + "あ", &error));
+                     EXPECT_NE(error.find("longer than the box's 79 bytes in code page 932 (80 bytes"),
+                               std::string::npos)
+                         << error;
                      Set(d, "WIZ_DOCOMO_ADDR_NOTE", note);
                      return true;
                    },
@@ -312,10 +325,11 @@ TEST_F(MoiretteDialogs, WizardsStoreTheirFieldsOnOKOnlyAndCutThemToTheirLimits) 
                    }};
   Do(3);
   EXPECT_EQ(stored_note, Cp932(note.substr(0, 39 * 3)));
-  EXPECT_EQ(data, "MECARD:NOTE:" + Cp932(note.substr(0, 39 * 3)) + ";;");
+  EXPECT_EQ(data, "MECARD:N:A,;NOTE:" + Cp932(note.substr(0, 39 * 3)) + ";;");
 
   // Application launch with entries 0 and 3 only: two PARAM items, the others left empty.
   runner_.steps = {[&](DialogDriver& d) {
+                     Set(d, "WIZ_DOCOMO_IAPPL_NAME", "http://a.jp/x.jam");
                      Set(d, "WIZ_DOCOMO_IAPPL_PARAM00", "id"), Set(d, "WIZ_DOCOMO_IAPPL_VALUE00", "7");
                      Set(d, "WIZ_DOCOMO_IAPPL_PARAM03", "mode"), Set(d, "WIZ_DOCOMO_IAPPL_VALUE03", "a:b");
                      return true;
@@ -326,7 +340,7 @@ TEST_F(MoiretteDialogs, WizardsStoreTheirFieldsOnOKOnlyAndCutThemToTheirLimits) 
                      return false;
                    }};
   Do(6);
-  EXPECT_EQ(data, "LAPL:PARAM:id,7;PARAM:mode,a\\:b;;");
+  EXPECT_EQ(data, "LAPL:ADFURL:http\\://a.jp/x.jam;PARAM:id,7;PARAM:mode,a\\:b;;");
 }
 
 TEST_F(MoiretteDialogs, SerialWizardReadsItsNumbersAsCAndOpensTheMainDialogInSerialMode) {

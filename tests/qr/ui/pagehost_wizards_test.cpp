@@ -16,49 +16,21 @@
 #include "tests/support/png_file.h"
 #include "tests/support/decode.h"
 #include "tests/support/grey_image.h"
+#include "tests/support/pagehost_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 std::string Cp932(const std::string& utf8) { return pm::CodePage932FromUtf8(utf8); }
 
-class PagehostWizards : public ::testing::Test {
+class PagehostWizards : public qmtest::PagehostTest {
  protected:
-  fs::path dir = fs::temp_directory_path() / ("qm_moirette_wizards_" + std::to_string(::getpid()));
-  PagehostWizards() { fs::create_directories(dir / "documents"); }
-  ~PagehostWizards() override { fs::remove_all(dir); }
-
-  Result Invoke(const std::vector<std::string>& args) {
-    std::string cmd = "LANG=C LSAN_OPTIONS=suppressions=" + std::string(QM_TEST_SOURCE_DIR) + "/tests/lsan.supp " +
-                      std::string(QM_TEST_BINARY_DIR) + "/bin/pagehost --documents " + Quote((dir / "documents").string()) +
-                      " --page 160x160 --dpi 200 --no-antialias";
-    for (const std::string& a : args) cmd += " " + Quote(a);
-    cmd += " >" + (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
-    Result r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(dir / "out.txt");
-    r.err = Slurp(dir / "err.txt");
-    return r;
+  qmtest::PagehostResult Invoke(const std::vector<std::string>& args, const std::string& lang = "C") const {
+    std::string line = "--page 160x160 --dpi 200 --no-antialias";
+    for (const std::string& a : args) line += " " + qmtest::ShellQuote(a);
+    return Run(line, "LANG=" + lang);
   }
-  std::string P(const char* name) const { return (dir / name).string(); }
 };
 
 TEST_F(PagehostWizards, EachWizardPlacesItsRecordAsTheSymbolsBytes) {
@@ -99,7 +71,7 @@ TEST_F(PagehostWizards, EachWizardPlacesItsRecordAsTheSymbolsBytes) {
     std::vector<std::string> args = {"--out", P("x.png"), "Moirette-LT", c.action};
     args.insert(args.end(), c.inputs.begin(), c.inputs.end());
     args.push_back("--then");
-    const Result r = Invoke(args);
+    const qmtest::PagehostResult r = Invoke(args);
     ASSERT_EQ(r.status, 0) << r.err;
     const qmtest::Decoded read = qmtest::DecodeZxing(qmtest::ReadPng(P("x.png")), "QRCode");
     ASSERT_TRUE(read.ok);
@@ -108,7 +80,7 @@ TEST_F(PagehostWizards, EachWizardPlacesItsRecordAsTheSymbolsBytes) {
 }
 
 TEST_F(PagehostWizards, SerialWizardPlacesANumberedGrid) {
-  const Result r = Invoke({"--out", P("s.png"), "Moirette-LT", "serial", "WIZ_QMK_START=QR-0098", "WIZ_QMK_COUNT=4",
+  const qmtest::PagehostResult r = Invoke({"--out", P("s.png"), "Moirette-LT", "serial", "WIZ_QMK_START=QR-0098", "WIZ_QMK_COUNT=4",
                            "WIZ_QMK_OPTION=", "--then"});
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<std::string> texts;
@@ -118,26 +90,74 @@ TEST_F(PagehostWizards, SerialWizardPlacesANumberedGrid) {
 }
 
 TEST_F(PagehostWizards, MainDialogPreviewReadsBack) {
-  const Result r = Invoke({"Moirette-LT", "main", "barcode_text=PREVIEW 2D", "qr_showhrtext=1", "--cancel",
+  const qmtest::PagehostResult r = Invoke({"Moirette-LT", "main", "barcode_text=PREVIEW 2D", "qr_showhrtext=1", "--cancel",
                            "--preview", P("p.png")});
   ASSERT_EQ(r.status, 0) << r.err;
   const qmtest::Decoded read = qmtest::DecodeZxing(qmtest::ReadPng(P("p.png")), "QRCode");
   EXPECT_EQ(read.text, "PREVIEW 2D");
-  EXPECT_FALSE(fs::exists(dir / "documents" / "Adobe" / "Indesign" / "Prefs" / "Moirette-LT.ini"))
+  EXPECT_FALSE(fs::exists(dir_ / "Documents" / "Adobe" / "Indesign" / "Prefs" / "Moirette-LT.ini"))
       << "a cancelled main dialog saves nothing";
 }
 
 TEST_F(PagehostWizards, RecordLongerThanTheDataTextIsAFailedCommand) {
-  const std::string body = std::string(499, ';') + std::string(12, 'a');  // 1024 bytes composed
-  const Result r = Invoke({"--out", P("x.png"), "Moirette-LT", "docomo-mail", "WIZ_DOCOMO_MAIL_BODY=" + body, "--then"});
+  const std::string body = std::string(496, ';') + std::string(12, 'a');  // 1024 bytes composed
+  const qmtest::PagehostResult r = Invoke({"--out", P("x.png"), "Moirette-LT", "docomo-mail", "WIZ_DOCOMO_MAIL_TO=ab",
+                           "WIZ_DOCOMO_MAIL_BODY=" + body, "--then"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("beep"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("pagehost: Moirette-LT docomo-mail: nothing placed"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("pagehost: Moirette-LT docomo-mail: dialog 253: OK refused at widget 'message': the record "
+                       "takes 1024 bytes, more than the 1023 bytes of the data text\n"),
+            std::string::npos)
+      << r.err;
   EXPECT_FALSE(fs::exists(P("x.png")));
 }
 
+// Each malformed input refuses OK of its wizard with one line naming the field and the rule, in
+// the dialog's language; nothing is written.
+TEST_F(PagehostWizards, MalformedFieldsRefuseOKNamingFieldAndRule) {
+  struct Case {
+    const char* lang;
+    const char* action;
+    std::vector<std::string> inputs;
+    std::string message;  // after "OK refused at widget 'message': "
+  } cases[] = {
+      {"C", "docomo-address", {"WIZ_DOCOMO_ADDR_NAME1=A", "WIZ_DOCOMO_ADDR_TEL1=03-l234-5678"},
+       "Telephone 1: takes only digits and + * # (hyphens and spaces may separate them)"},
+      {"ja_JP.UTF-8", "docomo-address", {"WIZ_DOCOMO_ADDR_NAME1=A", "WIZ_DOCOMO_ADDR_TEL1=03-l234-5678"},
+       "電話番号1：数字と + * # だけが使えます（ハイフンと空白は区切りとして使えます）"},
+      {"C", "docomo-address", {"WIZ_DOCOMO_ADDR_MAIL1=a@b.jp"},
+       "Family name: enter a family or given name (an address book entry needs a name)"},
+      {"C", "docomo-mail", {"WIZ_DOCOMO_MAIL_TO=a b@x.jp"}, "To: takes no spaces"},
+      {"C", "docomo-bookmark", {"WIZ_DOCOMO_BMARK_URL=http://例.jp"},
+       "URL: takes only half-width letters, digits and signs (full-width ones are made half-width)"},
+      {"C", "docomo-app", {"WIZ_DOCOMO_IAPPL_NAME=http://a.jp/x.jam", "WIZ_DOCOMO_IAPPL_VALUE02=7"},
+       "Parameter name 3: is empty, but the value beside it needs it"},
+      {"C", "docomo-app", {"WIZ_DOCOMO_IAPPL_NAME=http://a.jp/ア.jam"},
+       "Application (ADF URL): takes only half-width letters, digits and signs (full-width ones are made "
+       "half-width)"},
+      {"C", "au-address", {"WIZ_EZWEB_ADDR_TEL1=+"}, "Telephone 1: holds no digit"},
+      {"C", "au-map", {},
+       "every field is empty (Title, Address, Station or city, Latitude and longitude): fill in at least one"},
+      {"ja_JP.UTF-8", "au-map", {},
+       "すべての項目が空です（名称、住所、駅名・都市名、緯度・経度）。一つ以上入力してください"},
+      {"C", "vodafone-mail", {"WIZ_VODAFONE_MAIL_TO=ｖ＠ｘ．ｊｐ", "WIZ_VODAFONE_MAIL_BODY=a\tb"},
+       "Body: takes no tab, other control character or byte that is no character"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.action) + " " + c.message);
+    std::vector<std::string> args = {"--out", P("x.png"), "Moirette-LT", c.action};
+    args.insert(args.end(), c.inputs.begin(), c.inputs.end());
+    args.push_back("--then");
+    const qmtest::PagehostResult r = Invoke(args, c.lang);
+    EXPECT_EQ(r.status, 1);
+    const std::string line = "OK refused at widget 'message': " + c.message + "\n";
+    EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(fs::exists(P("x.png")));
+  }
+}
+
 TEST_F(PagehostWizards, DisabledCorrectionWidgetsRefuseInput) {
-  const Result r = Invoke({"Moirette-LT", "main", "qr_correct=5"});
+  const qmtest::PagehostResult r = Invoke({"Moirette-LT", "main", "qr_correct=5"});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("qr_correct"), std::string::npos) << r.err;
 }

@@ -1,0 +1,103 @@
+// Output meant to be placed in a page-layout program, through the built pagehost and plug-ins:
+// pages fitted to the symbol.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/pagehost_run.h"
+
+namespace {
+
+using Result = qmtest::PagehostResult;
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+constexpr double kPointsPerMm = 72 / 25.4;
+
+class PlacedOutput : public qmtest::PagehostTest {
+ protected:
+  // pdfinfo's "Page size: W x H pts".
+  static void PageSize(const std::string& pdf, double* w, double* h) {
+    const std::string info = Shell("pdfinfo " + pdf + " 2>/dev/null");
+    const size_t at = info.find("Page size:");
+    *w = *h = 0;
+    if (at != std::string::npos) std::sscanf(info.c_str() + at, "Page size: %lf x %lf", w, h);
+  }
+};
+
+// --page fit: the page is the symbol's box. EAN-13 at size 1.0 is 113 modules of 0.33 mm (ISO/IEC
+// 15420: 95 modules and quiet zones of 11 and 7), 37.29 mm; a QR symbol of version 3 (29 modules:
+// 28 bytes in byte mode need more than version 2-M's 26) with 0.5 mm cells and the 4-module quiet
+// zone of ISO/IEC 18004 is 37 cells, 18.5 mm square. Every format has the same page.
+TEST_F(PlacedOutput, PageFitIsTheSymbolsBox) {
+  struct Case {
+    const char* name;
+    std::string command;
+    double width_mm;
+    double height_mm;  // 0: not fixed by the standard (the human-readable line's height)
+  } cases[] = {
+      {"ean13", "Quillmark create --type 0 --data 490123456789", 113 * 0.33, 0},
+      {"qr", "Moirette-LT create --level M --cell-size 0.5 --data https://example.com/moirette", 37 * 0.5, 37 * 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string base = P(c.name);
+    const Result r = Run("--page fit --dpi 300 --out " + base + ".pdf --out " + base + ".svg --out " + base +
+                         ".eps --out " + base + ".png " + c.command);
+    ASSERT_EQ(r.status, 0) << r.err;
+    double w = 0, h = 0;
+    PageSize(base + ".pdf", &w, &h);
+    EXPECT_NEAR(w, c.width_mm * kPointsPerMm, 0.002);
+    if (c.height_mm > 0) EXPECT_NEAR(h, c.height_mm * kPointsPerMm, 0.002);
+    EXPECT_NE(Shell("qpdf --check " + base + ".pdf 2>&1").find("No syntax or stream encoding errors"), std::string::npos);
+    // SVG and EPS: the same page.
+    std::ifstream svg(base + ".svg");
+    std::string all((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
+    double sw = 0, sh = 0;
+    const size_t at = all.find("<svg ");
+    ASSERT_NE(at, std::string::npos);
+    std::sscanf(all.c_str() + all.find("width=\"", at), "width=\"%lfpt\" height=\"%lfpt\"", &sw, &sh);
+    EXPECT_NEAR(sw, w, 0.001);
+    EXPECT_NEAR(sh, h, 0.001);
+    const std::string eps = Shell("grep -a '^%%HiResBoundingBox:' " + base + ".eps");
+    double ex = -1, ey = -1, ew = 0, eh = 0;
+    std::sscanf(eps.c_str(), "%%%%HiResBoundingBox: %lf %lf %lf %lf", &ex, &ey, &ew, &eh);
+    EXPECT_EQ(ex, 0);
+    EXPECT_EQ(ey, 0);
+    EXPECT_NEAR(ew, w, 0.001);
+    EXPECT_NEAR(eh, h, 0.001);
+    // PNG: the page at 300 dpi, the pixels rounded up.
+    const std::string png = Shell("file -b " + base + ".png");
+    EXPECT_NE(png.find(std::to_string(int(std::ceil(w / 72 * 300 - 1e-9))) + " x " +
+                       std::to_string(int(std::ceil(h / 72 * 300 - 1e-9)))),
+              std::string::npos)
+        << png;
+    // ghostscript draws it.
+    EXPECT_EQ(std::system(("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage " + base + ".pdf >/dev/null 2>&1").c_str()), 0);
+    EXPECT_EQ(std::system(("gs -q -dNOPAUSE -dBATCH -dSAFER -dEPSCrop -sDEVICE=nullpage " + base +
+                           ".eps >/dev/null 2>&1")
+                              .c_str()),
+              0);
+  }
+}
+
+TEST_F(PlacedOutput, PageFitWithNothingPlacedIsAFailure) {
+  const Result r = Run("--page fit --out " + P("empty.pdf") + " fonts");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("--page fit"), std::string::npos) << r.err;
+}
+
+}  // namespace

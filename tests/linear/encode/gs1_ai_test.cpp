@@ -1,0 +1,148 @@
+// The GS1 application identifier table held against zint's GS1 verification: zint refuses an
+// element string that breaks an AI's format, length, check digit, date or currency rule. Each row
+// is put to both; check digits and dates of the sound rows are worked out here.
+#include <gtest/gtest.h>
+
+#include <zint.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "linear/encode/gs1_ai.h"
+
+namespace {
+
+// GS1 modulo 10: weights 3 and 1 from the rightmost digit.
+std::string WithCheckDigit(const std::string& digits) {
+  int sum = 0;
+  for (size_t i = 0; i < digits.size(); ++i) sum += (digits[digits.size() - 1 - i] - '0') * (i % 2 == 0 ? 3 : 1);
+  return digits + char('0' + (10 - sum % 10) % 10);
+}
+
+// zint's verdict on a bracketed element string, as GS1-128 data: true when it encodes it
+// without error or warning.
+bool ZintAccepts(const std::string& bracketed) {
+  std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> symbol(ZBarcode_Create(), ZBarcode_Delete);
+  symbol->symbology = BARCODE_GS1_128;
+  symbol->input_mode = GS1_MODE | GS1PARENS_MODE;
+  const int status = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(bracketed.data()),
+                                     int(bracketed.size()));
+  return status == 0;
+}
+
+bool WeAccept(const std::string& bracketed, std::string* problem) {
+  std::vector<qm::Gs1Element> elements;
+  return qm::CheckGs1ElementString(bracketed, &elements, problem);
+}
+
+struct Row {
+  std::string text;
+  bool sound;
+};
+
+std::vector<Row> Rows() {
+  const std::string gtin = WithCheckDigit("0451234567890");
+  const std::string sscc = WithCheckDigit("04901234123456789");
+  std::string wrong_gtin = gtin;
+  wrong_gtin.back() = char('0' + (wrong_gtin.back() - '0' + 1) % 10);
+  return {
+      {"(01)" + gtin, true},
+      {"(01)" + wrong_gtin, false},
+      {"(01)" + gtin.substr(1), false},  // 13 digits
+      {"(01)045123456789A", false},
+      {"(00)" + sscc, true},
+      {"(00)" + sscc.substr(0, 17), false},
+      {"(02)" + gtin + "(37)12", true},
+      {"(01)" + gtin + "(17)270228", true},
+      {"(01)" + gtin + "(17)270229", false},  // 2027 is no leap year
+      {"(01)" + gtin + "(17)280229", true},   // 2028 is
+      {"(01)" + gtin + "(17)271300", false},  // month 13
+      {"(01)" + gtin + "(17)270400", true},   // day 00: the month alone
+      {"(01)" + gtin + "(17)270431", false},
+      {"(01)" + gtin + "(11)270100", true},
+      {"(01)" + gtin + "(15)271232", false},
+      {"(01)" + gtin + "(7006)270100", false},  // no day 00 for a freezing date
+      {"(01)" + gtin + "(7006)270101", true},
+      {"(01)" + gtin + "(10)ABC-123/x", true},
+      {"(01)" + gtin + "(10)12345678901234567890", true},
+      {"(01)" + gtin + "(10)123456789012345678901", false},  // 21 characters
+      {"(01)" + gtin + "(10)AB#1", false},                   // '#' is not in the 82-character set
+      {"(01)" + gtin + "(21)12345678901234567890", true},
+      {"(01)" + gtin + "(21)123456789012345678901", false},
+      {"(01)" + gtin + "(30)12345678", true},
+      {"(01)" + gtin + "(30)123456789", false},
+      {"(01)" + gtin + "(30)12A", false},
+      {"(01)" + gtin + "(3103)040000", true},
+      {"(01)" + gtin + "(3103)40000", false},  // five digits: the AI takes six
+      {"(01)" + gtin + "(3106)040000", false},  // six decimals: no such AI
+      {"(01)" + gtin + "(3202)012345", true},
+      {"(01)" + gtin + "(3922)123456789012345", true},
+      {"(01)" + gtin + "(3922)1234567890123456", false},
+      {"(01)" + gtin + "(3932)9783500", true},   // euro
+      {"(01)" + gtin + "(3932)9013500", true},   // New Taiwan dollar
+      {"(01)" + gtin + "(3932)0003500", false},  // no currency 000
+      {"(01)" + gtin + "(8010)4901234AB-12/3", true},
+      {"(01)" + gtin + "(8010)4901234ab", false},
+      {"(01)" + gtin + "(7007)2701012702", false},  // a date range of 6 + 6 digits
+      {"(01)" + gtin + "(7007)270101270215", true},
+      {"(414)" + WithCheckDigit("490123400001"), true},
+      {"(414)4901234000010", false},
+      {"(253)" + WithCheckDigit("490123400001") + "XY1", true},
+      {"(99)ANYTHING", true},
+      {"(23)123", false},  // no AI 23
+  };
+}
+
+TEST(Gs1AiTable, AgreesWithZintOnEveryRow) {
+  for (const Row& row : Rows()) {
+    std::string problem;
+    EXPECT_EQ(row.sound, ZintAccepts(row.text)) << "the row's own expectation, by zint: " << row.text;
+    EXPECT_EQ(ZintAccepts(row.text), WeAccept(row.text, &problem)) << row.text << ": " << problem;
+    if (!row.sound) {
+      EXPECT_FALSE(problem.empty()) << row.text;
+    }
+  }
+}
+
+// Every three-digit currency code of AI 3932 as zint's currency list has it, but for the codes
+// ISO 4217 gained after that list was made (926, the digital bolivar of 2021).
+TEST(Gs1AiTable, CurrencyCodesAgreeWithZint) {
+  const std::string gtin = WithCheckDigit("0451234567890");
+  for (int code = 0; code < 1000; ++code) {
+    if (code == 926) continue;
+    char digits[4];
+    std::snprintf(digits, sizeof digits, "%03d", code);
+    const std::string text = "(01)" + gtin + "(3932)" + digits + "100";
+    EXPECT_EQ(ZintAccepts(text), qm::IsIso4217Numeric(digits)) << digits;
+  }
+}
+
+// Every date of four years (two of them leap years), day 00 included, as zint reads AI 17.
+TEST(Gs1AiTable, DatesAgreeWithZint) {
+  const std::string gtin = WithCheckDigit("0451234567890");
+  for (int yy : {0, 27, 28, 99})
+    for (int mm = 0; mm <= 13; ++mm)
+      for (int dd = 0; dd <= 32; ++dd) {
+        char date[7];
+        std::snprintf(date, sizeof date, "%02d%02d%02d", yy, mm, dd);
+        EXPECT_EQ(ZintAccepts("(01)" + gtin + "(17)" + date), qm::IsGs1Date(date, true)) << date;
+      }
+}
+
+TEST(Gs1AiTable, ProblemNamesTheAiAndTheRule) {
+  std::string problem;
+  EXPECT_FALSE(WeAccept("(01)" + WithCheckDigit("0451234567890") + "(17)270229", &problem));
+  EXPECT_EQ("AI (17) 270229: not a real date (YYMMDD)", problem);
+  EXPECT_FALSE(WeAccept("(01)04512345678901", &problem));
+  EXPECT_EQ("AI (01) 04512345678901: check digit 1 is wrong, the right one is 6", problem);
+  std::vector<qm::Gs1Element> elements;
+  // The symbol's own form: AIs run together, a separator after a variable-length value.
+  ASSERT_TRUE(qm::CheckGs1ElementString("0104512345678906" "10AB12\x1D" "17270228", &elements, &problem)) << problem;
+  ASSERT_EQ(3u, elements.size());
+  EXPECT_EQ("10", elements[1].ai);
+  EXPECT_EQ("AB12", elements[1].value);
+  EXPECT_EQ("270228", elements[2].value);
+}
+
+}  // namespace
