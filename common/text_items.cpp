@@ -104,4 +104,6 @@ std::string Utf8FromShiftJis(const char* bytes, size_t length, bool yen_for_back
   return pm::EncodeUtf8(text);
 }
 
+std::string ShiftJisFromUtf8(const std::string& utf8) { return pm::EncodeCodePage932(pm::DecodeUtf8(utf8)); }
+
 }  // namespace qm

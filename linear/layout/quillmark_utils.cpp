@@ -436,6 +436,9 @@ void QuillmarkUtils::CreateSymbol(UIDRef* result, const UIDRef& parent, double x
     }
     return;
   }
+  // A text the check refuses is measured (its code comes with the size its symbol would have) but
+  // never drawn: the symbol would scan as other data.
+  if (CheckDataText(r->type, r->params.barcode_text) != kQuillmarkValid) return;
   const UIDRef group = DrawSymbol(parent, x, y, r->params.barcode_text, r->params.option_text, r->type,
                                   r->barcode_toji, r->params);
   if (!group.IsNull() && scale != 1) HostScale(group, PMPoint(x, y), scale);

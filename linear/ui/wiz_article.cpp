@@ -8,56 +8,63 @@ namespace qm {
 
 namespace {
 
-// Prefix and item digits by the prefix length as typed. Up to six characters the article is a
-// JAN-8 (6 + 1) and the logistics number keeps a JAN-13 body of 11 + 1; seven gives 7 + 5, eight
-// or more 9 + 3.
-struct Split {
-  int prefix, item;
-};
-Split ArticleSplit(const char* prefix) {
-  const size_t typed = std::strlen(prefix);
-  return typed <= 6 ? Split{6, 1} : typed == 7 ? Split{7, 5} : Split{9, 3};
-}
-Split LogisticsSplit(const char* prefix) {
-  const size_t typed = std::strlen(prefix);
-  return typed <= 6 ? Split{11, 1} : typed == 7 ? Split{7, 5} : Split{9, 3};
-}
+// An article number: a JAN-8 of a six-digit prefix and one item digit, or a JAN-13 of a GS1
+// company prefix of 7 to 10 digits and the item reference that fills 12 digits.
+constexpr int kJan8Prefix = 6;
 
 }  // namespace
 
 WizardOutcome ComposeArticleCode(QuillmarkSettings& s) {
   WizardOutcome outcome{};
-  const Split split = ArticleSplit(s.WIZ_JAN_ART_MAKER);
-  const std::string prefix = NormalizeDigits(s.WIZ_JAN_ART_MAKER, split.prefix).text;
-  const std::string item = NormalizeDigits(s.WIZ_JAN_ART_ITEMCD, split.item).text;
-  const char check = GS1CheckDigit((prefix + item).c_str());
+  s.wizard_data_text[0] = s.wizard_option_text[0] = '\0';
+  const bool jan8 = AsciiFromFullWidth(s.WIZ_JAN_ART_MAKER).size() <= size_t(kJan8Prefix);
+  GtinFields f;
+  const bool ok = ReadGtinFields(outcome, "", "WIZ_JAN_ART_MAKER", s.WIZ_JAN_ART_MAKER, "WIZ_JAN_ART_ITEMCD",
+                                 s.WIZ_JAN_ART_ITEMCD, jan8 ? 7 : 12, &f, jan8 ? kJan8Prefix : 7);
+  SetDigitLabel(outcome, f.item_digits);
+  if (!ok) return outcome;
   // A frame option b stands after the digits as ":b"; the check digit is the encoder's.
   const int frame = s.WIZ_JAN_ART_BEARER_TYPE;
+  if (frame < 0 || frame > 6) {
+    Refuse(outcome, "WIZ_JAN_ART_BEARER_TYPE", "一覧の枠を選んで下さい", "choose a frame of the list");
+    return outcome;
+  }
   const std::string suffix = frame != 0 ? Format(":%d", frame) : "";
-  CopyTextField(s.wizard_data_text, (prefix + item + suffix).c_str());
+  CopyTextField(s.wizard_data_text, (f.prefix + f.item + suffix).c_str());
   CopyTextField(s.wizard_option_text, s.WIZ_JAN_ART_OPTION);
-  SetDigitLabel(outcome, split.item);
-  SetOutcomeText(outcome.result_text, (prefix + "-" + item + "-" + check + suffix).c_str());
+  SetOutcomeText(outcome.result_text, (f.prefix + "-" + f.item + "-" + f.check + suffix).c_str());
   outcome.can_place = true;
   return outcome;
 }
 
 WizardOutcome ComposeItfLogisticsCode(QuillmarkSettings& s) {
   WizardOutcome outcome{};
-  const Split split = LogisticsSplit(s.WIZ_ITF_LOC_MAKER);
-  const std::string prefix = NormalizeDigits(s.WIZ_ITF_LOC_MAKER, split.prefix).text;
-  const std::string item = NormalizeDigits(s.WIZ_ITF_LOC_ITEMCD, split.item).text;
-  const std::string number = Format("%1.1d", NonNegativeMod(s.WIZ_ITF_LOC_PACKAGE, 10)) + prefix + item;
+  s.wizard_data_text[0] = s.wizard_option_text[0] = '\0';
+  const std::string indicator = Format("%1.1d", NonNegativeMod(s.WIZ_ITF_LOC_PACKAGE, 10));
+  GtinFields f;
+  const bool ok = ReadGtinFields(outcome, indicator.c_str(), "WIZ_ITF_LOC_MAKER", s.WIZ_ITF_LOC_MAKER,
+                                 "WIZ_ITF_LOC_ITEMCD", s.WIZ_ITF_LOC_ITEMCD, 12, &f);
+  SetDigitLabel(outcome, f.item_digits);
+  if (!ok) return outcome;
+  const std::string number = indicator + f.prefix + f.item;
   std::string data = number;
-  std::string preview = number.substr(0, 1) + prefix + "-" + item + "-" + GS1CheckDigit(number.c_str());
+  std::string preview = indicator + f.prefix + "-" + f.item + "-" + f.check;
   if (s.WIZ_ITF_LOC_ADDON[0] != '\0') {
-    const std::string addon = NormalizeDigits(s.WIZ_ITF_LOC_ADDON, 5).text;
+    // Five digits, or six whose last is their check digit.
+    std::string addon;
+    if (!ReadDigitsField(outcome, "WIZ_ITF_LOC_ADDON", s.WIZ_ITF_LOC_ADDON, 5, 6, &addon)) return outcome;
+    const char check = GS1CheckDigit(addon.substr(0, 5).c_str());
+    if (addon.size() == 6 && addon[5] != check) {
+      Refuse(outcome, "WIZ_ITF_LOC_ADDON", "チェックデジット %c は誤りです（正しくは %c）",
+             "check digit %c is wrong, the right one is %c", addon[5], check);
+      return outcome;
+    }
+    addon.resize(5);
     data += "\\t" + addon;
-    preview += "   " + addon + "-" + GS1CheckDigit(addon.c_str());
+    preview += "   " + addon + "-" + check;
   }
   CopyTextField(s.wizard_data_text, data.c_str());
   CopyTextField(s.wizard_option_text, s.WIZ_ITF_LOC_OPTION);
-  SetDigitLabel(outcome, split.item);
   SetOutcomeText(outcome.result_text, preview.c_str());
   outcome.can_place = true;
   return outcome;

@@ -13,9 +13,6 @@ namespace {
 #define QM_EN_ZEI "\x89~+\x90\xC5)"                      // 円+税)
 constexpr const char kPriceLine[] = "\r" QM_TEIKA_HONTAI "%s" QM_EN_ZEI ":%d";
 constexpr const char kPublisherAndPriceLines[] = "\r%s\r" QM_TEIKA_HONTAI "%s" QM_EN_ZEI ":%d";
-// "※本体価格は0～99999円で指定して下さい。"
-constexpr const char* kPriceWarning =
-    "\x81\xA6\x96{\x91\xCC\x89\xBF\x8Ai\x82\xCD" "0\x81`99999\x89~\x82\xC5\x8Ew\x92\xE8\x82\xB5\x82\xC4\x89\xBA\x82\xB3\x82\xA2\x81" "B";
 #undef QM_TEIKA_HONTAI
 #undef QM_EN_ZEI
 
@@ -23,31 +20,53 @@ constexpr const char* kPriceWarning =
 constexpr int kPriceOnlyLayoutValue = 30;
 
 struct BookParts {
-  int group;           // registration group digit
-  char publisher[8];   // 2..7 digits
-  Digits title;        // 8 - publisher digits
+  int group;              // registration group digit
+  std::string publisher;  // 2..7 digits
+  std::string title;      // 8 - publisher digits
   int reader, form, subject;
   int price;
 };
 
-// The publisher code takes at most 7 digits and at least 2; the title code fills the rest of the
-// eight digits after the group.
-BookParts ReadBookParts(const QuillmarkSettings& s) {
-  BookParts p{};
-  p.group = NonNegativeMod(s.WIZ_JAN_ISBN_COUNTRY, 10);
-  const Digits corp = NormalizeDigits(s.WIZ_JAN_ISBN_CORP, 0);
-  const int corp_digits = static_cast<int>(std::strlen(corp.text));
-  const int publisher_digits = corp_digits > 7 ? 7 : corp_digits < 2 ? 2 : corp_digits;
-  CopyTextField(p.publisher, NormalizeDigits(corp.text, publisher_digits).text);
-  p.title = NormalizeDigits(s.WIZ_JAN_ISBN_TITLE_CD, 8 - publisher_digits);
-  p.reader = NonNegativeMod(s.WIZ_JAN_ISBN_C_READER, 10);
-  p.form = NonNegativeMod(s.WIZ_JAN_ISBN_C_PUBLISH, 10);
-  p.subject = NonNegativeMod(s.WIZ_JAN_ISBN_C_CLASS, 100);
-  p.price = s.WIZ_JAN_ISBN_PRICE;
-  return p;
+// The one-digit registration groups (the list's others stand for no group).
+bool IsOneDigitGroup(int group) { return group >= 0 && group <= 7 && group != 6; }
+
+// A drop-down's stored index within its list (an edited preferences file may hold another).
+bool InList(WizardOutcome& outcome, const char* field, int value, int count) {
+  if (value >= 0 && value < count) return true;
+  return Refuse(outcome, field, "一覧から選んで下さい（%d は一覧にありません）", "choose an entry of the list (%d is none)",
+                value);
 }
 
-std::string FirstRow(const BookParts& p) { return Format("978%d%s%s", p.group, p.publisher, p.title.text); }
+// The publisher code (2 to 7 digits) and the title code fill the eight digits after the group;
+// spaces and hyphens between digits are separators, as the ISBN is printed.
+bool ReadBookParts(WizardOutcome& outcome, const QuillmarkSettings& s, BookParts* p) {
+  if (!ReadDigitsField(outcome, "WIZ_JAN_ISBN_CORP", s.WIZ_JAN_ISBN_CORP, 2, 7, &p->publisher, true)) return false;
+  const int title_digits = 8 - static_cast<int>(p->publisher.size());
+  if (!ReadDigitsField(outcome, "WIZ_JAN_ISBN_TITLE_CD", s.WIZ_JAN_ISBN_TITLE_CD, 1, 8, &p->title, true)) return false;
+  if (static_cast<int>(p->title.size()) != title_digits)
+    return Refuse(outcome, "WIZ_JAN_ISBN_TITLE_CD",
+                  "出版者記号%1$zu桁には%2$d桁で入力して下さい（%3$zu桁です）",
+                  "takes %2$d digits with a publisher code of %1$zu (%3$zu typed)", p->publisher.size(), title_digits,
+                  p->title.size());
+  p->group = s.WIZ_JAN_ISBN_COUNTRY;
+  if (!IsOneDigitGroup(p->group))
+    return Refuse(outcome, "WIZ_JAN_ISBN_COUNTRY", "%d は1桁の登録グループではありません",
+                  "%d is no one-digit registration group of the book code", p->group);
+  p->reader = s.WIZ_JAN_ISBN_C_READER;
+  p->form = s.WIZ_JAN_ISBN_C_PUBLISH;
+  p->subject = s.WIZ_JAN_ISBN_C_CLASS;
+  p->price = s.WIZ_JAN_ISBN_PRICE;
+  if (!InList(outcome, "WIZ_JAN_ISBN_C_READER", p->reader, 10) || !InList(outcome, "WIZ_JAN_ISBN_C_PUBLISH", p->form, 10) ||
+      !InList(outcome, "WIZ_JAN_ISBN_C_CLASS", p->subject, 100))
+    return false;
+  // Five price digits: a larger price would put another price into the symbol.
+  if (p->price < 0 || p->price > kBookPriceLimit)
+    return Refuse(outcome, "WIZ_JAN_ISBN_PRICE", "0～%1$d円で入力して下さい（%2$d円です）", "takes 0 to %1$d yen (%2$d typed)",
+                  kBookPriceLimit, p->price);
+  return true;
+}
+
+std::string FirstRow(const BookParts& p) { return Format("978%d%s%s", p.group, p.publisher.c_str(), p.title.c_str()); }
 
 std::string SecondRow(const BookParts& p) {
   return Format("192%1.1d%1.1d%2.2d%5.5d", p.reader, p.form, p.subject, p.price);
@@ -62,7 +81,7 @@ std::string PriceText(int price) {
 // the yen sign by the Japanese font.
 std::string IsbnAndCCode(const QuillmarkSettings& s, const BookParts& p, char check) {
   const char* isbn = s.WIZ_JAN_ISBN_CD_TYPE == 0 ? "ISBN%d-%s-%s-%c" : "ISBN978-%d-%s-%s-%c";
-  return Format(isbn, p.group, p.publisher, p.title.text, check) +
+  return Format(isbn, p.group, p.publisher.c_str(), p.title.c_str(), check) +
          Format("\rC%1.1d%1.1d%2.2d \\%dE", p.reader, p.form, p.subject, p.price);
 }
 
@@ -94,14 +113,13 @@ char Isbn10CheckCharacter(const char* nine_digits) {
 
 WizardOutcome ComposeBookCode(QuillmarkSettings& s) {
   WizardOutcome outcome{};
-  const BookParts p = ReadBookParts(s);
-  SetDigitLabel(outcome, static_cast<int>(std::strlen(p.title.text)));
   s.wizard_data_text[0] = s.wizard_option_text[0] = '\0';
-  if (p.price < 0 || p.price > kBookPriceLimit) {
-    // Five price digits: a larger price would put another price into the symbol.
-    SetOutcomeText(outcome.warning_text, kPriceWarning);
-    return outcome;
-  }
+  BookParts p{};
+  const bool ok = ReadBookParts(outcome, s, &p);
+  // The label counts what the publisher code as typed leaves for the title code.
+  const int typed = static_cast<int>(p.publisher.size());
+  SetDigitLabel(outcome, 8 - (typed < 2 ? 2 : typed > 7 ? 7 : typed));
+  if (!ok) return outcome;
   const std::string first = FirstRow(p);
   const std::string option = IsbnAndCCode(s, p, IsbnCheck(s, first.c_str())) + Tail(s, p);
   CopyTextField(s.wizard_data_text, (first + "\\t" + SecondRow(p)).c_str());

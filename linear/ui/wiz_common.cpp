@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/text_field.h"
+#include "common/text_items.h"
 #include "linear/encode/symbol_helpers.h"
 
 namespace qm {
@@ -91,6 +92,114 @@ GtinPart ComposeGtinPart(int indicator, const char* prefix, const char* item) {
   part.item_digits = item_digits;
   part.check = GS1CheckDigit(Format("%d%s%s", part.indicator, part.company, part.item).c_str());
   return part;
+}
+
+}  // namespace qm
+
+namespace qm {
+
+namespace {
+
+constexpr unsigned char kFullWidthLead = 0x82, kSymbolLead = 0x81;
+
+// The character of `text` at `i` as UTF-8, for a message.
+std::string CharacterAt(const std::string& text, size_t i) {
+  const bool pair = IsShiftJisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
+  return Utf8FromShiftJis(text.c_str() + i, pair ? 2 : 1, false);
+}
+
+}  // namespace
+
+bool RefuseBoth(WizardOutcome& outcome, const char* field, const std::string& ja, const std::string& en) {
+  outcome.can_place = false;
+  outcome.refusal.field = field;
+  std::snprintf(outcome.refusal.ja, sizeof outcome.refusal.ja, "%s", ja.c_str());
+  std::snprintf(outcome.refusal.en, sizeof outcome.refusal.en, "%s", en.c_str());
+  return false;
+}
+
+bool Refuse(WizardOutcome& outcome, const char* field, const char* ja, const char* en, ...) {
+  va_list args;
+  va_start(args, en);
+  va_list again;
+  va_copy(again, args);
+  char ja_text[sizeof outcome.refusal.ja], en_text[sizeof outcome.refusal.en];
+  std::vsnprintf(ja_text, sizeof ja_text, ja, args);
+  std::vsnprintf(en_text, sizeof en_text, en, again);
+  va_end(again);
+  va_end(args);
+  return RefuseBoth(outcome, field, ja_text, en_text);
+}
+
+std::string AsciiFromFullWidth(const char* text) {
+  std::string out;
+  for (size_t i = 0; text != nullptr && text[i] != '\0'; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (!IsShiftJisLeadByte(c) || text[i + 1] == '\0') {
+      out += text[i];
+      continue;
+    }
+    const unsigned char t = static_cast<unsigned char>(text[i + 1]);
+    if (c == kFullWidthLead && t >= 0x4F && t <= 0x58) out += char('0' + (t - 0x4F));
+    else if (c == kFullWidthLead && t >= 0x60 && t <= 0x79) out += char('A' + (t - 0x60));
+    else if (c == kFullWidthLead && t >= 0x81 && t <= 0x9A) out += char('a' + (t - 0x81));
+    else if (c == kSymbolLead && t == 0x40) out += ' ';
+    else if (c == kSymbolLead && (t == 0x7C || t == 0x5D)) out += '-';  // full-width hyphen-minus, hyphen
+    else out.append(text + i, 2);
+    ++i;
+  }
+  return out;
+}
+
+bool ReadDigitsField(WizardOutcome& outcome, const char* field, const char* text, int min, int max,
+                     std::string* digits, bool separators) {
+  const std::string typed = AsciiFromFullWidth(text);
+  digits->clear();
+  for (size_t i = 0; i < typed.size(); ++i) {
+    const char c = typed[i];
+    if (c >= '0' && c <= '9') {
+      *digits += c;
+    } else if (separators && (c == ' ' || c == '-')) {
+      continue;
+    } else {
+      const std::string bad = CharacterAt(typed, i);
+      return Refuse(outcome, field, "数字だけで入力して下さい（「%s」は数字ではありません）",
+                    "takes digits only ('%s' is not a digit)", bad.c_str());
+    }
+  }
+  const int n = static_cast<int>(digits->size());
+  if (n == 0) return Refuse(outcome, field, "入力して下さい", "is empty");
+  if (n >= min && n <= max) return true;
+  if (min == max) return Refuse(outcome, field, "%d桁で入力して下さい（%d桁です）", "takes %d digits (%d typed)", min, n);
+  return Refuse(outcome, field, "%d～%d桁で入力して下さい（%d桁です）", "takes %d to %d digits (%d typed)", min, max, n);
+}
+
+bool ReadGtinFields(WizardOutcome& outcome, const char* lead, const char* prefix_field, const char* prefix,
+                    const char* item_field, const char* item, int body, GtinFields* out, int min_prefix) {
+  constexpr int kMaxPrefix = 10;
+  // The label counts what a prefix of the typed length leaves, within the lengths issued.
+  const int typed = static_cast<int>(AsciiFromFullWidth(prefix).size());
+  out->item_digits = body - (typed < min_prefix ? min_prefix : typed > kMaxPrefix ? kMaxPrefix : typed);
+  if (!ReadDigitsField(outcome, prefix_field, prefix, min_prefix, kMaxPrefix, &out->prefix)) return false;
+  out->item_digits = body - static_cast<int>(out->prefix.size());
+  const int need = out->item_digits;
+  if (!ReadDigitsField(outcome, item_field, item, 1, 99, &out->item)) return false;
+  const size_t n = out->item.size();
+  if (n != size_t(need) && n != size_t(need) + 1)
+    return Refuse(outcome, item_field,
+                  "%1$d桁の会社コードでは%2$d桁で入力して下さい（チェックデジットを付けて%3$d桁も可。%4$zu桁です）",
+                  "takes %2$d digits with a company prefix of %1$d (or %3$d with its check digit; %4$zu typed)",
+                  body - need, need, need + 1, n);
+  const std::string number = std::string(lead) + out->prefix + out->item.substr(0, size_t(need));
+  out->check = GS1CheckDigit(number.c_str());
+  if (static_cast<int>(out->item.size()) == need + 1) {
+    const char typed_check = out->item.back();
+    out->item.pop_back();
+    if (typed_check != out->check)
+      return Refuse(outcome, item_field, "チェックデジット %c は誤りです（正しくは %c）",
+                    "check digit %c is wrong, the right one is %c", typed_check, out->check);
+  }
+  return true;
 }
 
 }  // namespace qm

@@ -11,13 +11,51 @@
 
 namespace qm {
 
+// An input OK refuses: its settings field (the widget's name) and the rule it breaks, in both
+// languages (UTF-8). The dialog shows "<the field's label>: <rule>" in its own language.
+struct WizardRefusal {
+  const char* field;  // nullptr: nothing refused
+  char ja[240];
+  char en[240];
+};
+
 struct WizardOutcome {
   int item_digits;          // digits of the item or title code; 0 when the wizard has no such label
   char digit_label[16];     // item_digits as "%d桁", empty when item_digits is 0
   char result_text[256];    // text of the read-only result widget
   char warning_text[256];   // text of the warning widget; empty when there is nothing to warn about
   bool can_place;           // false: the inputs give no sound symbol, `wizard_data_text` is empty
+  WizardRefusal refusal;    // why, when an input breaks its rule
 };
+
+// Refuses `field` with the rule in both languages (printf formats, UTF-8, both reading the same
+// arguments: one may take them in another order by position, "%2$d"); the outcome places
+// nothing. Returns false, so that a check can end with `return Refuse(...)`.
+bool Refuse(WizardOutcome& outcome, const char* field, const char* ja, const char* en, ...)
+    __attribute__((format(printf, 4, 5)));
+bool RefuseBoth(WizardOutcome& outcome, const char* field, const std::string& ja, const std::string& en);
+
+// What a Japanese input method gives, as the plain characters it stands for: full-width digits,
+// letters, space and hyphen-minus (code page 932) become ASCII; everything else stays.
+std::string AsciiFromFullWidth(const char* text);
+
+// A field of digits: the text as typed (full-width digits taken as digits; with `separators`,
+// spaces and hyphens dropped, as the standard prints them between the parts), all digits and
+// min..max of them, else refused naming the rule. Writes the digits to `*digits`.
+bool ReadDigitsField(WizardOutcome& outcome, const char* field, const char* text, int min, int max,
+                     std::string* digits, bool separators = false);
+
+// The GS1 company prefix (7 to 10 digits; `min_prefix` lower for the JAN-8 prefix of 6) and the
+// item reference that fills `body` digits with it (a GTIN-13 body has 12, an SSCC's 16 after its
+// extension digit), optionally followed by its check digit, which must be right. `lead` is what
+// stands before the prefix in the number (indicator or extension digit, or nothing).
+struct GtinFields {
+  std::string prefix, item;
+  char check;      // over lead, prefix and item
+  int item_digits;  // what the prefix leaves for the item reference
+};
+bool ReadGtinFields(WizardOutcome& outcome, const char* lead, const char* prefix_field, const char* prefix,
+                    const char* item_field, const char* item, int body, GtinFields* out, int min_prefix = 7);
 
 // A number box: the text cut to `max_chars` characters and read by the C atoi rules (leading
 // blanks, a sign, digits; no number reads as 0). A value beyond the int range stops at its limit.

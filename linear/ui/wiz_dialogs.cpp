@@ -9,6 +9,7 @@
 
 #include "common/record_fields.h"
 #include "common/text_field.h"
+#include "common/text_items.h"
 #include "linear/ui/quillmark_ids.h"
 #include "linear/ui/quillmark_resources.h"
 #include "linear/ui/wiz_article.h"
@@ -95,6 +96,34 @@ void ReadWidget(const CDialogAccess& d, const WizardWidget& w, QuillmarkSettings
       break;
     default: break;
   }
+}
+
+// ---- refusals ----
+
+// A number box (a price) holds a whole number as typed: digits only, full-width ones taken as
+// digits; an empty box or a letter is refused, never read as 0.
+WizardOutcome NumberBoxesHoldNumbers(const CDialogAccess& d, const QuillmarkWizardDialog& table) {
+  WizardOutcome outcome{};
+  constexpr int kMaxNumberDigits = 9;  // what an int field holds
+  for (int i = 0; i < table.count; ++i) {
+    const WizardWidget& w = table.widgets[i];
+    if (w.kind != WizardWidgetKind::kEdit || w.field_kind == WizardFieldKind::kText) continue;
+    std::string digits;
+    if (!ReadDigitsField(outcome, w.field, d.GetTextControlData(IdOf(w)).c_str(), 1, kMaxNumberDigits, &digits))
+      return outcome;
+  }
+  return outcome;
+}
+
+// The refused field's label and the rule, in the dialog's language, in the warning widget.
+void ShowRefusal(const CDialogAccess& d, const QuillmarkWizardDialog& table, WizardOutcome& outcome) {
+  const bool japanese = d.GetDialog() == nullptr || d.GetDialog()->GetLocale() == UiLocale::kJapanese;
+  const WizardWidget* w = FindByField(table, outcome.refusal.field);
+  const std::string label = w == nullptr ? "" : japanese ? w->ja : w->en;
+  const std::string rule = japanese ? outcome.refusal.ja : outcome.refusal.en;
+  const std::string message = label.empty() ? rule : label + ": " + rule;
+  SetOutcomeText(outcome.warning_text, ShiftJisFromUtf8(message).c_str());
+  outcome.can_place = false;
 }
 
 // ---- the magazine's inputs by kind digit and form ----
@@ -228,7 +257,15 @@ void ReadWizardWidgets(const CDialogAccess& dialog, const QuillmarkWizardDialog&
 WizardOutcome RecomposeWizard(CDialogAccess& dialog, const WizardBehaviour& wizard, QuillmarkSettings& s) {
   const QuillmarkWizardDialog& table = *wizard.dialog;
   ReadWizardWidgets(dialog, table, s);
-  const WizardOutcome outcome = wizard.compose(s);
+  WizardOutcome outcome = wizard.compose(s);
+  // A number box that holds no number is refused before what the composition made of it.
+  if (const WizardOutcome numbers = NumberBoxesHoldNumbers(dialog, table); numbers.refusal.field != nullptr)
+    outcome.refusal = numbers.refusal;
+  if (outcome.refusal.field != nullptr) {
+    ShowRefusal(dialog, table, outcome);
+    s.wizard_data_text[0] = s.wizard_option_text[0] = '\0';
+    outcome.result_text[0] = '\0';
+  }
   if (const WizardWidget* label = FindByKind(table, WizardWidgetKind::kDigitLabel)) {
     if (dialog.GetTextControlData(IdOf(*label)) != outcome.digit_label)
       dialog.SetTextControlData(IdOf(*label), outcome.digit_label);

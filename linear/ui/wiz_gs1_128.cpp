@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "common/text_field.h"
+#include "common/text_items.h"
+#include "linear/encode/gs1_ai.h"
 
 namespace qm {
 
@@ -30,6 +32,9 @@ bool AllDigits(const char* text) {
 
 bool IsOdd(size_t n) { return n % 2 == 1; }
 
+constexpr int kMaxLotCharacters = 20;       // AI 10 and AI 21
+constexpr size_t kGs1_128MaxData = 48;      // data characters of one GS1-128 symbol
+
 // One character in set B, escaped where the manual form would read it otherwise.
 void AppendSetB(std::string& out, char c) {
   if (c == '[' || c == '\\') {
@@ -54,29 +59,31 @@ struct MedicalParts {
   bool head_in_set_b = false;
 };
 
-void AddExpiry(const QuillmarkSettings& s, MedicalParts& p) {
-  if (s.WIZ_EAN_MEDICAL_VALIDITY[0] == '\0') return;
-  const Digits date = NormalizeDigits(s.WIZ_EAN_MEDICAL_VALIDITY, 6);
-  p.encoded += std::string("17") + date.text;
-  p.printed += std::string("(17)") + date.text;
+// The medical wizard's optional elements as checked: empty when not encoded.
+struct MedicalInputs {
+  std::string expiry, quantity, lot, serial;
+};
+
+void AddExpiry(const MedicalInputs& in, MedicalParts& p) {
+  if (in.expiry.empty()) return;
+  p.encoded += "17" + in.expiry;
+  p.printed += "(17)" + in.expiry;
 }
 
 // AI 30 has a variable length: FNC1 ends it when a lot or serial follows. An odd part is paired up
 // by the head's leading "0" in set B.
-void AddQuantity(const QuillmarkSettings& s, MedicalParts& p) {
-  if (s.WIZ_EAN_MEDICAL_PARTS[0] == '\0') return;
-  Digits quantity = NormalizeDigits(s.WIZ_EAN_MEDICAL_PARTS, 0);
-  if (quantity.text[0] == '\0') CopyTextField(quantity.text, "0");
-  const std::string part = std::string("30") + quantity.text;
+void AddQuantity(const MedicalInputs& in, MedicalParts& p) {
+  if (in.quantity.empty()) return;
+  const std::string part = "30" + in.quantity;
   p.head_in_set_b = IsOdd(part.size());
   p.encoded += part;
-  if (s.WIZ_EAN_MEDICAL_LOT[0] != '\0' || s.WIZ_EAN_MEDICAL_SERIAL[0] != '\0') p.encoded += "[F1]";
-  p.printed += std::string("(30)") + quantity.text;
+  if (!in.lot.empty() || !in.serial.empty()) p.encoded += "[F1]";
+  p.printed += "(30)" + in.quantity;
 }
 
 // The lot starts in set C: an odd digit count puts the AI's "1" alone in set B.
-void AddLot(const QuillmarkSettings& s, MedicalParts& p) {
-  const char* lot = s.WIZ_EAN_MEDICAL_LOT;
+void AddLot(const MedicalInputs& in, MedicalParts& p) {
+  const char* lot = in.lot.c_str();
   if (lot[0] == '\0') return;
   if (!AllDigits(lot))
     p.encoded += CodeSetPass(std::string("10") + lot, &p.set);
@@ -84,14 +91,14 @@ void AddLot(const QuillmarkSettings& s, MedicalParts& p) {
     p.encoded += std::string("[CB]1[CC]0") + lot;
   else
     p.encoded += std::string("10") + lot;
-  if (s.WIZ_EAN_MEDICAL_SERIAL[0] != '\0') p.encoded += "[F1]";
+  if (!in.serial.empty()) p.encoded += "[F1]";
   p.printed += std::string("(10)") + lot;
 }
 
 // A numeric serial pairs up from whichever set the lot left: one AI digit goes in set B when the
 // count is odd.
-void AddSerial(const QuillmarkSettings& s, MedicalParts& p) {
-  const char* serial = s.WIZ_EAN_MEDICAL_SERIAL;
+void AddSerial(const MedicalInputs& in, MedicalParts& p) {
+  const char* serial = in.serial.c_str();
   if (serial[0] == '\0') return;
   if (!AllDigits(serial)) {
     p.encoded += CodeSetPass(std::string("21") + serial, &p.set);
@@ -106,13 +113,58 @@ void AddSerial(const QuillmarkSettings& s, MedicalParts& p) {
 
 // The head: FNC1 and AI 01 with its 14 digits, then the parts. In the set-B form the leading "0"
 // shifts the pairing so that everything up to the end of AI 30 pairs up in set C.
-std::string GtinDigits(const GtinPart& g) {
-  return Format("%1.1d%s%s%c", g.indicator, g.company, g.item, g.check);
+std::string MedicalEncoded(const std::string& gtin, const MedicalParts& p) {
+  return (p.head_in_set_b ? "[CB][F1]0[CC]1" : "[CC][F1]01") + gtin + p.encoded;
 }
-std::string MedicalEncoded(const GtinPart& g, const MedicalParts& p) {
-  return (p.head_in_set_b ? "[CB][F1]0[CC]1" : "[CC][F1]01") + GtinDigits(g) + p.encoded;
+std::string MedicalPrinted(const std::string& gtin, const MedicalParts& p) { return "(01)" + gtin + p.printed; }
+
+// A lot or serial number: at most 20 characters of the GS1 82-character set, as typed (full-width
+// letters and digits taken as ASCII).
+bool ReadGs1Text(WizardOutcome& outcome, const char* field, const char* text, const char* ai, std::string* out) {
+  *out = AsciiFromFullWidth(text);
+  if (out->empty()) return true;
+  for (size_t i = 0; i < out->size(); ++i) {
+    const std::string one(1, (*out)[i]);
+    if (Gs1ValueProblem(ai, one).empty()) continue;
+    const bool pair = IsShiftJisLeadByte(static_cast<unsigned char>((*out)[i])) && i + 1 < out->size();
+    const std::string shown = Utf8FromShiftJis(out->c_str() + i, pair ? 2 : 1, false);
+    return Refuse(outcome, field, "「%s」は使えません（GS1の82文字セットの文字で入力して下さい）",
+                  "'%s' is not in the GS1 82-character set", shown.c_str());
+  }
+  if (!Gs1ValueProblem(ai, *out).empty())
+    return Refuse(outcome, field, "%1$d文字以内で入力して下さい（%2$zu文字です）",
+                  "takes at most %1$d characters (%2$zu typed)", kMaxLotCharacters, out->size());
+  return true;
 }
-std::string MedicalPrinted(const GtinPart& g, const MedicalParts& p) { return "(01)" + GtinDigits(g) + p.printed; }
+
+// The optional elements, each to its AI: expiry a real date YYMMDD (day 00 for a month alone),
+// quantity up to 8 digits, lot and serial number up to 20 characters.
+bool ReadMedicalInputs(WizardOutcome& outcome, const QuillmarkSettings& s, MedicalInputs* in) {
+  if (s.WIZ_EAN_MEDICAL_VALIDITY[0] != '\0') {
+    if (!ReadDigitsField(outcome, "WIZ_EAN_MEDICAL_VALIDITY", s.WIZ_EAN_MEDICAL_VALIDITY, 6, 6, &in->expiry))
+      return false;
+    if (!IsGs1Date(in->expiry, true))
+      return Refuse(outcome, "WIZ_EAN_MEDICAL_VALIDITY",
+                    "%s は実在する日付ではありません（YYMMDD、日が無ければ00）",
+                    "%s is not a real date (YYMMDD, day 00 for a month alone)", in->expiry.c_str());
+  }
+  if (s.WIZ_EAN_MEDICAL_PARTS[0] != '\0' &&
+      !ReadDigitsField(outcome, "WIZ_EAN_MEDICAL_PARTS", s.WIZ_EAN_MEDICAL_PARTS, 1, 8, &in->quantity))
+    return false;
+  return ReadGs1Text(outcome, "WIZ_EAN_MEDICAL_LOT", s.WIZ_EAN_MEDICAL_LOT, "10", &in->lot) &&
+         ReadGs1Text(outcome, "WIZ_EAN_MEDICAL_SERIAL", s.WIZ_EAN_MEDICAL_SERIAL, "21", &in->serial);
+}
+
+// Data characters of the element strings as GS1-128 carries them: AIs and values, and a
+// separator after each variable-length value that another follows.
+size_t Gs1_128DataCharacters(const MedicalInputs& in) {
+  size_t n = 16;
+  if (!in.expiry.empty()) n += 8;
+  if (!in.quantity.empty()) n += 2 + in.quantity.size() + (!in.lot.empty() || !in.serial.empty() ? 1 : 0);
+  if (!in.lot.empty()) n += 2 + in.lot.size() + (!in.serial.empty() ? 1 : 0);
+  if (!in.serial.empty()) n += 2 + in.serial.size();
+  return n;
+}
 
 }  // namespace
 
@@ -157,14 +209,16 @@ bool HasDigitOutsideSetC(const std::string& encoded) {
 
 WizardOutcome ComposeSscc(QuillmarkSettings& s) {
   WizardOutcome outcome{};
-  const int extension = NonNegativeMod(s.WIZ_EAN_SSCC_PACKAGE, 10);
-  const Digits prefix = NormalizeDigits(s.WIZ_EAN_SSCC_MAKER, 7);
-  const Digits serial = NormalizeDigits(s.WIZ_EAN_SSCC_CONTAINER, 9);
-  const std::string body = Format("%1.1d%s%s", extension, prefix.text, serial.text);
-  const char check = GS1CheckDigit(body.c_str());
+  const std::string extension = Format("%1.1d", NonNegativeMod(s.WIZ_EAN_SSCC_PACKAGE, 10));
+  // Extension digit, company prefix and serial reference make 17 digits, then the check digit.
+  GtinFields f;
+  if (!ReadGtinFields(outcome, extension.c_str(), "WIZ_EAN_SSCC_MAKER", s.WIZ_EAN_SSCC_MAKER, "WIZ_EAN_SSCC_CONTAINER",
+                      s.WIZ_EAN_SSCC_CONTAINER, 16, &f))
+    return outcome;
   // FNC1 and AI 00 in set C; the printed line spaces the parts apart.
-  const std::string data = Format("[CC][F1]00%s%c\\t(00) %1.1d %s %s %c", body.c_str(), check, extension,
-                                  prefix.text, serial.text, check);
+  const std::string body = extension + f.prefix + f.item;
+  const std::string data = Format("[CC][F1]00%s%c\\t(00) %s %s %s %c", body.c_str(), f.check, extension.c_str(),
+                                  f.prefix.c_str(), f.item.c_str(), f.check);
   CopyTextField(s.wizard_data_text, data.c_str());
   CopyTextField(s.wizard_option_text, s.WIZ_EAN_SSCC_OPTION);
   SetOutcomeText(outcome.result_text, data.c_str());
@@ -174,16 +228,29 @@ WizardOutcome ComposeSscc(QuillmarkSettings& s) {
 
 WizardOutcome ComposeMedical(QuillmarkSettings& s) {
   WizardOutcome outcome{};
-  const GtinPart gtin = ComposeGtinPart(s.WIZ_EAN_MEDICAL_PACKAGE, s.WIZ_EAN_MEDICAL_MAKER, s.WIZ_EAN_MEDICAL_ITEMCD);
-  SetDigitLabel(outcome, gtin.item_digits);
+  s.wizard_data_text[0] = s.wizard_option_text[0] = '\0';
+  const std::string indicator = Format("%1.1d", NonNegativeMod(s.WIZ_EAN_MEDICAL_PACKAGE, 10));
+  GtinFields f;
+  const bool gtin_ok = ReadGtinFields(outcome, indicator.c_str(), "WIZ_EAN_MEDICAL_MAKER", s.WIZ_EAN_MEDICAL_MAKER,
+                                      "WIZ_EAN_MEDICAL_ITEMCD", s.WIZ_EAN_MEDICAL_ITEMCD, 12, &f);
+  SetDigitLabel(outcome, f.item_digits);
+  MedicalInputs in;
+  if (!gtin_ok || !ReadMedicalInputs(outcome, s, &in)) return outcome;
+  if (const size_t n = Gs1_128DataCharacters(in); n > kGs1_128MaxData) {
+    const char* field = !in.serial.empty() ? "WIZ_EAN_MEDICAL_SERIAL" : !in.lot.empty() ? "WIZ_EAN_MEDICAL_LOT"
+                                                                                        : "WIZ_EAN_MEDICAL_PARTS";
+    Refuse(outcome, field, "GS1-128のデータは%1$zu文字までです（%2$zu文字になります）",
+           "a GS1-128 symbol takes at most %1$zu data characters (%2$zu with this)", kGs1_128MaxData, n);
+    return outcome;
+  }
+  const std::string gtin = indicator + f.prefix + f.item + f.check;
   MedicalParts parts;
-  AddExpiry(s, parts);
-  AddQuantity(s, parts);
-  AddLot(s, parts);
-  AddSerial(s, parts);
+  AddExpiry(in, parts);
+  AddQuantity(in, parts);
+  AddLot(in, parts);
+  AddSerial(in, parts);
   const std::string encoded = MedicalEncoded(gtin, parts);
   const std::string data = encoded + "\\t" + MedicalPrinted(gtin, parts);
-  s.wizard_data_text[0] = s.wizard_option_text[0] = '\0';
   if (data.size() >= sizeof s.wizard_data_text) {
     // Cut, the data text would lose its printed line or, worse, part of the encoded data.
     SetOutcomeText(outcome.warning_text, kDataTooLong);

@@ -276,12 +276,12 @@ constexpr CurrencyEntry kCurrencies[] = {
     {"156", "人民元 (CNY)", "Chinese yuan (CNY)"}, {"170", "コロンビア・ペソ (COP)", "Colombian peso (COP)"},
     {"682", "サウジ・リヤル (SAR)", "Saudi riyal (SAR)"}, {"702", "シンガポール・ドル (SGD)", "Singapore dollar (SGD)"},
     {"756", "スイス・フラン (CHF)", "Swiss franc (CHF)"}, {"752", "スウェーデン・クローナ (SEK)", "Swedish krona (SEK)"},
-    {"764", "タイ・バーツ (THB)", "Thai baht (THB)"}, {"158", "台湾ドル (TWD)", "New Taiwan dollar (TWD)"},
+    {"764", "タイ・バーツ (THB)", "Thai baht (THB)"}, {"901", "台湾ドル (TWD)", "New Taiwan dollar (TWD)"},
     {"152", "チリ・ペソ (CLP)", "Chilean peso (CLP)"}, {"208", "デンマーク・クローネ (DKK)", "Danish krone (DKK)"},
     {"949", "トルコ・リラ (TRY)", "Turkish lira (TRY)"}, {"392", "日本円 (JPY)", "Japanese yen (JPY)"},
     {"554", "ニュージーランド・ドル (NZD)", "New Zealand dollar (NZD)"}, {"578", "ノルウェー・クローネ (NOK)", "Norwegian krone (NOK)"},
     {"600", "パラグアイ・グアラニー (PYG)", "Paraguayan guarani (PYG)"}, {"608", "フィリピン・ペソ (PHP)", "Philippine peso (PHP)"},
-    {"986", "ブラジル・レアル (BRL)", "Brazilian real (BRL)"}, {"862", "ベネズエラ・ボリバル (VEB)", "Venezuelan bolivar (VEB)"},
+    {"986", "ブラジル・レアル (BRL)", "Brazilian real (BRL)"}, {"928", "ベネズエラ・ボリバル (VES)", "Venezuelan bolivar (VES)"},
     {"604", "ペルー・ソル (PEN)", "Peruvian sol (PEN)"}, {"344", "香港ドル (HKD)", "Hong Kong dollar (HKD)"},
     {"458", "マレーシア・リンギット (MYR)", "Malaysian ringgit (MYR)"}, {"710", "南アフリカ・ランド (ZAR)", "South African rand (ZAR)"},
     {"484", "メキシコ・ペソ (MXN)", "Mexican peso (MXN)"}, {"784", "UAEディルハム (AED)", "UAE dirham (AED)"},
@@ -365,6 +365,7 @@ constexpr WizardWidget kMagazineWidgets[] = {
     QM_LIST(20, WIZ_JAN_MAG_TOJI, kBindings, "綴じ方向", "Binding"),
     QM_LIST(22, WIZ_JAN_MAG_ALIGN, kLineAlignments, "文字の揃え", "Line alignment"),
     QM_SHOW(24, WizardWidgetKind::kResultText, "印字される文字", "Printed text"),
+    QM_SHOW(25, WizardWidgetKind::kWarningText, "", ""),
 };
 
 constexpr WizardWidget kArticleWidgets[] = {
@@ -374,6 +375,7 @@ constexpr WizardWidget kArticleWidgets[] = {
     QM_LIST(11, WIZ_JAN_ART_BEARER_TYPE, kJanFrames, "枠", "Frame"),
     QM_EDIT(13, WIZ_JAN_ART_OPTION, 255, "オプション文字", "Option text"),
     QM_SHOW(14, WizardWidgetKind::kResultText, "JANコード", "JAN code"),
+    QM_SHOW(15, WizardWidgetKind::kWarningText, "", ""),
 };
 
 constexpr WizardWidget kLogisticsWidgets[] = {
@@ -384,6 +386,7 @@ constexpr WizardWidget kLogisticsWidgets[] = {
     QM_EDIT(13, WIZ_ITF_LOC_ADDON, 15, "アドオンコード (5桁、空欄でなし)", "Add-on (5 digits, empty for none)"),
     QM_EDIT(15, WIZ_ITF_LOC_OPTION, 255, "オプション文字", "Option text"),
     QM_SHOW(16, WizardWidgetKind::kResultText, "物流商品コード", "Logistics number"),
+    QM_SHOW(17, WizardWidgetKind::kWarningText, "", ""),
 };
 
 constexpr WizardWidget kSsccWidgets[] = {
@@ -392,6 +395,7 @@ constexpr WizardWidget kSsccWidgets[] = {
     QM_EDIT(11, WIZ_EAN_SSCC_CONTAINER, 15, "シリアル番号", "Serial reference"),
     QM_EDIT(14, WIZ_EAN_SSCC_OPTION, 255, "オプション文字", "Option text"),
     QM_SHOW(15, WizardWidgetKind::kResultText, "データ", "Data"),
+    QM_SHOW(16, WizardWidgetKind::kWarningText, "", ""),
 };
 
 constexpr WizardWidget kMedicalWidgets[] = {
@@ -416,6 +420,7 @@ constexpr WizardWidget kDataBarGtinWidgets[] = {
     QM_SHOW(14, WizardWidgetKind::kDigitLabel, "商品アイテムコードの桁数", "Item reference digits"),
     QM_EDIT(16, WIZ_RSS_EAN_GTIN_OPTION, 255, "オプション文字", "Option text"),
     QM_SHOW(17, WizardWidgetKind::kResultText, "データ", "Data"),
+    QM_SHOW(18, WizardWidgetKind::kWarningText, "", ""),
 };
 
 constexpr WizardWidget kDataBarPriceWidgets[] = {
@@ -428,6 +433,7 @@ constexpr WizardWidget kDataBarPriceWidgets[] = {
     QM_LIST(19, WIZ_RSS_EAN_GTIN_PRICE_DECIMALPT, kPriceDecimals, "小数点以下の桁数", "Decimals"),
     QM_EDIT(21, WIZ_RSS_EAN_GTIN_PRICE_OPTION, 255, "オプション文字", "Option text"),
     QM_SHOW(22, WizardWidgetKind::kResultText, "データ", "Data"),
+    QM_SHOW(23, WizardWidgetKind::kWarningText, "", ""),
 };
 
 constexpr WizardWidget kDataBarWeightWidgets[] = {
@@ -440,6 +446,7 @@ constexpr WizardWidget kDataBarWeightWidgets[] = {
     QM_RADIO(19, WIZ_RSS_EAN_GTIN_WEIGHT_WEIGHT_TYPE, 2, "ポンド (小数3桁)", "lb, 3 decimals"),
     QM_EDIT(21, WIZ_RSS_EAN_GTIN_WEIGHT_OPTION, 255, "オプション文字", "Option text"),
     QM_SHOW(22, WizardWidgetKind::kResultText, "データ", "Data"),
+    QM_SHOW(23, WizardWidgetKind::kWarningText, "", ""),
 };
 
 constexpr WizardWidget kDataBarWeightDateWidgets[] = {
@@ -454,6 +461,7 @@ constexpr WizardWidget kDataBarWeightDateWidgets[] = {
     QM_LIST(24, WIZ_RSS_EAN_GTIN_WEIGHT_DATE_DECIMALPT, kWeightDecimals, "小数点以下の桁数", "Decimals"),
     QM_EDIT(26, WIZ_RSS_EAN_GTIN_WEIGHT_DATE_OPTION, 255, "オプション文字", "Option text"),
     QM_SHOW(27, WizardWidgetKind::kResultText, "データ", "Data"),
+    QM_SHOW(28, WizardWidgetKind::kWarningText, "", ""),
 };
 
 #undef QM_BIND

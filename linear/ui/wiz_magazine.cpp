@@ -11,32 +11,52 @@ namespace {
 // Kind digits 0..3 are issued by month (flag and month digits), 4..9 by a three-digit number.
 bool IssuedByMonth(int kind) { return kind < 4; }
 
-// The issue digits after kind and title: flag and month, or the number.
-std::string Issue(const QuillmarkSettings& s, int kind) {
-  if (!IssuedByMonth(kind)) return NormalizeDigits(s.WIZ_JAN_MAG_NUMBER, 3).text;
-  return std::string(NormalizeDigits(s.WIZ_JAN_MAG_FLAG, 1).text) + NormalizeDigits(s.WIZ_JAN_MAG_MONTH, 2).text;
+constexpr int kMaxMagazinePrice = 9999;
+
+// Each digit part as typed, of exactly its length.
+struct MagazineParts {
+  std::string title, issue, year;
+};
+
+// Title code, then the issue digits: flag and month, or the number; the year digit in the JAN form.
+bool ReadMagazineParts(WizardOutcome& outcome, const QuillmarkSettings& s, int kind, MagazineParts* p) {
+  if (!ReadDigitsField(outcome, "WIZ_JAN_MAG_TITLE_CD", s.WIZ_JAN_MAG_TITLE_CD, 3, 3, &p->title)) return false;
+  if (IssuedByMonth(kind)) {
+    std::string flag, month;
+    if (!ReadDigitsField(outcome, "WIZ_JAN_MAG_FLAG", s.WIZ_JAN_MAG_FLAG, 1, 1, &flag) ||
+        !ReadDigitsField(outcome, "WIZ_JAN_MAG_MONTH", s.WIZ_JAN_MAG_MONTH, 2, 2, &month))
+      return false;
+    p->issue = flag + month;
+  } else if (!ReadDigitsField(outcome, "WIZ_JAN_MAG_NUMBER", s.WIZ_JAN_MAG_NUMBER, 3, 3, &p->issue)) {
+    return false;
+  }
+  return s.WIZ_JAN_MAG_CD_TYPE == 0 || ReadDigitsField(outcome, "WIZ_JAN_MAG_YEAR", s.WIZ_JAN_MAG_YEAR, 1, 1, &p->year);
 }
 
-// The add-on carries prices below 10000 yen; 00000 means no price.
-int AddOnPrice(int price) { return price >= 0 && price < 10000 ? price : 0; }
-
-// The T form's price part is the price in tens of yen, for prices up to 9999 that are a multiple
-// of ten; 000 means no price.
-int TFormPricePart(int price) { return price >= 0 && price <= 9999 && price % 10 == 0 ? price / 10 : 0; }
+// The add-on carries a price of up to 9999 yen ("0" and four digits); the T form's price part
+// is the price in tens of yen, three digits. A price the form cannot carry is refused.
+bool PriceFits(WizardOutcome& outcome, const QuillmarkSettings& s) {
+  const int price = s.WIZ_JAN_MAG_PRICE;
+  if (price < 0 || price > kMaxMagazinePrice)
+    return Refuse(outcome, "WIZ_JAN_MAG_PRICE", "0～%1$d円で入力して下さい（%2$d円です）",
+                  "takes 0 to %1$d yen (%2$d typed)", kMaxMagazinePrice, price);
+  if (s.WIZ_JAN_MAG_CD_TYPE == 0 && price % 10 != 0)
+    return Refuse(outcome, "WIZ_JAN_MAG_PRICE", "定期刊行物コードの価格は10円単位です（%d円です）",
+                  "the periodical code carries the price in tens of yen (%d typed)", price);
+  return true;
+}
 
 // Returns the option text: the 13 digits, then the add-on's digits on a line of their own.
-std::string ComposeJanForm(QuillmarkSettings& s, int kind, const std::string& title, const std::string& issue) {
-  const std::string data =
-      Format("4910%1.1d%s%s%s", kind, title.c_str(), issue.c_str(), NormalizeDigits(s.WIZ_JAN_MAG_YEAR, 1).text);
-  const std::string addon = Format("0%4.4d", AddOnPrice(s.WIZ_JAN_MAG_PRICE));
+std::string ComposeJanForm(QuillmarkSettings& s, int kind, const MagazineParts& p) {
+  const std::string data = Format("4910%1.1d%s%s%s", kind, p.title.c_str(), p.issue.c_str(), p.year.c_str());
+  const std::string addon = Format("0%4.4d", s.WIZ_JAN_MAG_PRICE);
   CopyTextField(s.wizard_data_text, (data + "\\t" + addon).c_str());
   return Format("%s%c\r        %s:%d", data.c_str(), GS1CheckDigit(data.c_str()), addon.c_str(), s.WIZ_JAN_MAG_ALIGN);
 }
 
 // Returns the option text: "T", the 13 digits and the alignment suffix.
-std::string ComposeTForm(QuillmarkSettings& s, int kind, const std::string& title, const std::string& issue) {
-  const std::string data =
-      Format("11%1.1d%s%s%3.3d", kind, title.c_str(), issue.c_str(), TFormPricePart(s.WIZ_JAN_MAG_PRICE));
+std::string ComposeTForm(QuillmarkSettings& s, int kind, const MagazineParts& p) {
+  const std::string data = Format("11%1.1d%s%s%3.3d", kind, p.title.c_str(), p.issue.c_str(), s.WIZ_JAN_MAG_PRICE / 10);
   CopyTextField(s.wizard_data_text, data.c_str());
   return Format("T%s%c:%d", data.c_str(), GS1CheckDigit(data.c_str()), s.WIZ_JAN_MAG_ALIGN);
 }
@@ -45,11 +65,11 @@ std::string ComposeTForm(QuillmarkSettings& s, int kind, const std::string& titl
 
 WizardOutcome ComposeMagazineCode(QuillmarkSettings& s) {
   WizardOutcome outcome{};
+  s.wizard_data_text[0] = s.wizard_option_text[0] = '\0';
   const int kind = NonNegativeMod(s.WIZ_JAN_MAG_PUBLISH, 10);
-  const std::string title = NormalizeDigits(s.WIZ_JAN_MAG_TITLE_CD, 3).text;
-  const std::string issue = Issue(s, kind);
-  const std::string option =
-      s.WIZ_JAN_MAG_CD_TYPE == 0 ? ComposeTForm(s, kind, title, issue) : ComposeJanForm(s, kind, title, issue);
+  MagazineParts parts;
+  if (!ReadMagazineParts(outcome, s, kind, &parts) || !PriceFits(outcome, s)) return outcome;
+  const std::string option = s.WIZ_JAN_MAG_CD_TYPE == 0 ? ComposeTForm(s, kind, parts) : ComposeJanForm(s, kind, parts);
   CopyTextField(s.wizard_option_text, option.c_str());
   SetOutcomeText(outcome.result_text, option.c_str());
   outcome.can_place = true;

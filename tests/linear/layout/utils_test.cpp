@@ -603,7 +603,7 @@ class RandomSymbol {
 };
 
 // Whenever check finds a symbol valid, create draws it, in the box check measured; and whatever
-// the code, create draws a symbol exactly when check measured one.
+// the code, create draws a symbol exactly when check measured one and did not refuse its text.
 TEST_F(UtilsTest, CreateDrawsWhatCheckMeasures) {
   constexpr int kRoundsPerType = 40;
   RandomSymbol random(19);
@@ -630,8 +630,9 @@ TEST_F(UtilsTest, CreateDrawsWhatCheckMeasures) {
         ++valid;
         ASSERT_TRUE(measured);
       }
-      ASSERT_EQ(!group.IsNull(), measured) << "code " << code << " size " << w << " x " << h;
-      if (measured) ExpectBoxOfSize(group, w, h);
+      const bool refused = code == 1001 || code == 1002;
+      ASSERT_EQ(!group.IsNull(), measured && !refused) << "code " << code << " size " << w << " x " << h;
+      if (!group.IsNull()) ExpectBoxOfSize(group, w, h);
       qm::ReleaseSettings();
     }
   }

@@ -26,6 +26,7 @@ struct Case {
   std::string option;  // wizard_option_text
   int digits;          // digit label count, 0 when none
   std::string warning;
+  const char* refused = nullptr;  // the field OK refuses, nullptr when the inputs are sound
 };
 
 void Check(Compose compose, const Case& c) {
@@ -39,6 +40,7 @@ void Check(Compose compose, const Case& c) {
   EXPECT_EQ(out.digit_label, c.digits == 0 ? std::string() : Sjis(std::to_string(c.digits) + "桁"));
   EXPECT_EQ(out.warning_text, c.warning);
   EXPECT_EQ(out.can_place, !c.data.empty());
+  EXPECT_STREQ(out.refusal.field ? out.refusal.field : "", c.refused ? c.refused : "");
 }
 
 void Corp(QuillmarkSettings& s, const char* corp) { qm::CopyTextField(s.WIZ_JAN_ISBN_CORP, corp); }
@@ -57,18 +59,25 @@ TEST(DigitHelpers, NormalizeAndCheck) {
 }
 
 TEST(BookCode, Compositions) {
-  const std::string refused = Sjis("※本体価格は0～99999円で指定して下さい。");
   const Case cases[] = {
       {"defaults: ISBN-13 form, layout 0", nullptr, "978412345123\\t192101103000",
        "ISBN978-4-12345-123-9\rC1011 \\3000E:1", 3, ""},
-      {"a one-character publisher code is padded to 2, the title gets 6 digits", [](auto& s) { Corp(s, "4"); },
-       "978404000123\\t192101103000", "ISBN978-4-04-000123-4\rC1011 \\3000E:1", 6, ""},
-      {"a nine-character publisher code is cut to 7, the title gets 1 digit", [](auto& s) { Corp(s, "123456789"); },
-       "978412345671\\t192101103000", "ISBN978-4-1234567-1-5\rC1011 \\3000E:1", 1, ""},
+      {"a one-digit publisher code is refused, not padded", [](auto& s) { Corp(s, "4"); }, "", "", 6, "",
+       "WIZ_JAN_ISBN_CORP"},
+      {"a nine-digit publisher code is refused, not cut", [](auto& s) { Corp(s, "123456789"); }, "", "", 1, "",
+       "WIZ_JAN_ISBN_CORP"},
+      {"a title code that does not fill the ISBN is refused, not padded",
+       [](auto& s) { Corp(s, "12-34"); qm::CopyTextField(s.WIZ_JAN_ISBN_TITLE_CD, "12"); }, "", "", 4, "",
+       "WIZ_JAN_ISBN_TITLE_CD"},
+      {"hyphens between the digits are separators; full-width digits are digits",
+       [](auto& s) { Corp(s, "1-2 3"); qm::CopyTextField(s.WIZ_JAN_ISBN_TITLE_CD, Sjis("０１２３４").c_str()); },
+       "978412301234\\t192101103000", "ISBN978-4-123-01234-8\rC1011 \\3000E:1", 5, ""},
+      {"no one-digit registration group 6", [](auto& s) { s.WIZ_JAN_ISBN_COUNTRY = 6; }, "", "", 3, "",
+       "WIZ_JAN_ISBN_COUNTRY"},
       {"ISBN-10 form: modulus 11 over the nine digits after 978", [](auto& s) { s.WIZ_JAN_ISBN_CD_TYPE = 0; },
        "978412345123\\t192101103000", "ISBN4-12345-123-3\rC1011 \\3000E:1", 3, ""},
       {"ISBN-10 form prints X for remainder 1",
-       [](auto& s) { s.WIZ_JAN_ISBN_CD_TYPE = 0; qm::CopyTextField(s.WIZ_JAN_ISBN_TITLE_CD, "13"); },
+       [](auto& s) { s.WIZ_JAN_ISBN_CD_TYPE = 0; qm::CopyTextField(s.WIZ_JAN_ISBN_TITLE_CD, "013"); },
        "978412345013\\t192101103000", "ISBN4-12345-013-X\rC1011 \\3000E:1", 3, ""},
       {"price of a thousand or more gets a thousands comma; layout 1 prints publisher and price",
        [](auto& s) { s.WIZ_JAN_ISBN_PRICE = 1500; s.WIZ_JAN_ISBN_TYPE = 1; }, "978412345123\\t192101101500",
@@ -85,8 +94,8 @@ TEST(BookCode, Compositions) {
        "978412345123\\t192101103000", Sjis("ISBN978-4-12345-123-9\rC1011 \\3000E\rＱＭＫ\r定価(本体3,000円+税):31"), 3,
        ""},
       {"a price over 99999 is refused instead of being cut to another price",
-       [](auto& s) { s.WIZ_JAN_ISBN_PRICE = 123456; }, "", "", 3, refused},
-      {"a negative price is refused", [](auto& s) { s.WIZ_JAN_ISBN_PRICE = -5; }, "", "", 3, refused},
+       [](auto& s) { s.WIZ_JAN_ISBN_PRICE = 123456; }, "", "", 3, "", "WIZ_JAN_ISBN_PRICE"},
+      {"a negative price is refused", [](auto& s) { s.WIZ_JAN_ISBN_PRICE = -5; }, "", "", 3, "", "WIZ_JAN_ISBN_PRICE"},
   };
   for (const Case& c : cases) Check(qm::ComposeBookCode, c);
 }
@@ -94,17 +103,18 @@ TEST(BookCode, Compositions) {
 TEST(MagazineCode, Compositions) {
   const Case cases[] = {
       {"T form defaults: kind 2 by month, price 2500 in tens", nullptr, "112123312250", "T1121233122501:1", 0, ""},
-      {"T form price over 9999 gives price part 000", [](auto& s) { s.WIZ_JAN_MAG_PRICE = 12000; }, "112123312000",
-       "T1121233120002:1", 0, ""},
-      {"T form price not a multiple of ten gives 000", [](auto& s) { s.WIZ_JAN_MAG_PRICE = 505; }, "112123312000",
-       "T1121233120002:1", 0, ""},
+      {"T form price over 9999 is refused, not printed as 000", [](auto& s) { s.WIZ_JAN_MAG_PRICE = 12000; }, "", "",
+       0, "", "WIZ_JAN_MAG_PRICE"},
+      {"T form price not a multiple of ten is refused", [](auto& s) { s.WIZ_JAN_MAG_PRICE = 505; }, "", "", 0, "",
+       "WIZ_JAN_MAG_PRICE"},
+      {"a two-digit title code is refused, not padded",
+       [](auto& s) { qm::CopyTextField(s.WIZ_JAN_MAG_TITLE_CD, "12"); }, "", "", 0, "", "WIZ_JAN_MAG_TITLE_CD"},
       {"T form kind 5 uses the issue number", [](auto& s) { s.WIZ_JAN_MAG_PUBLISH = 5; }, "115123123250",
        "T1151231232506:1", 0, ""},
       {"JAN form: 4910, kind, title, flag, month, year and the price add-on",
        [](auto& s) { s.WIZ_JAN_MAG_CD_TYPE = 1; }, "491021233123\\t02500", "4910212331235\r        02500:1", 0, ""},
-      {"JAN form price 12000 gives the add-on 00000",
-       [](auto& s) { s.WIZ_JAN_MAG_CD_TYPE = 1; s.WIZ_JAN_MAG_PRICE = 12000; }, "491021233123\\t00000",
-       "4910212331235\r        00000:1", 0, ""},
+      {"JAN form price 12000 is refused, not carried as 00000",
+       [](auto& s) { s.WIZ_JAN_MAG_CD_TYPE = 1; s.WIZ_JAN_MAG_PRICE = 12000; }, "", "", 0, "", "WIZ_JAN_MAG_PRICE"},
       {"JAN form kind 5 uses the issue number and keeps the year",
        [](auto& s) { s.WIZ_JAN_MAG_CD_TYPE = 1; s.WIZ_JAN_MAG_PUBLISH = 5; }, "491051231233\\t02500",
        "4910512312330\r        02500:1", 0, ""},
@@ -140,10 +150,10 @@ TEST(ArticleCode, Compositions) {
     int digits;
   } rows[] = {
       {"defaults: 7-character prefix, 5-digit item", nullptr, "450123412345", "4501234-12345-0", 5},
-      {"7-character prefix pads the item to 5", [](auto& s) { Article(s, "4901234", "567"); }, "490123400567",
-       "4901234-00567-9", 5},
-      {"4-character prefix makes a JAN-8 body", [](auto& s) { Article(s, "4912", "5"); }, "0049125", "004912-5-9", 1},
-      {"9 or more characters: 9 prefix and 3 item digits", [](auto& s) { Article(s, "4501234567", "12345"); },
+      {"a 6-digit prefix makes a JAN-8 body", [](auto& s) { Article(s, "491234", "5"); }, "4912345", "491234-5-6", 1},
+      {"9 prefix and 3 item digits", [](auto& s) { Article(s, "450123456", "123"); }, "450123456123",
+       "450123456-123-8", 3},
+      {"the item reference with its right check digit", [](auto& s) { Article(s, "450123456", "1238"); },
        "450123456123", "450123456-123-8", 3},
       {"frame option 2 after a colon; the check digit still over the digits only",
        [](auto& s) { s.WIZ_JAN_ART_BEARER_TYPE = 2; }, "450123412345:2", "4501234-12345-0:2", 5},
@@ -170,11 +180,9 @@ TEST(ItfLogisticsCode, Compositions) {
     const char* preview;
     int digits;
   } rows[] = {
-      {"indicator 1, 7-character prefix, add-on padded to 5", "4512345", "12", "1451234512345\\t00012",
+      {"indicator 1, 7-character prefix, a five-digit add-on", "4512345", "00012", "1451234512345\\t00012",
        "14512345-12345-8   00012-3", 5},
       {"an empty add-on leaves the number alone", "4512345", "", "1451234512345", "14512345-12345-8", 5},
-      {"a short prefix keeps 11 digits and a 1-digit item", "4912", "", "1000000049121",
-       "100000004912-1-8", 1},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.reason);
@@ -192,12 +200,17 @@ TEST(ItfLogisticsCode, Compositions) {
 TEST(Sscc, Compositions) {
   const Case cases[] = {
       {"defaults, check digit 6", nullptr, "[CC][F1]00049012341234567896\\t(00) 0 4901234 123456789 6", "", 0, ""},
-      {"a short prefix is padded to 7, a long reference cut to 9",
+      {"a short prefix is refused, not padded", [](auto& s) { qm::CopyTextField(s.WIZ_EAN_SSCC_MAKER, "49"); }, "", "",
+       0, "", "WIZ_EAN_SSCC_MAKER"},
+      {"a reference longer than the prefix leaves is refused, not cut",
+       [](auto& s) { qm::CopyTextField(s.WIZ_EAN_SSCC_CONTAINER, "12345678901"); }, "", "", 0, "",
+       "WIZ_EAN_SSCC_CONTAINER"},
+      {"a 9-digit prefix leaves 7 for the serial reference",
        [](auto& s) {
-         qm::CopyTextField(s.WIZ_EAN_SSCC_MAKER, "49");
-         qm::CopyTextField(s.WIZ_EAN_SSCC_CONTAINER, "1234567890");
+         qm::CopyTextField(s.WIZ_EAN_SSCC_MAKER, "490123456");
+         qm::CopyTextField(s.WIZ_EAN_SSCC_CONTAINER, "1234567");
        },
-       "[CC][F1]00000000491234567894\\t(00) 0 0000049 123456789 4", "", 0, ""},
+       "[CC][F1]00049012345612345670\\t(00) 0 490123456 1234567 0", "", 0, ""},
   };
   for (const Case& c : cases) Check(qm::ComposeSscc, c);
 }
@@ -210,11 +223,11 @@ TEST(Medical, Compositions) {
       {"defaults: odd quantity part 30200 puts the head in set B, which warns", nullptr,
        "[CB][F1]0[CC]1145123456789031708100130200[F1]1012345678901234"
        "\\t(01)14512345678903(17)081001(30)200(10)12345678901234",
-       "", 6, warning},
+       "", 5, warning},
       {"an even quantity keeps the head in set C and nothing warns", parts("20"),
        "[CC][F1]0114512345678903170810013020[F1]1012345678901234"
        "\\t(01)14512345678903(17)081001(30)20(10)12345678901234",
-       "", 6, ""},
+       "", 5, ""},
       {"an alphanumeric lot switches to B for the letters and back to C for digit pairs",
        [](auto& s) {
          qm::CopyTextField(s.WIZ_EAN_MEDICAL_PARTS, "20");
@@ -222,13 +235,13 @@ TEST(Medical, Compositions) {
        },
        "[CC][F1]0114512345678903170810013020[F1]10[CB]AB[CC]123456"
        "\\t(01)14512345678903(17)081001(30)20(10)AB123456",
-       "", 6, ""},
+       "", 5, ""},
       {"an odd numeric lot puts the AI's 1 in set B, which warns",
        [](auto& s) {
          qm::CopyTextField(s.WIZ_EAN_MEDICAL_PARTS, "20");
          qm::CopyTextField(s.WIZ_EAN_MEDICAL_LOT, "12345");
        },
-       "[CC][F1]0114512345678903170810013020[F1][CB]1[CC]012345\\t(01)14512345678903(17)081001(30)20(10)12345", "", 6,
+       "[CC][F1]0114512345678903170810013020[F1][CB]1[CC]012345\\t(01)14512345678903(17)081001(30)20(10)12345", "", 5,
        warning},
       {"a numeric serial after an even lot stays in set C",
        [](auto& s) {
@@ -236,7 +249,7 @@ TEST(Medical, Compositions) {
          qm::CopyTextField(s.WIZ_EAN_MEDICAL_LOT, "1234");
          qm::CopyTextField(s.WIZ_EAN_MEDICAL_SERIAL, "5678");
        },
-       "[CC][F1]011451234567890317081001101234[F1]215678\\t(01)14512345678903(17)081001(10)1234(21)5678", "", 6, ""},
+       "[CC][F1]011451234567890317081001101234[F1]215678\\t(01)14512345678903(17)081001(10)1234(21)5678", "", 5, ""},
       {"a 7-character prefix gives a 5-digit item reference",
        [](auto& s) {
          qm::CopyTextField(s.WIZ_EAN_MEDICAL_MAKER, "4512345");
@@ -244,20 +257,25 @@ TEST(Medical, Compositions) {
          qm::CopyTextField(s.WIZ_EAN_MEDICAL_PARTS, "");
          qm::CopyTextField(s.WIZ_EAN_MEDICAL_LOT, "");
        },
-       "[CC][F1]0114512345567894\\t(01)14512345567894", "", 5, ""},
+       "[CC][F1]0114512345678903\\t(01)14512345678903", "", 5, ""},
   };
   for (const Case& c : cases) Check(qm::ComposeMedical, c);
 }
 
-TEST(Medical, DataTextThatWouldBeCutIsRefused) {
+TEST(Medical, ElementsOverTheirAiLimitsAreRefused) {
   auto s = qmtest::DefaultSettings();
-  qm::CopyTextField(s->WIZ_EAN_MEDICAL_PARTS, "123456789012345");
-  qm::CopyTextField(s->WIZ_EAN_MEDICAL_LOT, "1234567890123456789012345678901");
-  qm::CopyTextField(s->WIZ_EAN_MEDICAL_SERIAL, "1234567890123456789012345678901");
-  const qm::WizardOutcome out = qm::ComposeMedical(*s);
+  qm::CopyTextField(s->WIZ_EAN_MEDICAL_PARTS, "123456789");
+  qm::WizardOutcome out = qm::ComposeMedical(*s);
   EXPECT_FALSE(out.can_place);
   EXPECT_STREQ(s->wizard_data_text, "");
-  EXPECT_EQ(out.warning_text, Sjis("※データが長すぎます。ロット番号・シリアル番号を短くして下さい。"));
+  EXPECT_STREQ(out.refusal.field, "WIZ_EAN_MEDICAL_PARTS");
+  qm::CopyTextField(s->WIZ_EAN_MEDICAL_PARTS, "12");
+  qm::CopyTextField(s->WIZ_EAN_MEDICAL_LOT, "12345678901234567890");
+  qm::CopyTextField(s->WIZ_EAN_MEDICAL_SERIAL, "12345678901234567890");
+  out = qm::ComposeMedical(*s);
+  EXPECT_STREQ(out.refusal.field, "WIZ_EAN_MEDICAL_SERIAL");
+  // (01) 16, (17) 8, (30) 4 and a separator, (10) 22 and a separator, (21) 22: 74
+  EXPECT_STREQ(out.refusal.en, "a GS1-128 symbol takes at most 48 data characters (74 with this)");
 }
 
 TEST(Medical, CodeSetPassEscapesMarkersAndDropsControlBytes) {
@@ -276,30 +294,34 @@ TEST(DataBar, Compositions) {
     const char* data;
     int digits;
   } rows[] = {
-      {"GTIN defaults", qm::ComposeDataBarGtin, nullptr, "(01)14512345678903", 6},
+      {"GTIN defaults", qm::ComposeDataBarGtin, nullptr, "(01)14512345678903", 5},
       {"GTIN with a 9-character prefix: 3 item digits", qm::ComposeDataBarGtin,
-       [](auto& s) { qm::CopyTextField(s.WIZ_RSS_EAN_GTIN_MAKER, "451234567"); }, "(01)14512345675674", 3},
-      {"price defaults: local currency, no decimals", qm::ComposeDataBarPrice, nullptr, "(01)94512345678909(3920)3500", 6},
+       [](auto& s) {
+         qm::CopyTextField(s.WIZ_RSS_EAN_GTIN_MAKER, "451234567");
+         qm::CopyTextField(s.WIZ_RSS_EAN_GTIN_ITEMCD, "567");
+       },
+       "(01)14512345675674", 3},
+      {"price defaults: local currency, no decimals", qm::ComposeDataBarPrice, nullptr, "(01)94512345678909(3920)3500", 5},
       {"currency index 34 (euro) with 2 decimals", qm::ComposeDataBarPrice,
        [](auto& s) { s.WIZ_RSS_EAN_GTIN_PRICE_CURRENCY = 34; s.WIZ_RSS_EAN_GTIN_PRICE_DECIMALPT = 2; },
-       "(01)94512345678909(3932)9783500", 6},
-      {"weight defaults: kilograms, three decimals", qm::ComposeDataBarWeight, nullptr, "(01)94512345678909(3103)000100", 6},
-      {"kilogram weight over 32767 stops there", qm::ComposeDataBarWeight,
-       [](auto& s) { qm::CopyTextField(s.WIZ_RSS_EAN_GTIN_WEIGHT_WEIGHT, "40000"); }, "(01)94512345678909(3103)032767", 6},
-      {"pounds with two decimals stop at 9999", qm::ComposeDataBarWeight,
+       "(01)94512345678909(3932)9783500", 5},
+      {"weight defaults: kilograms, three decimals", qm::ComposeDataBarWeight, nullptr, "(01)94512345678909(3103)000100", 5},
+      {"kilogram weight over 32767 as typed", qm::ComposeDataBarWeight,
+       [](auto& s) { qm::CopyTextField(s.WIZ_RSS_EAN_GTIN_WEIGHT_WEIGHT, "40000"); }, "(01)94512345678909(3103)040000", 5},
+      {"pounds with two decimals over 9999 as typed", qm::ComposeDataBarWeight,
        [](auto& s) {
          s.WIZ_RSS_EAN_GTIN_WEIGHT_WEIGHT_TYPE = 1;
          qm::CopyTextField(s.WIZ_RSS_EAN_GTIN_WEIGHT_WEIGHT, "12345");
        },
-       "(01)94512345678909(3202)009999", 6},
-      {"weight and date defaults", qm::ComposeDataBarWeightDate, nullptr, "(01)94512345678909(3100)000100(11)081001", 6},
-      {"weight and date: weight over 99999 stops there, pounds, expiry date", qm::ComposeDataBarWeightDate,
+       "(01)94512345678909(3202)012345", 5},
+      {"weight and date defaults", qm::ComposeDataBarWeightDate, nullptr, "(01)94512345678909(3100)000100(11)081001", 5},
+      {"weight and date: weight over 99999 as typed, pounds, expiry date", qm::ComposeDataBarWeightDate,
        [](auto& s) {
          qm::CopyTextField(s.WIZ_RSS_EAN_GTIN_WEIGHT_DATE_WEIGHT, "123456");
          s.WIZ_RSS_EAN_GTIN_WEIGHT_DATE_WEIGHT_TYPE = 1;
          s.WIZ_RSS_EAN_GTIN_WEIGHT_DATE_TYPE = 3;
        },
-       "(01)94512345678909(3200)099999(17)081001", 6},
+       "(01)94512345678909(3200)123456(17)081001", 5},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.reason);

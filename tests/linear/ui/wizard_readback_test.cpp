@@ -54,10 +54,10 @@ TEST_F(WizardReadBack, HandedOverSymbolsDecodeToTheComposedData) {
       {"article JAN-13", 3, qm::ComposeArticleCode, nullptr, "EAN-13", {"4501234123450"}},
       {"article JAN-8", 3, qm::ComposeArticleCode,
        [](QuillmarkSettings& s) {
-         qm::CopyTextField(s.WIZ_JAN_ART_MAKER, "4912");
+         qm::CopyTextField(s.WIZ_JAN_ART_MAKER, "491234");
          qm::CopyTextField(s.WIZ_JAN_ART_ITEMCD, "5");
        },
-       "EAN-8", {"00491259"}},
+       "EAN-8", {"49123456"}},
       {"article JAN-13 in a frame", 3, qm::ComposeArticleCode,
        [](QuillmarkSettings& s) { s.WIZ_JAN_ART_BEARER_TYPE = 2; }, "EAN-13", {"4501234123450"}},
       {"ITF-14", 4, qm::ComposeItfLogisticsCode,

@@ -11,6 +11,7 @@
 #include "qr/encode/qr_matrix.h"
 #include "qr/encode/qr_steps.h"
 #include "tests/qr/encode/qr_encode_support.h"
+#include "tests/qr/encode/reference_penalty.h"
 #include "tests/support/qr_table_fixture.h"
 
 namespace {
@@ -78,7 +79,9 @@ TEST_F(QrSymbolTest, AutomaticMaskIsTheFirstWithTheLowestScore) {
       int best_score = 0;
       for (int m = 0; m < 8; ++m) {
         QrSetResult forced(text, 'L', '*', version, 0, m + 1);
-        int score = qm::ScoreQrMask(forced[0].cells, forced[0].size);
+        // Scored by the plain reference: the encoder's own scorer is what the choice depends on.
+        const int score =
+            qmtest::ReferencePenalty(qmtest::PenaltyMatrix(&forced[0].cells[0][0], qm::kQrMaxSize, forced[0].size));
         if (best < 0 || score < best_score) {
           best = m;
           best_score = score;
