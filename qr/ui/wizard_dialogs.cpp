@@ -174,8 +174,8 @@ WidgetID ValidateWizard(CDialogAccess& d, const MoiretteWizardDialog& wizard, co
   const bool refused = ComposeMobileData(*trial, &why) == MobileDataResult::kRefused;
   const UiLocale locale = d.GetDialog() ? d.GetDialog()->GetLocale() : UiLocale::kEnglish;
   const std::string message = refused ? WizardRefusalMessage(wizard, why, locale) : "";
-  d.SetTextControlData(MoiretteId(kWizardMessage), pm::CodePage932FromUtf8(message));
-  return refused ? MoiretteId(kWizardMessage) : kDefaultWidgetId;
+  d.SetTextControlData(MoiretteId(kDialogMessage), pm::CodePage932FromUtf8(message));
+  return refused ? MoiretteId(kDialogMessage) : kDefaultWidgetId;
 }
 
 void FillWizardFields(CDialogAccess& d, const MoiretteWizardDialog& wizard, const MoiretteSettings& s) {

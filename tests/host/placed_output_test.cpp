@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/pagehost_run.h"
 
@@ -92,6 +93,46 @@ TEST_F(PlacedOutput, PageFitIsTheSymbolsBox) {
                               .c_str()),
               0);
   }
+}
+
+// SVG: a printed line is one <text>, however many frames it was set in (JAN-13 sets its digits one
+// by one), with the glyph positions inside it; every font-family is a list ending in a generic
+// family. With --svg-text outlines there is no text, only paths.
+TEST_F(PlacedOutput, SvgTextIsOneElementPerLineWithFontFallbacks) {
+  const std::string svg = P("jan.svg"), outlined = P("jan-outlined.svg");
+  const std::string command = " Quillmark create --type 0 --data 490123456789 --option 'JAN 12'";
+  ASSERT_EQ(Run("--page fit --out " + svg + command).status, 0);
+  ASSERT_EQ(Run("--page fit --svg-text outlines --out " + outlined + command).status, 0);
+  // Per <text>: its characters, the number of x positions, and each font-family list in it.
+  const std::string list = R"(
+import sys, xml.etree.ElementTree as E
+n = '{http://www.w3.org/2000/svg}'
+r = E.parse(sys.argv[1]).getroot()
+for t in r.iter(n + 'text'):
+    parts = [t] + list(t.iter(n + 'tspan'))
+    xs = sum(len(p.get('x', '').split()) for p in parts)
+    families = [p.get('font-family') for p in parts if p.get('font-family')]
+    print(''.join(t.itertext()) + '|' + str(xs) + '|' + '|'.join(families))
+print('paths', len(r.findall('.//' + n + 'path')))
+)";
+  std::ofstream(P("list.py")) << list;
+  const std::string texts = Shell("python3 " + P("list.py") + " " + svg);
+  std::istringstream lines(texts);
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(lines, line);) rows.push_back(line);
+  ASSERT_EQ(rows.size(), 3u) << texts;
+  const std::string ocrb = "'OCR B', OCRB, 'OCR-B', 'OCR B Std', 'OCR-B 10 BT', 'OCR B MT', monospace";
+  EXPECT_EQ(rows[0], "4901234567894|13|" + ocrb) << texts;
+  EXPECT_EQ(rows[1].rfind("JAN12|5|", 0), 0u) << texts;  // the option line, set a character at a time
+  for (const std::string& row : {rows[0], rows[1]}) {
+    const std::string family = row.substr(row.rfind('|') + 1);
+    EXPECT_TRUE(family.ends_with(", monospace") || family.ends_with(", sans-serif") || family.ends_with(", serif"))
+        << family;
+    EXPECT_NE(family.find(','), std::string::npos) << family;
+  }
+  const std::string with_outlines = Shell("python3 " + P("list.py") + " " + outlined);
+  EXPECT_EQ(with_outlines.rfind("paths ", 0), 0u) << with_outlines;  // no <text> at all
+  EXPECT_GT(std::stoi(with_outlines.substr(6)), std::stoi(rows[2].substr(6)));
 }
 
 TEST_F(PlacedOutput, PageFitWithNothingPlacedIsAFailure) {
