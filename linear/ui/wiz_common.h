@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "common/text_items.h"  // AsciiFromFullWidth
+
 namespace qm {
 
 // An input OK refuses: its settings field (the widget's name) and the rule it breaks, in both
@@ -35,9 +37,6 @@ bool Refuse(WizardOutcome& outcome, const char* field, const char* ja, const cha
     __attribute__((format(printf, 4, 5)));
 bool RefuseBoth(WizardOutcome& outcome, const char* field, const std::string& ja, const std::string& en);
 
-// What a Japanese input method gives, as the plain characters it stands for: full-width digits,
-// letters, space and hyphen-minus (code page 932) become ASCII; everything else stays.
-std::string AsciiFromFullWidth(const char* text);
 
 // A field of digits: the text as typed (full-width digits taken as digits; with `separators`,
 // spaces and hyphens dropped, as the standard prints them between the parts), all digits and
