@@ -25,13 +25,27 @@ const CommandInfo* FindCommand(const std::string& name) {
   return nullptr;
 }
 
-int UsageError(const std::string& message) {
+namespace {
+std::string* message_sink = nullptr;
+
+void Tell(const std::string& message) {
+  if (message_sink) {
+    *message_sink += (message_sink->empty() ? "" : "\n") + message;
+    return;
+  }
   std::fprintf(stderr, "pagehost: %s\n", message.c_str());
+}
+}  // namespace
+
+void CaptureMessages(std::string* sink) { message_sink = sink; }
+
+int UsageError(const std::string& message) {
+  Tell(message);
   return kExitUsage;
 }
 
 int Failure(const std::string& message) {
-  std::fprintf(stderr, "pagehost: %s\n", message.c_str());
+  Tell(message);
   return kExitFailed;
 }
 

@@ -58,6 +58,10 @@ int UsageError(const std::string& message);
 // Prints "pagehost: <message>" and returns kExitFailed.
 int Failure(const std::string& message);
 
+// While `sink` is set, the two above append their messages to it (one a line) instead of printing
+// them: for a caller that answers with them (the web server). nullptr prints again.
+void CaptureMessages(std::string* sink);
+
 // Reads a whole decimal number ("12", "-3.5") or fails.
 bool ParseNumber(const std::string& text, double* value);
 

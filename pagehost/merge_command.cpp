@@ -178,7 +178,12 @@ std::string RefusalLine(const MergeRefusal& r) {
   return "row " + std::to_string(r.row) + ", " + r.column + ", value '" + value + "': " + r.reason;
 }
 
-int ReportRefusals(const std::vector<MergeRefusal>& refusals, const MergeRequest& request, size_t total) {
+int ReportRefusals(const std::vector<MergeRefusal>& refusals, const MergeRequest& request, size_t total,
+                   MergeResult* result) {
+  if (result) {
+    result->refusals = refusals;
+    return refusals.empty() || request.skip_bad ? kExitOk : kExitFailed;
+  }
   for (const MergeRefusal& r : refusals) std::fprintf(stderr, "pagehost: %s\n", RefusalLine(r).c_str());
   if (refusals.empty()) return kExitOk;
   if (!request.skip_bad) {
@@ -267,12 +272,16 @@ bool LayOutGrid(Context& ctx, const MergeGrid& grid, const std::string& product,
   return true;
 }
 
-bool WriteManifest(const std::string& path, const std::vector<ManifestLine>& lines, std::string* error) {
+std::string ManifestText(const std::vector<ManifestLine>& lines) {
   std::string text = "row,file,data,verification\r\n";
   for (const ManifestLine& l : lines)
     text += std::to_string(l.row) + "," + CsvField(l.file) + "," + CsvField(l.data) + "," + CsvField(l.result) + "\r\n";
+  return text;
+}
+
+bool WriteManifest(const std::string& path, const std::vector<ManifestLine>& lines, std::string* error) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
+  out << ManifestText(lines);
   out.close();
   if (!out) {
     *error = "--manifest '" + path + "': cannot be written";
@@ -300,8 +309,10 @@ std::string VerdictText(const SymbolCheck& check) {
 
 int PlaceMergeRows(Context& ctx, const MergeRequest& request, const MergeList& list, const MergePlugIn& plugin,
                    const std::vector<MergeRow>& rows, const std::vector<ManifestLine>& refused,
-                   const std::function<UIDRef(const MergeRow&, double, double)>& place) {
+                   const std::function<UIDRef(const MergeRow&, double, double)>& place, MergeResult* result) {
   std::vector<ManifestLine> manifest = refused;
+  size_t placed = 0;
+  bool cancelled = false;
   std::string error;
   if (!request.each.empty()) {
     MergeTemplate pattern;
@@ -311,7 +322,7 @@ int PlaceMergeRows(Context& ctx, const MergeRequest& request, const MergeList& l
     const PMRect page = ctx.document->PageBoundsOnPasteboard(0);
     std::unordered_set<std::string> taken;
     pm::RenderOptions render;
-    render.dpi = ctx.dpi;
+    render.dpi = request.each_dpi > 0 ? request.each_dpi : ctx.dpi;
     int status = kExitOk;
     // Under --verify every symbol is read back before any file is written.
     for (int pass = api ? 0 : 1; pass < 2; ++pass) {
@@ -335,6 +346,7 @@ int PlaceMergeRows(Context& ctx, const MergeRequest& request, const MergeList& l
           if (!pm::WriteDocument(ctx.document, path, render, &error)) return Failure(error);
           if (api) manifest[refused.size() + i].file = path;
           else manifest.push_back({r.row->number, path, r.data_utf8, ""});
+          ++placed;
         }
         ctx.placed.resize(placed_before);
         pm::DeleteItems(UIDList(group));
@@ -359,20 +371,27 @@ int PlaceMergeRows(Context& ctx, const MergeRequest& request, const MergeList& l
       RangeProgressBar bar(PMString(), 0, int32_t(rows.size()));
       for (size_t i = 0; i < rows.size(); ++i) {
         bar.SetPosition(int32_t(i));
-        if (bar.WasCancelled()) break;
+        if (bar.WasCancelled()) {
+          cancelled = true;
+          break;
+        }
         const UIDRef group = place(rows[i], cells[i].x, cells[i].y);
         if (group.IsNull()) {
           CmdUtils::EndCommandSequence(sequence);
           return Failure("merge: row " + std::to_string(rows[i].row->number) + ": nothing drawn");
         }
         manifest.push_back({rows[i].row->number, "page " + std::to_string(cells[i].page + 1), rows[i].data_utf8, ""});
+        ++placed;
       }
     }
     CmdUtils::EndCommandSequence(sequence);
   }
-  if (!request.manifest.empty()) {
-    std::stable_sort(manifest.begin(), manifest.end(), [](const ManifestLine& a, const ManifestLine& b) { return a.row < b.row; });
-    if (!WriteManifest(request.manifest, manifest, &error)) return Failure(error);
+  std::stable_sort(manifest.begin(), manifest.end(), [](const ManifestLine& a, const ManifestLine& b) { return a.row < b.row; });
+  if (!request.manifest.empty() && !WriteManifest(request.manifest, manifest, &error)) return Failure(error);
+  if (result) {
+    result->manifest = std::move(manifest);
+    result->placed = placed;
+    result->cancelled = cancelled;
   }
   return kExitOk;
 }
@@ -404,7 +423,8 @@ int RunWizardRow(Context& ctx, const MergeRequest& request, const std::string& p
 
 }  // namespace
 
-int RunWizardMerge(Context& ctx, const MergeRequest& request, const MergeList& list, const MergePlugIn& plugin) {
+int RunWizardMerge(Context& ctx, const MergeRequest& request, const MergeList& list, const MergePlugIn& plugin,
+                   MergeResult* result, size_t check_limit, bool place) {
   std::vector<std::pair<std::string, MergeTemplate>> fields;
   for (const auto& [name, text] : request.fields) {
     MergeTemplate t;
@@ -429,7 +449,8 @@ int RunWizardMerge(Context& ctx, const MergeRequest& request, const MergeList& l
   std::vector<MergeRefusal> refusals;
   std::vector<ManifestLine> refused;
   ICommandSequence* trial = CmdUtils::BeginCommandSequence();
-  for (const ListRow& row : list.rows) {
+  for (size_t i = 0; i < std::min(check_limit, list.rows.size()); ++i) {
+    const ListRow& row = list.rows[i];
     MergeRefusal refusal;
     refusal.row = row.number;
     for (const auto& [name, field] : fields)
@@ -462,7 +483,14 @@ int RunWizardMerge(Context& ctx, const MergeRequest& request, const MergeList& l
   }
   CmdUtils::AbortCommandSequence(trial);
   if (!prefs.Restore(&prefs_error)) return Failure(prefs_error);
-  if (const int status = ReportRefusals(refusals, request, list.rows.size()); status != kExitOk) return status;
+  if (!place) {
+    if (result) {
+      result->refusals = refusals;
+      for (const MergeRow& r : rows) result->manifest.push_back({r.row->number, "", r.data_utf8, ""});
+    }
+    return kExitOk;
+  }
+  if (const int status = ReportRefusals(refusals, request, list.rows.size(), result); status != kExitOk) return status;
 
   // Each symbol centred in a stand-in item of its box at its place: the wizard's symbol goes to the
   // middle of the selection.
@@ -479,7 +507,7 @@ int RunWizardMerge(Context& ctx, const MergeRequest& request, const MergeList& l
     ctx.document->ClearSelection();
     pm::DeleteItems(UIDList(frame));
     return reports.group;
-  });
+  }, result);
   if (!prefs.Restore(&prefs_error)) return Failure(prefs_error);
   return status;
 }

@@ -4,7 +4,10 @@
 // per row. Every row is checked before anything is placed.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,6 +40,7 @@ struct MergeRequest {
   bool header = true;
   ListEncoding encoding = ListEncoding::kAuto;
   std::string each, manifest;
+  double each_dpi = 0;  // PNG files of --each: 0 for the global --dpi
   bool skip_bad = false;
   MergeGrid grid;
   std::string action;                                        // a wizard of the plug-in
@@ -78,8 +82,6 @@ struct MergeRefusal {
   std::string column, value, reason;
 };
 std::string RefusalLine(const MergeRefusal& r);
-// Prints the refusals; without --skip-bad returns kExitFailed (nothing is placed).
-int ReportRefusals(const std::vector<MergeRefusal>& refusals, const MergeRequest& request, size_t total);
 
 // The cell of the row the template reads that a spreadsheet wrote in exponent form, if any.
 bool FindExponentCell(const MergeTemplate& t, const MergeList& list, const ListRow& row, MergeRefusal* refusal);
@@ -99,39 +101,57 @@ struct ManifestLine {
   int row = 0;
   std::string file, data, result;
 };
+
+// What a merge did, for a caller other than the command line (the browser page).
+struct MergeResult {
+  std::vector<MergeRefusal> refusals;
+  std::vector<ManifestLine> manifest;  // every row, in list order
+  size_t placed = 0;
+  bool cancelled = false;
+};
+
+// The rows checked: those ready to place and those refused.
+struct MergeChecked {
+  MergeTemplate data, option;
+  bool has_option = false;
+  std::vector<MergeRow> rows;
+  std::vector<MergeRefusal> refusals;
+  std::vector<ManifestLine> refused;
+};
+std::string ManifestText(const std::vector<ManifestLine>& lines);
 bool WriteManifest(const std::string& path, const std::vector<ManifestLine>& lines, std::string* error);
 
 // --each: the output file of a row (pattern fields made safe for a file name, unique).
 std::string EachFileName(const MergeTemplate& pattern, const ListRow& row, std::unordered_set<std::string>* taken);
 
-// Runs the request: the utility object's path (a column or template) or the wizard's.
-template <class Utils>
-int RunMergeRows(Context& ctx, const MergeRequest& request, const MergeList& list, const MergePlugIn& plugin,
-                 Utils* utils, const std::vector<std::function<void(Utils&)>>& setters);
+int RunWizardMerge(Context& ctx, const MergeRequest& request, const MergeList& list, const MergePlugIn& plugin,
+                   MergeResult* result = nullptr, size_t check_limit = SIZE_MAX, bool place = true);
 
-int RunWizardMerge(Context& ctx, const MergeRequest& request, const MergeList& list, const MergePlugIn& plugin);
+// Prints the refusals (and copies them into `result`); without --skip-bad returns kExitFailed.
+int ReportRefusals(const std::vector<MergeRefusal>& refusals, const MergeRequest& request, size_t total,
+                   MergeResult* result);
 
 // Places the checked rows (one command sequence, the grid, a progress bar with cancel) or writes
-// one file each; `place(row, x, y, page)` draws one and returns its group.
+// one file each; `place(row, x, y)` draws one and returns its group.
 int PlaceMergeRows(Context& ctx, const MergeRequest& request, const MergeList& list, const MergePlugIn& plugin,
                    const std::vector<MergeRow>& rows, const std::vector<ManifestLine>& refused,
-                   const std::function<UIDRef(const MergeRow&, double, double)>& place);
+                   const std::function<UIDRef(const MergeRow&, double, double)>& place, MergeResult* result);
 
+// Checks the first `limit` rows through the utility object (its settings already made).
 template <class Utils>
-int RunMergeRows(Context& ctx, const MergeRequest& request, const MergeList& list, const MergePlugIn& plugin,
-                 Utils* utils, const std::vector<std::function<void(Utils&)>>& setters) {
-  MergeTemplate data, option;
-  bool has_option = false;
-  if (const int status = CompileMergeTemplates(request, list, &data, &option, &has_option); status != kExitOk)
+int CheckMergeRows(const MergeRequest& request, const MergeList& list, const MergePlugIn& plugin, Utils* utils,
+                   size_t limit, MergeChecked* out) {
+  if (const int status = CompileMergeTemplates(request, list, &out->data, &out->option, &out->has_option);
+      status != kExitOk)
     return status;
-  for (const auto& set : setters) set(*utils);
-
-  std::vector<MergeRow> rows;
-  std::vector<MergeRefusal> refusals;
-  std::vector<ManifestLine> refused;
-  rows.reserve(list.rows.size());
+  const MergeTemplate& data = out->data;
+  const MergeTemplate& option = out->option;
+  const bool has_option = out->has_option;
+  const size_t count = std::min(limit, list.rows.size());
+  out->rows.reserve(count);
   const bool single_column = data.parts.size() == 1 && data.parts[0].column >= 0;
-  for (const ListRow& row : list.rows) {
+  for (size_t i = 0; i < count; ++i) {
+    const ListRow& row = list.rows[i];
     MergeRow r;
     r.row = &row;
     r.data_utf8 = ExpandTemplate(data, row);
@@ -166,21 +186,36 @@ int RunMergeRows(Context& ctx, const MergeRequest& request, const MergeList& lis
       }
     }
     if (refusal.reason.empty()) {
-      rows.push_back(std::move(r));
+      out->rows.push_back(std::move(r));
     } else {
-      refused.push_back({row.number, "", r.data_utf8, "refused: " + refusal.reason});
-      refusals.push_back(std::move(refusal));
+      out->refused.push_back({row.number, "", r.data_utf8, "refused: " + refusal.reason});
+      out->refusals.push_back(std::move(refusal));
     }
   }
-  if (const int status = ReportRefusals(refusals, request, list.rows.size()); status != kExitOk) return status;
+  return kExitOk;
+}
 
-  return PlaceMergeRows(ctx, request, list, plugin, rows, refused, [&](const MergeRow& r, double x, double y) {
-    utils->SetDataText(r.data.c_str());
-    if (has_option) utils->SetOptionText(r.option.c_str());
-    UIDRef group;
-    utils->CreateSymbol(&group, UIDRef::gNull, x, y, 1.0);
-    return group;
-  });
+// Runs the request through the utility object: every row checked, then placed.
+template <class Utils>
+int RunMergeRows(Context& ctx, const MergeRequest& request, const MergeList& list, const MergePlugIn& plugin,
+                 Utils* utils, const std::vector<std::function<void(Utils&)>>& setters, MergeResult* result = nullptr) {
+  for (const auto& set : setters) set(*utils);
+  MergeChecked checked;
+  if (const int status = CheckMergeRows(request, list, plugin, utils, SIZE_MAX, &checked); status != kExitOk)
+    return status;
+  if (const int status = ReportRefusals(checked.refusals, request, list.rows.size(), result); status != kExitOk)
+    return status;
+  const bool has_option = checked.has_option;
+  return PlaceMergeRows(
+      ctx, request, list, plugin, checked.rows, checked.refused,
+      [&](const MergeRow& r, double x, double y) {
+        utils->SetDataText(r.data.c_str());
+        if (has_option) utils->SetOptionText(r.option.c_str());
+        UIDRef group;
+        utils->CreateSymbol(&group, UIDRef::gNull, x, y, 1.0);
+        return group;
+      },
+      result);
 }
 
 // The whole merge command of one plug-in: `find`/`read` are its create options' reader.

@@ -227,9 +227,10 @@ int RunAction(Context& ctx, const std::string& plugin, const std::vector<std::st
   ScriptedRunner runner(script, ctx.dpi, preview_temporary);
   IDialogMgr* dialogs = GetDialogMgr();
   dialogs->TakeCreationFailures();
+  IModalRunner* previous_runner = dialogs->GetModalRunner();
   dialogs->SetModalRunner(&runner);
   component->DoAction(GetExecutionContextSession()->GetActiveContext(), resources->prefix + offset, PMPoint(), nullptr);
-  dialogs->SetModalRunner(nullptr);
+  dialogs->SetModalRunner(previous_runner);
 
   const RunOutcome outcome = Judge(what, runner, script, row, PageItemCount() > items_before);
   std::error_code ec;

@@ -9,6 +9,8 @@
 
 #include "host/sdk/page_model.h"
 
+class IPMFont;
+
 namespace pm {
 
 enum class OutputFormat { kUnknown, kPdf, kEps, kPng, kSvg };
@@ -27,6 +29,8 @@ struct RenderOptions {
   PMRect area;
   PMReal dpi = 72;        // PNG resolution
   bool antialias = true;  // PNG and rasters: false sets every pixel fully on or off
+  bool svg_text_outlines = false;  // SVG: text as the outlines of its glyphs, not as <text>
+  bool pdfx = false;               // PDF: a PDF/X-4 file (output intent, metadata, identifier)
 };
 
 // Writes the file in the format its extension names. false and a one-line `error` on failure.
@@ -35,6 +39,9 @@ bool WriteDocument(const IDocument* document, const std::string& path, const Ren
 
 // The SVG text of a page or an item.
 std::string SvgDocument(const IDocument* document, const RenderOptions& options);
+// The CSS font-family list SVG gives for a face: the names it goes by on other systems, a generic
+// family last.
+std::string SvgFontFamilies(const IPMFont* font);
 
 // 8-bit grey raster, 255 white, rows top to bottom.
 struct GreyRaster {

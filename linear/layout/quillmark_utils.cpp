@@ -21,10 +21,9 @@ namespace qm {
 
 namespace {
 
-// Limits of CheckAndMeasure, each in the unit the caller gave.
-constexpr double kMaxBarHeight = 3000;
-constexpr double kMaxModuleSize = 1000;
-constexpr double kMaxWidthRatio = 10;
+constexpr double kMaxBarHeight = kUtilsMaxBarHeight;
+constexpr double kMaxModuleSize = kUtilsMaxModuleSize;
+constexpr double kMaxWidthRatio = kUtilsMaxWidthRatio;
 constexpr int kMaxSegmentWidth = 20;
 
 // Nominal modules: the module width at size ratio 1, millimetres at 2.83463 points each.

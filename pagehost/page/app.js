@@ -161,5 +161,5 @@ function start() {
   });
 }
 
-window.pagehost = { page, post, withToken, text, stateListeners };
+window.pagehost = { page, post, withToken, text, stateListeners, token, applyState };
 start();

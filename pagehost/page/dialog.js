@@ -59,6 +59,13 @@
         button.onclick = () => post('/api/action', { plugin: plugin.plugin, action: action.command });
         box.append(button);
       }
+      const merge = document.createElement('button');
+      merge.type = 'button';
+      merge.dataset.action = 'merge';
+      merge.textContent = window.pagehost.mergeText ? window.pagehost.mergeText('merge') : 'Merge from a list...';
+      merge.disabled = !!state.busy;
+      merge.onclick = () => window.pagehost.openMerge(plugin.plugin);
+      box.append(merge);
       menu.append(box);
     }
   }

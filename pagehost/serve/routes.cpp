@@ -264,11 +264,66 @@ void InstallDialogs(httplib::Server& server, HostLoop& loop, Published& publishe
   });
 }
 
+// "Merge from a list...": the list file as the request's body (its own size limit), then merges
+// described as JSON.
+void InstallMerge(httplib::Server& server, HostLoop& loop, Published& published, Session& session) {
+  server.Post(kMergeListPath, [&](const httplib::Request& req, httplib::Response& res) {
+    if (req.body.size() > kMaxListBytes) return SendError(res, 400, "the list file is larger than 4 MiB");
+    const std::string name = req.get_param_value("name");
+    const std::string encoding = req.has_param("encoding") ? req.get_param_value("encoding") : "auto";
+    const std::string header = req.has_param("header") ? req.get_param_value("header") : "yes";
+    if (name.empty() || name.size() > 255) return SendError(res, 400, "name must be the list file's name");
+    if (header != "yes" && header != "no") return SendError(res, 400, "header must be yes or no");
+    auto answer = std::make_shared<json>();
+    const std::string body = req.body;
+    const auto outcome = loop.Call<Outcome>(
+        [&session, name, body, encoding, header, answer] {
+          return session.ReadMergeList(name, body, encoding, header == "yes", answer.get());
+        },
+        kHostWait);
+    if (!outcome || outcome->status != 200) return SendOutcome(res, outcome, published);
+    SendJson(res, 200, *answer);
+  });
+  auto merge_route = [&](const char* path, Outcome (Session::*run)(const json&, json*)) {
+    server.Post(path, [&, run](const httplib::Request& req, httplib::Response& res) {
+      json body;
+      if (!ReadBody(req, res, {"merge"}, &body)) return;
+      const json merge = body.value("merge", json::object());
+      auto answer = std::make_shared<json>();
+      const auto outcome = loop.Call<Outcome>([&session, run, merge, answer] { return (session.*run)(merge, answer.get()); },
+                                              kHostWait * 5);
+      if (!outcome) return SendOutcome(res, outcome, published);
+      if (outcome->status != 200) {
+        json error = *answer;
+        error["error"] = outcome->message;
+        return SendJson(res, outcome->status, error);
+      }
+      (*answer)["state"] = published.Snapshot();
+      SendJson(res, 200, *answer);
+    });
+  };
+  merge_route("/api/merge/check", &Session::CheckMerge);
+  merge_route("/api/merge/place", &Session::PlaceMerge);
+  server.Post("/api/merge/zip", [&](const httplib::Request& req, httplib::Response& res) {
+    json body;
+    if (!ReadBody(req, res, {"merge"}, &body)) return;
+    const json merge = body.value("merge", json::object());
+    auto zip = std::make_shared<std::string>();
+    const auto outcome =
+        loop.Call<Outcome>([&session, merge, zip] { return session.ZipMerge(merge, zip.get()); }, kHostWait * 5);
+    if (!outcome || outcome->status != 200) return SendOutcome(res, outcome, published);
+    res.set_header("Content-Disposition", "attachment; filename=\"merge.zip\"");
+    SendDocumentBytes(res, std::move(*zip), "application/zip");
+  });
+}
+
 }  // namespace
 
 void InstallRoutes(httplib::Server& server, const Guard& guard, const PageFiles& page, HostLoop& loop,
                    Published& published, Session& session) {
-  server.set_payload_max_length(kMaxBodyBytes);
+  // The largest body of any route: the list file of a merge. Every other route keeps to kMaxBodyBytes
+  // (checked by its length before the body is read).
+  server.set_payload_max_length(kMaxListBytes);
   server.set_keep_alive_timeout(2);
   // A connection that sends its request a byte at a time holds a thread: a short read timeout
   // lets such connections go, and more threads keep the page answered meanwhile. Long polls hold
@@ -288,21 +343,36 @@ void InstallRoutes(httplib::Server& server, const Guard& guard, const PageFiles&
       SendError(res, 400, "a request body needs a Content-Length (no Transfer-Encoding)");
       return httplib::Server::HandlerResponse::Handled;
     }
+    const bool list_upload = req.method == "POST" && req.path == kMergeListPath;
+    const std::string length = req.get_header_value("Content-Length");
+    if (!list_upload && !length.empty() &&
+        (length.size() > 12 || length.find_first_not_of("0123456789") != std::string::npos ||
+         std::stoull(length) > kMaxBodyBytes)) {
+      // The body is left unread: the connection cannot carry another request.
+      res.set_header("Connection", "close");
+      SendError(res, 400, "the request body is larger than 65536 bytes");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    if (list_upload && req.get_header_value("Content-Type").rfind("application/octet-stream", 0) != 0) {
+      SendError(res, 400, "the list file goes as the body itself (Content-Type: application/octet-stream)");
+      return httplib::Server::HandlerResponse::Handled;
+    }
     // Bodies are JSON only: the library reads a form-encoded body into parameters under limits of
     // its own before any handler could refuse it.
-    if (req.method == "POST" && req.get_header_value("Content-Type").rfind("application/json", 0) != 0) {
+    if (req.method == "POST" && !list_upload && req.get_header_value("Content-Type").rfind("application/json", 0) != 0) {
       SendError(res, 400, "a request body must be JSON (Content-Type: application/json)");
       return httplib::Server::HandlerResponse::Handled;
     }
     return httplib::Server::HandlerResponse::Unhandled;
   });
   server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    if (res.status == 413) return SendError(res, 400, "the request body is larger than 65536 bytes");
+    if (res.status == 413) return SendError(res, 400, "the request body is larger than 4 MiB");
     if (res.body.empty()) SendError(res, res.status, "no such address or method");
   });
   InstallPage(server, guard, page);
   InstallDocument(server, loop, published, session);
   InstallDialogs(server, loop, published, session);
+  InstallMerge(server, loop, published, session);
 }
 
 }  // namespace pagehost::serve

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "pagehost/app.h"
+#include "pagehost/merge_command.h"
 #include "pagehost/serve/host_loop.h"
 #include "pagehost/serve/published.h"
 #include "host/sdk/dialog_driver.h"
@@ -81,8 +82,22 @@ class Session : public IModalRunner {
   // The dialogs' modal loop.
   void RunModal(IDialog& dialog) override;
 
+  // "Merge from a list...": the uploaded list file (kept until the next upload), its first rows
+  // checked, the rows placed on the document's pages, or one file a row in a ZIP archive with the
+  // manifest. A merge is described by a JSON object: plugin, column or template (or action and
+  // fields, an object of NAME: TEMPLATE), option_template, type (Quillmark), skip_bad, pattern (ZIP).
+  Outcome ReadMergeList(const std::string& name, const std::string& bytes, const std::string& encoding,
+                        bool header, nlohmann::json* answer);
+  Outcome CheckMerge(const nlohmann::json& merge, nlohmann::json* answer);
+  Outcome PlaceMerge(const nlohmann::json& merge, nlohmann::json* answer);
+  Outcome ZipMerge(const nlohmann::json& merge, std::string* zip);
+
  private:
   Outcome UndoOrRedo(bool undo);
+  // Runs one merge: check only (the first `check_limit` rows), place, or write files.
+  enum class MergeMode { kCheck, kPlace, kFiles };
+  Outcome RunMerge(const nlohmann::json& merge, MergeMode mode, const std::string& each, nlohmann::json* answer,
+                   pagehost::MergeResult* result);
   void RunAction(const PlugInResources* resources, const ActionResource* action);
   Outcome CheckInstance(uint64_t instance) const;
   void PublishDialog(const std::string& error);
@@ -97,6 +112,9 @@ class Session : public IModalRunner {
   IDialog* dialog_ = nullptr;   // the open dialog
   uint64_t dialog_instance_ = 0;
   std::vector<int> panel_invalidations_;
+  MergeList merge_list_;
+  std::string merge_list_name_;
+  bool merge_list_read_ = false;
   uint64_t revision_ = 0;
   bool locale_chosen_ = false;
 };

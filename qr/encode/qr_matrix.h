@@ -56,6 +56,12 @@ QrMatrix* EncodeQrSet(const char* text, char level, char mode, int version, int 
                       int* count);
 void FreeQrSet(QrMatrix* set);
 
+// An encoded set that frees itself.
+struct QrSetDeleter {
+  void operator()(QrMatrix* set) const { FreeQrSet(set); }
+};
+using QrSetPtr = std::unique_ptr<QrMatrix, QrSetDeleter>;
+
 // Encodes one portion (already unescaped) into *out. position and total are the place of the
 // symbol in its set (total < 2: no Structured Append header) and parity the set's parity byte.
 // Returns -1 when the data does not fit a fixed version, otherwise 0 (size 0 means no symbol).
@@ -66,7 +72,8 @@ int EncodeQrSymbol(const char* portion, int length, char level, char mode, int v
 char DetectQrMode(const char* text, int length);
 char DetectQrMode(const char* text);
 
-// Resolves the escapes backslash-t, -r and -n (never inside a double-byte character) into a new
+// Resolves the escapes backslash-t, -r, -n and backslash-backslash (one backslash; never inside a
+// double-byte character) into a new
 // NUL-terminated buffer of kQrTextBufferSize bytes (the bytes after the NUL are undefined).
 // *length, when given, receives the byte length.
 std::unique_ptr<char[]> UnescapeQrText(const char* text, int* length = nullptr);
@@ -74,6 +81,12 @@ std::unique_ptr<char[]> UnescapeQrText(const char* text, int* length = nullptr);
 // How many leading bytes of the text fit into one symbol of the version (0 = 40), with or without
 // the Structured Append header. A conservative estimate: groups are charged whole.
 int FitQrText(char level, const char* text, int length, char mode, int version, bool with_header);
+
+// The position of the first byte of text[0, length) (already unescaped) that a symbol of the mode
+// ('*', 'N', 'A', 'B', 'K' or 'M') cannot carry, or -1 when it carries them all: numeric takes
+// digits, alphanumeric the 45 characters of its set (capital letters only: a small letter would be
+// read back as a capital), Kanji only double-byte characters with a Kanji value.
+int QrFirstUncarried(const char* text, int length, char mode);
 
 // Estimated maximum number of characters of the mode in one symbol without header.
 int QrMaxChars(char level, char mode, int version);

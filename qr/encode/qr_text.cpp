@@ -124,6 +124,24 @@ char DetectQrMode(const char* text) {
   return DetectQrMode(text ? text : "", text ? int(std::strlen(text)) : 0);
 }
 
+int QrFirstUncarried(const char* text, int length, char mode) {
+  const auto* s = reinterpret_cast<const uint8_t*>(text);
+  for (int i = 0; i < length; ++i) {
+    const uint8_t c = s[i];
+    const bool pair = IsShiftJisLeadByte(c) && i + 1 < length;
+    bool carried = true;
+    switch (mode) {
+      case 'N': carried = IsDigit(c); break;
+      case 'A': carried = !pair && kAlnumValues[c] >= 0 && !IsLowerCase(c); break;
+      case 'K': carried = pair && IsQrKanji(c, s[i + 1]); break;
+      default: break;  // automatic, byte and mixed carry every byte
+    }
+    if (!carried) return i;
+    if (pair) ++i;
+  }
+  return -1;
+}
+
 std::vector<uint8_t> FilterQrText(const char* text, int length, char mode) {
   const auto* s = reinterpret_cast<const uint8_t*>(text);
   std::vector<uint8_t> kept;

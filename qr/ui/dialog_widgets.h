@@ -79,7 +79,9 @@ inline constexpr WidgetChoice kCorrectionUnitChoices[] = {{0, "mm", "mm"}, {1, "
 inline constexpr DialogWidget kMainDialogWidgets[] = {
     {kMainPreview, QM_NO_FIELD, 0, FieldKind::kPreview, "", "", {}, 0, -1, 0, true, -1, "preview"},
     {kMainInfoText, QM_FIELD(info_text_shown), 0, FieldKind::kLabel, "", "", {}, 0, -1, 0, true, -1, "info_text"},
-    {kMainDataText, QM_FIELD(barcode_text), 256, FieldKind::kLongText, "データ", "Data"},  // 256 characters
+    // The box takes what the field holds; the stored form (line breaks as backslash-r backslash-n)
+    // is checked again at OK.
+    {kMainDataText, QM_FIELD(barcode_text), kQrBarcodeTextSize - 1, FieldKind::kLongText, "データ", "Data"},
     {kMainLevel, QM_FIELD(qr_ecclevel), 0, FieldKind::kDropDown, "誤り訂正レベル", "Error correction", kLevelChoices},
     {kMainVersion, QM_FIELD(qr_version), 0, FieldKind::kDropDown, "型番", "Version", kAutomaticChoice, 1, 40},
     {kMainMode, QM_FIELD(qr_encodemode), 0, FieldKind::kDropDown, "符号化モード", "Encoding mode", kModeChoices},
@@ -96,6 +98,7 @@ inline constexpr DialogWidget kMainDialogWidgets[] = {
     {kMainFont, QM_FIELD(barcode_font), 79, FieldKind::kDropDown, "フォント", "Font"},  // the host's fonts
     {kMainShowText, QM_FIELD(qr_showhrtext), 0, FieldKind::kCheckBox, "データ文字を表示", "Show data text"},
     {kMainFactory, QM_NO_FIELD, 0, FieldKind::kButton, "初期設定に戻す", "Factory settings", {}, 0, -1, 0, true, -1, "factory"},
+    {kDialogMessage, QM_NO_FIELD, 0, FieldKind::kLabel, "", "", {}, 0, -1, 0, true, -1, "message"},
 };
 
 // ---- Wizards (resources 251 to 260) ----
@@ -103,7 +106,7 @@ inline constexpr DialogWidget kMainDialogWidgets[] = {
 #define QM_TEXT(offset, name, limit, ja, en) {offset, QM_FIELD(name), limit, FieldKind::kText, ja, en}
 #define QM_LONG(offset, name, limit, ja, en) {offset, QM_FIELD(name), limit, FieldKind::kLongText, ja, en}
 // The static text of the mobile-data wizards that says why OK was refused (empty otherwise).
-#define QM_MESSAGE {kWizardMessage, QM_NO_FIELD, 0, FieldKind::kLabel, "", "", {}, 0, -1, 0, true, -1, "message"}
+#define QM_MESSAGE {kDialogMessage, QM_NO_FIELD, 0, FieldKind::kLabel, "", "", {}, 0, -1, 0, true, -1, "message"}
 
 // The QR plug-in keeps the batch's code type only for the shared key set: one kind of symbol.
 inline constexpr WidgetChoice kSerialCodeTypeChoices[] = {{0, "QRコード", "QR Code"}};

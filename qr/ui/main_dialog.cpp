@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/host_ops.h"
+#include "host/os/code_page.h"
 #include "common/text_field.h"
 #include "qr/settings/moirette_settings.h"
 #include "qr/ui/main_dialog_logic.h"
@@ -132,9 +133,11 @@ bool ReactToSymbolWidget(CDialogAccess& d, MoiretteSettings& s, int offset, cons
     case kMainDataText: return StoreQrDataText(s, d.GetTextControlData(Id(offset)).c_str());
     case kMainOptionText: return StoreQrOptionText(s, d.GetTextControlData(Id(offset)).c_str());
     case kMainCellSize: {
+      // A box that holds no number changes nothing: OK says so.
+      double points = 0;
+      if (!ReadQrNumberBox(d.GetTextControlData(Id(offset)).c_str(), &points)) return false;
       bool changed = false;
-      const double mm = QrCellFromBoxPoints(std::atof(d.GetTextControlData(Id(offset)).c_str()));
-      FillCorrection(d, s, OnQrCellSizeChanged(s, mm, &changed), false);
+      FillCorrection(d, s, OnQrCellSizeChanged(s, QrCellFromBoxPoints(points), &changed), false);
       return changed;
     }
     default: return false;
@@ -179,6 +182,19 @@ void FillMoiretteDialog(CDialogAccess& d, MoiretteSettings& s) {
 void MoiretteDialogController::InitializeDialogFields(IActiveContext* context) {
   CDialogController::InitializeDialogFields(context);
   if (gMoiretteSettings != nullptr) FillMoiretteDialog(*this, *gMoiretteSettings);
+}
+
+WidgetID MoiretteDialogController::ValidateDialogFields(IActiveContext* context) {
+  if (const WidgetID refused = CDialogController::ValidateDialogFields(context); refused != kDefaultWidgetId)
+    return refused;
+  if (gMoiretteSettings == nullptr) return kDefaultWidgetId;
+  const bool japanese = GetDialog() != nullptr && GetDialog()->GetLocale() == UiLocale::kJapanese;
+  const std::string why =
+      QrMainDialogRefusal(*gMoiretteSettings, GetTextControlData(Id(kMainCellSize)).c_str(),
+                          GetTextControlData(Id(kMainDataText)).c_str(),
+                          GetTextControlData(Id(kMainOptionText)).c_str(), japanese);
+  SetTextControlData(Id(kDialogMessage), pm::CodePage932FromUtf8(why));
+  return why.empty() ? kDefaultWidgetId : Id(kDialogMessage);
 }
 
 void MoiretteDialogObserver::AutoAttach() {

@@ -1,7 +1,8 @@
 // The QR main dialog (resource 250): every widget writes straight into the settings record as it
 // changes, the preview and the information text follow every change that alters the symbol, and
 // OK runs the generation. The correction widgets are shown disabled: their values come from the
-// preferences file, but the observer still reacts to them as the dialog's logic says.
+// preferences file, but the observer still reacts to them as the dialog's logic says. OK is refused,
+// with the field and the rule named, where the symbol could not be made as typed.
 #pragma once
 
 #include "host/sdk/dialogs.h"
@@ -14,6 +15,9 @@ class MoiretteDialogController : public CDialogController {
  public:
   // Fills every widget from the current settings and encodes the preview set.
   void InitializeDialogFields(IActiveContext* context) override;
+  // Refuses OK, saying why in the message widget, when the cell size, the data text or the
+  // option text cannot make the symbol as typed.
+  WidgetID ValidateDialogFields(IActiveContext* context) override;
 };
 
 class MoiretteDialogObserver : public CDialogObserver {

@@ -5,13 +5,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
+#include "common/shift_jis.h"
 #include "common/text_field.h"
+#include "common/text_items.h"
 #include "common/units.h"
 #include "qr/encode/qr_matrix.h"
 #include "qr/layout/qr_layout.h"
 #include "qr/settings/moirette_settings.h"
 #include "qr/ui/bounded_text.h"
+#include "qr/ui/mobile_data.h"
 
 namespace qm {
 
@@ -312,6 +316,135 @@ void ResetQrDialogDefaults(MoiretteSettings& s) {
   s.WIZ_QMK_INTERVAL_V = d.WIZ_QMK_INTERVAL_V;
   s.WIZ_QMK_INTERVAL_H = d.WIZ_QMK_INTERVAL_H;
   s.WIZ_QMK_SERIAL = d.WIZ_QMK_SERIAL;
+}
+
+// ---- OK ----
+
+namespace {
+
+constexpr double kQrMaxCellMm = 1000;  // what the utility interface's check takes
+
+// The stored form of a shown text, never cut.
+std::string StoredFormOf(const char* shown) {
+  const size_t length = std::strlen(shown);
+  std::string out(4 * length + 1, '\0');
+  QrStoredText(shown, length, out.data(), out.size());
+  out.resize(std::strlen(out.c_str()));
+  return out;
+}
+
+const char* ModeName(char mode, bool ja) {
+  switch (mode) {
+    case 'N': return ja ? "数値" : "numeric";
+    case 'A': return ja ? "英数" : "alphanumeric";
+    case 'K': return ja ? "漢字" : "Kanji";
+    default: return ja ? "バイナリ" : "binary";
+  }
+}
+
+// The character at text[at] (one or two bytes) as UTF-8.
+std::string CharacterAt(const char* text, int length, int at) {
+  const bool pair = IsShiftJisLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < length;
+  const unsigned char c = static_cast<unsigned char>(text[at]);
+  if (!pair && (c < 0x20 || c == 0x7F)) {
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", c);
+    return code;
+  }
+  return Utf8FromShiftJis(text + at, pair ? 2 : 1, false);
+}
+
+std::string CellRefusal(const char* box, bool ja) {
+  const std::string label = ja ? "セルサイズ (pt)：" : "Cell size (pt): ";
+  double points = 0;
+  if (box == nullptr || box[0] == 0 || !ReadQrNumberBox(box, &points)) {
+    bool blank = true;
+    for (const char* c = box ? box : ""; *c; ++c) blank = blank && *c == ' ';
+    if (blank) return label + (ja ? "空です。数値を入力してください" : "is empty: enter a number");
+    const std::string typed = Utf8FromShiftJis(box, std::strlen(box), false);
+    return label + (ja ? "「" + typed + "」は数値ではありません" : "\"" + typed + "\" is not a number");
+  }
+  const double most = QrCellBoxPoints(kQrMaxCellMm);
+  if (points > 0 && points <= most) return "";
+  char range[96];
+  std::snprintf(range, sizeof range,
+                ja ? "0 より大きく %.2f 以下の数値にしてください（%g mm まで）"
+                   : "takes a number above 0 and at most %.2f (%g mm)",
+                most, kQrMaxCellMm);
+  return label + range;
+}
+
+std::string DataRefusal(const MoiretteSettings& s, const char* shown, bool ja) {
+  const std::string label = ja ? "データ：" : "Data: ";
+  if (shown == nullptr || shown[0] == 0) return label + (ja ? "空です" : "is empty");
+  const std::string stored = StoredFormOf(shown);
+  if (stored.size() >= sizeof s.barcode_text)
+    return label + (ja ? "改行などを保存形式にすると " + std::to_string(stored.size()) + " バイトになり、" +
+                             std::to_string(sizeof s.barcode_text - 1) + " バイトを超えます"
+                       : "takes " + std::to_string(stored.size()) + " bytes in its stored form, more than " +
+                             std::to_string(sizeof s.barcode_text - 1));
+  int length = 0;
+  const std::unique_ptr<char[]> text = UnescapeQrText(stored.c_str(), &length);
+  const char mode = QrModeLetter(s.qr_encodemode);
+  if (const int at = QrFirstUncarried(text.get(), length, mode); at >= 0) {
+    const std::string c = CharacterAt(text.get(), length, at);
+    return label + (ja ? std::string(ModeName(mode, true)) + "モードでは「" + c + "」を符号化できません"
+                       : "the " + std::string(ModeName(mode, false)) + " mode cannot carry \"" + c + "\"");
+  }
+  int count = 0;
+  QrMatrix* set = EncodeQrSet(stored.c_str(), QrLevelLetter(s.qr_ecclevel), mode, s.qr_version, s.qr_division,
+                              s.qr_mask, &count);
+  const bool made = set != nullptr && count > 0 && set[0].size != 0;
+  FreeQrSet(set);
+  if (made) return "";
+  return label + (ja ? "選んだ型番・誤り訂正レベル・分割数には入りません"
+                     : "does not fit the chosen version, error correction level and division");
+}
+
+std::string OptionRefusal(const MoiretteSettings& s, const char* shown, bool ja) {
+  if (shown == nullptr) return "";
+  const std::string stored = StoredFormOf(shown);
+  if (stored.size() < sizeof s.barcode_option_text) return "";
+  return (ja ? "オプション文字：改行などを保存形式にすると " + std::to_string(stored.size()) + " バイトになり、" +
+                   std::to_string(sizeof s.barcode_option_text - 1) + " バイトを超えます"
+             : "Option text: takes " + std::to_string(stored.size()) + " bytes in its stored form, more than " +
+                   std::to_string(sizeof s.barcode_option_text - 1));
+}
+
+}  // namespace
+
+bool ReadQrNumberBox(const char* text, double* value) {
+  std::string half;
+  for (size_t i = 0; text != nullptr && text[i] != 0; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (IsShiftJisLeadByte(c) && text[i + 1] != 0) {
+      const char h = HalfWidthOf(c, static_cast<unsigned char>(text[i + 1]));
+      if (h == 0) return false;
+      half += h;
+      ++i;
+    } else {
+      half += char(c);
+    }
+  }
+  const size_t first = half.find_first_not_of(' ');
+  if (first == std::string::npos) return false;
+  const size_t last = half.find_last_not_of(' ');
+  half = half.substr(first, last - first + 1);
+  // Plain decimal numbers only: no hexadecimal, infinity or not-a-number spellings.
+  if (half.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
+  char* end = nullptr;
+  const double v = std::strtod(half.c_str(), &end);
+  if (end != half.c_str() + half.size() || !std::isfinite(v)) return false;
+  *value = v;
+  return true;
+}
+
+std::string QrMainDialogRefusal(const MoiretteSettings& s, const char* cell_box, const char* data_shown,
+                                const char* option_shown, bool ja) {
+  if (std::string why = CellRefusal(cell_box, ja); !why.empty()) return why;
+  if (s.serial_mode == 1) return "";  // the batch's texts come from the serial wizard
+  if (std::string why = DataRefusal(s, data_shown, ja); !why.empty()) return why;
+  return OptionRefusal(s, option_shown, ja);
 }
 
 }  // namespace qm

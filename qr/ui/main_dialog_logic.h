@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace qm {
 
@@ -103,6 +104,20 @@ QrCorrectionRefresh OnQrCorrectionUnitChanged(MoiretteSettings& settings, int un
 // A slider move counts only when it is more than a hundredth of the range away from qr_correct,
 // so that the rounding of a refilled slider does not rewrite a typed value.
 QrCorrectionRefresh OnQrCorrectionSliderMoved(MoiretteSettings& settings, double position);
+
+// ---- OK ----
+
+// Reads a number box as a person typed it: full-width digits and signs made half-width, spaces
+// around it ignored; false when it is empty or not a number as a whole.
+bool ReadQrNumberBox(const char* text, double* value);
+
+// Why OK of the main dialog is refused, as one line in Japanese or English (UTF-8), or "" when it
+// is not: the cell-size box must hold a number above 0 up to 1000 mm; outside a serial batch the
+// data text must not be empty, its stored form must fit barcode_text, the chosen encoding mode
+// must carry every character and the chosen version, level and division must hold it; the option
+// text's stored form must fit its field.
+std::string QrMainDialogRefusal(const MoiretteSettings& settings, const char* cell_box, const char* data_shown,
+                                const char* option_shown, bool japanese);
 
 // ---- Factory settings ----
 

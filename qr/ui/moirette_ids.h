@@ -33,8 +33,9 @@ constexpr int MoiretteWizardResource(int wizard) { return kMoiretteWizardResourc
 constexpr int MoiretteWizardAction(int wizard) { return wizard + 1; }
 constexpr uint32_t MoiretteId(int offset) { return kMoirettePrefix + uint32_t(offset); }
 
-// The mobile-data wizards' (resources 252 to 260) static text saying why OK was refused.
-constexpr int kWizardMessage = 2;
+// The static text of the main dialog and the mobile-data wizards (resources 250, 252 to 260) that
+// says why OK was refused.
+constexpr int kDialogMessage = 2;
 
 // Widget offsets of the main dialog (resource 250).
 enum MoiretteMainWidget : int {

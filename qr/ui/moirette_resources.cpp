@@ -94,6 +94,7 @@ constexpr Place kMainPlaces[] = {
     {kMainCorrectionBox, 3, 0},    {kMainCorrectionUnit, 3, 0},   {kMainCorrectionSlider, 3, 1},
     {kMainCorrectionLow, 3, 1},    {kMainCorrectionHigh, 3, 1},   {kMainOptionText, 4, 0},
     {kMainFont, 4, 1},             {kMainShowText, 4, 1},         {kMainFactory, 5, 0},
+    {kDialogMessage, 5, 1},
 };
 
 constexpr LayoutGroup kWizardGroups[] = {{"fields", {}}};

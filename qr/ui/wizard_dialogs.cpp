@@ -136,7 +136,7 @@ std::string LabelOf(const DialogWidget& w, UiLocale locale) {
 
 }  // namespace
 
-std::string WizardRefusalMessage(const MoiretteWizardDialog& wizard, const WizardRefusal& why, UiLocale locale) {
+std::string WizardRefusalMessage(const MoiretteWizardDialog& wizard, const MoiretteWizardRefusal& why, UiLocale locale) {
   const bool ja = locale == UiLocale::kJapanese;
   switch (why.rule) {
     case WizardRule::kNone: return "";
@@ -170,12 +170,12 @@ WidgetID ValidateWizard(CDialogAccess& d, const MoiretteWizardDialog& wizard, co
   trial->preview_set_count = 0;
   StoreWizardFields(d, wizard, *trial);
   trial->wizard_kind = wizard.kind;
-  WizardRefusal why;
+  MoiretteWizardRefusal why;
   const bool refused = ComposeMobileData(*trial, &why) == MobileDataResult::kRefused;
   const UiLocale locale = d.GetDialog() ? d.GetDialog()->GetLocale() : UiLocale::kEnglish;
   const std::string message = refused ? WizardRefusalMessage(wizard, why, locale) : "";
-  d.SetTextControlData(MoiretteId(kWizardMessage), pm::CodePage932FromUtf8(message));
-  return refused ? MoiretteId(kWizardMessage) : kDefaultWidgetId;
+  d.SetTextControlData(MoiretteId(kDialogMessage), pm::CodePage932FromUtf8(message));
+  return refused ? MoiretteId(kDialogMessage) : kDefaultWidgetId;
 }
 
 void FillWizardFields(CDialogAccess& d, const MoiretteWizardDialog& wizard, const MoiretteSettings& s) {

@@ -13,7 +13,7 @@ test('the menu lists every action of both action tables, in the chosen language'
   const page = await h.openPage(session, { ready: (s) => s.locale_chosen && Array.isArray(s.menu) });
   const state = await page.evaluate(() => window.pagehost.page.state);
   for (const plugin of state.menu) {
-    const buttons = page.locator(`#menu .plugin[data-plugin="${plugin.plugin}"] button`);
+    const buttons = page.locator(`#menu .plugin[data-plugin="${plugin.plugin}"] button:not([data-action="merge"])`);
     assert.deepEqual(await buttons.evaluateAll((b) => b.map((x) => x.dataset.action)),
                      plugin.actions.map((a) => a.command));
     assert.deepEqual(await buttons.allTextContents(), plugin.actions.map((a) => a.label.en));

@@ -119,3 +119,22 @@ TEST(QrTextTest, SettingsIndicesOutsideTheirStringsGiveNoLetter) {
 }
 
 }  // namespace
+
+namespace {
+
+// What each mode can carry, from ISO/IEC 18004: numeric 0-9; alphanumeric 0-9, A-Z and
+// space $ % * + - . / :; Kanji the double-byte characters 0x8140..0x9FFC and 0xE040..0xEBBF.
+TEST(QrTextTest, FirstUncarriedCharacterOfEachMode) {
+  struct Case {
+    char mode;
+    std::string text;
+    int at;
+  } cases[] = {
+      {'N', "0123456789", -1},  {'N', "12 34", 2},     {'A', "AZ09 $%*+-./:", -1}, {'A', "ABc", 2},
+      {'A', "A\x82\xA0", 1},     {'K', "\x8A\xBF\x8E\x9A", -1},                     {'K', "\x8A\xBF" "A", 2},
+      {'K', "\xEB\xC0", 0},      {'B', "any\x01\xFF", -1}, {'M', "\x8A\xBF" "x", -1}, {'*', "abc", -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(qm::QrFirstUncarried(c.text.data(), int(c.text.size()), c.mode), c.at) << c.text;
+}
+
+}  // namespace

@@ -24,6 +24,13 @@ namespace fs = std::filesystem;
 
 std::string Cp932(const std::string& utf8) { return pm::CodePage932FromUtf8(utf8); }
 
+// The lines pagehost itself writes (the leak checker may add its own report).
+int PagehostLines(const std::string& err) {
+  int n = 0;
+  for (size_t at = 0; (at = err.find("pagehost: ", at)) != std::string::npos; ++at) ++n;
+  return n;
+}
+
 class PagehostWizards : public qmtest::PagehostTest {
  protected:
   qmtest::PagehostResult Invoke(const std::vector<std::string>& args, const std::string& lang = "C") const {
@@ -151,7 +158,7 @@ TEST_F(PagehostWizards, MalformedFieldsRefuseOKNamingFieldAndRule) {
     EXPECT_EQ(r.status, 1);
     const std::string line = "OK refused at widget 'message': " + c.message + "\n";
     EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(PagehostLines(r.err), 1) << r.err;
     EXPECT_FALSE(fs::exists(P("x.png")));
   }
 }
@@ -160,6 +167,55 @@ TEST_F(PagehostWizards, DisabledCorrectionWidgetsRefuseInput) {
   const qmtest::PagehostResult r = Invoke({"Moirette-LT", "main", "qr_correct=5"});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("qr_correct"), std::string::npos) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+// The main dialog's refusals: each OK refused with one line naming the field and the rule, nothing
+// written and nothing saved.
+TEST_F(PagehostWizards, MainDialogRefusesNumbersAndDataItCannotUse) {
+  const std::string ja = "ja_JP.UTF-8";
+  struct Case {
+    std::string lang;
+    std::vector<std::string> inputs;
+    std::string message;  // after "OK refused at widget 'message': "
+  } cases[] = {
+      {"C", {"qr_cellsize="}, "Cell size (pt): is empty: enter a number"},
+      {"C", {"qr_cellsize=1,5"}, "Cell size (pt): \"1,5\" is not a number"},
+      {"C", {"qr_cellsize=0"}, "Cell size (pt): takes a number above 0 and at most 2834.65 (1000 mm)"},
+      {"C", {"qr_cellsize=-2"}, "Cell size (pt): takes a number above 0 and at most 2834.65 (1000 mm)"},
+      {"C", {"qr_cellsize=3000"}, "Cell size (pt): takes a number above 0 and at most 2834.65 (1000 mm)"},
+      {ja, {"qr_cellsize=abc"}, "セルサイズ (pt)：「abc」は数値ではありません"},
+      {"C", {"barcode_text="}, "Data: is empty"},
+      {"C", {"qr_encodemode=1", "barcode_text=12A4"}, "Data: the numeric mode cannot carry \"A\""},
+      {"C", {"qr_encodemode=2", "barcode_text=ABc"}, "Data: the alphanumeric mode cannot carry \"c\""},
+      {ja, {"qr_encodemode=4", "barcode_text=漢字A"}, "データ：漢字モードでは「A」を符号化できません"},
+      {"C", {"qr_version=1", "qr_ecclevel=3", "barcode_text=" + std::string(300, 'a')},
+       "Data: does not fit the chosen version, error correction level and division"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args = {"--out", P("m.png"), "Moirette-LT", "main"};
+    args.insert(args.end(), c.inputs.begin(), c.inputs.end());
+    const qmtest::PagehostResult r = Invoke(args, c.lang);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("pagehost: Moirette-LT main: dialog 250: OK refused at widget 'message': " + c.message + "\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(PagehostLines(r.err), 1) << r.err;
+    EXPECT_FALSE(fs::exists(P("m.png")));
+    EXPECT_FALSE(fs::exists(dir_ / "Documents" / "Adobe" / "Indesign" / "Prefs" / "Moirette-LT.ini"))
+        << "a refused OK saves nothing";
+  }
+}
+
+TEST_F(PagehostWizards, MainDialogTakesFullWidthDigitsAsTheNumberTheyAre) {
+  const qmtest::PagehostResult r =
+      Invoke({"--out", P("m.png"), "Moirette-LT", "main", "qr_cellsize=２．５", "barcode_text=FULL WIDTH"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(qmtest::DecodeZxing(qmtest::ReadPng(P("m.png")), "QRCode").text, "FULL WIDTH");
 }
 
 }  // namespace
