@@ -30,6 +30,7 @@ struct RenderOptions {
   PMReal dpi = 72;        // PNG resolution
   bool antialias = true;  // PNG and rasters: false sets every pixel fully on or off
   bool svg_text_outlines = false;  // SVG: text as the outlines of its glyphs, not as <text>
+  bool pdfx = false;               // PDF: a PDF/X-4 file (output intent, metadata, identifier)
 };
 
 // Writes the file in the format its extension names. false and a one-line `error` on failure.
