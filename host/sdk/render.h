@@ -34,6 +34,7 @@ struct RenderOptions {
   PMReal dpi = 72;        // PNG resolution
   bool antialias = true;  // PNG and rasters: false sets every pixel fully on or off
   bool svg_text_outlines = false;  // SVG: text as the outlines of its glyphs, not as <text>
+  bool pdfx = false;               // PDF: a PDF/X-4 file (output intent, metadata, identifier)
 };
 
 // The file of page `index` (from 0) of a document written one file per page: the path itself for
