@@ -30,6 +30,7 @@ enum SerialWizardWidget : uint32_t {
   kSerialWizOffsetH = 20,
   kSerialWizIntervalV = 23,
   kSerialWizIntervalH = 26,
+  kSerialWizWarning = 28,  // why OK was refused (a plug-in that checks the boxes shows it)
 };
 
 // Step and count are read from at most this many bytes of their boxes.
@@ -79,9 +80,28 @@ constexpr std::array<WidgetResource, 11> SerialWizardWidgets(std::span<const Loc
 int ReadAtoi(const std::string& text, size_t max_bytes);
 // A number box read by the C atof rules; no number reads as 0.
 double ReadAtof(const std::string& text);
+// A number box's text with full-width digits, signs and points as ASCII.
+std::string SerialWizardNumberText(const CDialogAccess& dialog, WidgetID box);
 // "%d" and "%g" of a value, as the dialogs show numbers.
 std::string FormatInt(int value);
 std::string FormatDouble(double value);
+
+// What OK refuses in the wizard's boxes as typed (full-width digits taken as digits): an empty
+// start text; a step that is no whole number; a count that is no whole number of at least 1;
+// an offset or interval that is no number of 0 or more (an empty or non-number box is never read
+// as 0). `offset` is the refused box (0 when all are sound), the rule in both languages (UTF-8).
+struct SerialWizardRefusal {
+  uint32_t offset = 0;
+  std::string ja, en;
+};
+SerialWizardRefusal CheckSerialWizardBoxes(const CDialogAccess& dialog, uint32_t prefix);
+// Shows "<the box's label>: <rule>" in the dialog's language in the warning widget (+28) and
+// returns that widget, for ValidateDialogFields.
+WidgetID ShowSerialWizardRefusal(CDialogAccess& dialog, uint32_t prefix, const SerialWizardRefusal& refusal);
+// The wizard's warning widget, for a plug-in that checks the boxes.
+constexpr WidgetResource SerialWizardWarningWidget() {
+  return {.offset = kSerialWizWarning, .kind = WidgetKind::kStaticText, .name = "warning_text", .group = 0, .row = 3};
+}
 
 // The radio pair: the clicked button on, the other off (nothing for any other widget).
 void ClickSerialWizardRadio(CDialogAccess& dialog, uint32_t prefix, WidgetID clicked);
@@ -109,14 +129,14 @@ void ReadSerialWizard(const CDialogAccess& d, uint32_t prefix, Settings& s, size
   s.WIZ_QMK_CODE_TYPE = short(selected < 0 ? 0 : selected);
   const std::string start = d.GetTextControlData(prefix + kSerialWizStart);
   CopyTextField(s.WIZ_QMK_START, std::min(sizeof s.WIZ_QMK_START, start_bytes + 1), start.c_str());
-  s.WIZ_QMK_STEP = ReadAtoi(d.GetTextControlData(prefix + kSerialWizStep), kSerialWizNumberBytes);
-  s.WIZ_QMK_COUNT = ReadAtoi(d.GetTextControlData(prefix + kSerialWizCount), kSerialWizNumberBytes);
+  s.WIZ_QMK_STEP = ReadAtoi(SerialWizardNumberText(d, prefix + kSerialWizStep), kSerialWizNumberBytes);
+  s.WIZ_QMK_COUNT = ReadAtoi(SerialWizardNumberText(d, prefix + kSerialWizCount), kSerialWizNumberBytes);
   const std::string option = d.GetTextControlData(prefix + kSerialWizOption);
   CopyTextField(s.WIZ_QMK_OPTION, std::min(sizeof s.WIZ_QMK_OPTION, option_bytes + 1), option.c_str());
-  s.WIZ_QMK_OFFSET_V = ReadAtof(d.GetTextControlData(prefix + kSerialWizOffsetV));
-  s.WIZ_QMK_OFFSET_H = ReadAtof(d.GetTextControlData(prefix + kSerialWizOffsetH));
-  s.WIZ_QMK_INTERVAL_V = ReadAtof(d.GetTextControlData(prefix + kSerialWizIntervalV));
-  s.WIZ_QMK_INTERVAL_H = ReadAtof(d.GetTextControlData(prefix + kSerialWizIntervalH));
+  s.WIZ_QMK_OFFSET_V = ReadAtof(SerialWizardNumberText(d, prefix + kSerialWizOffsetV));
+  s.WIZ_QMK_OFFSET_H = ReadAtof(SerialWizardNumberText(d, prefix + kSerialWizOffsetH));
+  s.WIZ_QMK_INTERVAL_V = ReadAtof(SerialWizardNumberText(d, prefix + kSerialWizIntervalV));
+  s.WIZ_QMK_INTERVAL_H = ReadAtof(SerialWizardNumberText(d, prefix + kSerialWizIntervalH));
   s.WIZ_QMK_SERIAL = d.GetTriStateControlData(prefix + kSerialWizCounterInData) ? 0 : 1;
 }
 

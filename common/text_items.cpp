@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/host_ops.h"
+#include "common/shift_jis.h"
 #include "host/os/code_page.h"
 
 namespace qm {
@@ -105,5 +106,29 @@ std::string Utf8FromShiftJis(const char* bytes, size_t length, bool yen_for_back
 }
 
 std::string ShiftJisFromUtf8(const std::string& utf8) { return pm::EncodeCodePage932(pm::DecodeUtf8(utf8)); }
+
+namespace {
+constexpr unsigned char kFullWidthLead = 0x82, kSymbolLead = 0x81;
+}  // namespace
+
+std::string AsciiFromFullWidth(const char* text) {
+  std::string out;
+  for (size_t i = 0; text != nullptr && text[i] != '\0'; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (!IsShiftJisLeadByte(c) || text[i + 1] == '\0') {
+      out += text[i];
+      continue;
+    }
+    const unsigned char t = static_cast<unsigned char>(text[i + 1]);
+    if (c == kFullWidthLead && t >= 0x4F && t <= 0x58) out += char('0' + (t - 0x4F));
+    else if (c == kFullWidthLead && t >= 0x60 && t <= 0x79) out += char('A' + (t - 0x60));
+    else if (c == kFullWidthLead && t >= 0x81 && t <= 0x9A) out += char('a' + (t - 0x81));
+    else if (c == kSymbolLead && t == 0x40) out += ' ';
+    else if (c == kSymbolLead && (t == 0x7C || t == 0x5D)) out += '-';  // full-width hyphen-minus, hyphen
+    else out.append(text + i, 2);
+    ++i;
+  }
+  return out;
+}
 
 }  // namespace qm

@@ -54,6 +54,9 @@ UIDRef NewMeasuredTextItem(const UIDRef& parent, const MeasuredText& measured, d
 // `yen_for_backslash` the single-byte 0x5C is shown as the yen sign U+00A5, as the Japanese
 // fonts of the documents' machines show it.
 std::string Utf8FromShiftJis(const char* bytes, size_t length, bool yen_for_backslash);
+// What a Japanese input method gives, as the plain characters it stands for: full-width digits,
+// letters, space and hyphen-minus (code page 932) become ASCII; everything else stays.
+std::string AsciiFromFullWidth(const char* text);
 // A UTF-8 text as code page 932 (a character it cannot hold becomes '?'), for a dialog's widgets.
 std::string ShiftJisFromUtf8(const std::string& utf8);
 

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <vector>
 
 #include "host/render/render_common.h"
+#include "host/sdk/fonts.h"
 #include "host/sdk/text_layout.h"
 
 namespace pm {
@@ -123,8 +125,61 @@ std::string PathData(const std::vector<Contour>& contours) {
   return d;
 }
 
+// The names a face goes by on other systems, for a font-family list that a viewer without the face
+// still sets in its like: the face itself first, its generic family last.
+struct FamilyNames {
+  const char* family;  // as the host names it
+  const char* list;    // CSS font-family list
+};
+constexpr FamilyNames kFamilyNames[] = {
+    {"OCR B", "'OCR B', OCRB, 'OCR-B', 'OCR B Std', 'OCR-B 10 BT', 'OCR B MT', monospace"},
+    {"IPAGothic",
+     "IPAGothic, 'IPAゴシック', 'MS Gothic', 'ＭＳ ゴシック', 'Osaka-Mono', 'Noto Sans Mono CJK JP', "
+     "'Hiragino Kaku Gothic ProN', 'Noto Sans CJK JP', monospace"},
+    {"IPAPGothic",
+     "IPAPGothic, 'IPA Pゴシック', 'MS PGothic', 'ＭＳ Ｐゴシック', 'Hiragino Kaku Gothic ProN', "
+     "'ヒラギノ角ゴ ProN W3', 'Yu Gothic', 'Noto Sans CJK JP', sans-serif"},
+    {"IPAMincho", "IPAMincho, 'IPA明朝', 'MS Mincho', 'ＭＳ 明朝', 'Noto Serif CJK JP', 'Hiragino Mincho ProN', serif"},
+    {"IPAPMincho",
+     "IPAPMincho, 'IPA P明朝', 'MS PMincho', 'ＭＳ Ｐ明朝', 'Hiragino Mincho ProN', 'Yu Mincho', 'Noto Serif CJK JP', serif"},
+    {"DejaVu Sans Mono", "'DejaVu Sans Mono', 'Bitstream Vera Sans Mono', Menlo, monospace"},
+    {"DejaVu Sans", "'DejaVu Sans', 'Bitstream Vera Sans', Verdana, sans-serif"},
+    {"DejaVu Serif", "'DejaVu Serif', 'Bitstream Vera Serif', serif"},
+    {"Nimbus Sans", "'Nimbus Sans', Helvetica, Arial, 'Liberation Sans', sans-serif"},
+    {"Nimbus Roman", "'Nimbus Roman', 'Times New Roman', Times, 'Liberation Serif', serif"},
+    {"Nimbus Mono PS", "'Nimbus Mono PS', 'Courier New', Courier, 'Liberation Mono', monospace"},
+};
+
+std::string QuotedFamily(const std::string& name) {
+  std::string q;
+  for (char c : name)
+    if (c != '\'' && c != '\\') q.push_back(c);
+  return "'" + q + "'";
+}
+
+}  // namespace
+
+std::string SvgFontFamilies(const IPMFont* font) {
+  const std::string family = font ? font->GetFamilyName() : std::string();
+  for (const FamilyNames& f : kFamilyNames)
+    if (family == f.family) return f.list;
+  // A face of no known family: its family and PostScript names, and the generic family its name
+  // suggests.
+  std::string list = family.empty() ? std::string() : QuotedFamily(family) + ", ";
+  const std::string postscript = font ? font->GetFontName() : std::string();
+  if (!postscript.empty() && postscript != family) list += QuotedFamily(postscript) + ", ";
+  auto has = [&](const char* word) { return family.find(word) != std::string::npos; };
+  const char* generic = has("Mono") || has("Courier") ? "monospace"
+                        : has("Serif") || has("Roman") || has("Mincho") || has("Times") ? "serif"
+                                                                                          : "sans-serif";
+  return list + generic;
+}
+
+namespace {
+
 struct SvgWriter {
   const IDocument* doc;
+  bool outlines = false;  // text as the outlines of its glyphs
   std::string out;
   int depth = 1;
 
@@ -138,19 +193,22 @@ struct SvgWriter {
                            : d->inner_to_parent;
     switch (d->kind) {
       case ItemKind::kGroup:
+        FlushText();
         Indent();
         out += "<g" + Transform(m) + ">\n";
         ++depth;
         for (UID c : d->children) Item(c, false);
+        FlushText();
         --depth;
         Indent();
         out += "</g>\n";
         break;
       case ItemKind::kSpline:
+        FlushText();
         Spline(*d, m);
         break;
       case ItemKind::kTextFrame:
-        Text(*d, m);
+        Text(*d, m, top);
         break;
       default:
         break;
@@ -177,29 +235,130 @@ struct SvgWriter {
       out += "<path d=\"" + PathData(contours) + "\"" + paint + Transform(m) + "/>\n";
   }
 
-  // One <text> per run; the frame's transform goes on each, so that only groups make a <g>.
-  void Text(const ObjectData& d, const PMMatrix& m) {
-    for (const PlacedLine& line : LayoutFrameText(d)) {
-      size_t i = 0;
-      while (i < line.glyphs.size()) {
-        const PlacedGlyph& g0 = line.glyphs[i];
-        size_t j = i;
-        std::string text;
-        while (j < line.glyphs.size() && line.glyphs[j].font == g0.font && line.glyphs[j].size == g0.size &&
-               line.glyphs[j].x_scale == g0.x_scale && line.glyphs[j].fill_swatch == g0.fill_swatch)
-          text += CodePointToUTF8(line.glyphs[j++].code_point);
-        const PMReal end = j < line.glyphs.size() ? line.glyphs[j].origin.x : line.left + line.width;
-        const std::string fill = g0.fill_swatch == kInvalidUID ? "#000000" : Colour(doc, g0.fill_swatch);
-        Indent();
-        out += "<text x=\"" + Num(g0.origin.x) + "\" y=\"" + Num(g0.origin.y) + "\" font-family=\"" +
-               Escape(g0.font ? g0.font->GetFamilyName() : "") + "\" font-size=\"" + Num(g0.size) + "\"";
-        if (g0.font && g0.font->GetStyleName() != "Regular") out += " data-font-style=\"" + Escape(g0.font->GetStyleName()) + "\"";
-        // The host's advance widths fix the run's length; the viewer fits its own font to it.
-        if (end > g0.origin.x) out += " textLength=\"" + Num(end - g0.origin.x) + "\" lengthAdjust=\"spacingAndGlyphs\"";
-        out += " fill=\"" + fill + "\"" + Transform(m) + " xml:space=\"preserve\">" + Escape(text) + "</text>\n";
-        i = j;
+  // The glyphs of text frames set side by side in one group, gathered so that each printed line
+  // becomes one <text>, whatever the number of frames it was set in (a plug-in sets each digit of a
+  // human-readable line in a frame of its own). Positions are in the group's coordinates.
+  struct SvgGlyph {
+    const IPMFont* font;
+    PMReal size, x_scale;
+    std::string fill;
+    PMPoint at;
+    char32_t code_point;
+    uint32_t glyph;
+  };
+  std::vector<SvgGlyph> pending;
+
+  static bool Translation(const PMMatrix& m) { return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1; }
+
+  void Gather(const ObjectData& d, const PMMatrix& m, std::vector<SvgGlyph>* into) {
+    for (const PlacedLine& line : LayoutFrameText(d))
+      for (const PlacedGlyph& g : line.glyphs) {
+        if (!g.font) continue;
+        const std::string fill = g.fill_swatch == kInvalidUID ? "#000000" : Colour(doc, g.fill_swatch);
+        if (fill == "none") continue;
+        into->push_back(SvgGlyph{g.font, g.size, g.x_scale, fill, m.Transform(g.origin), g.code_point, g.glyph});
+      }
+  }
+
+  // A frame inside a group joins the group's text when it is only moved; any other frame is written
+  // on its own, with its transform.
+  void Text(const ObjectData& d, const PMMatrix& m, bool top) {
+    if (!top && Translation(m)) {
+      Gather(d, m, &pending);
+      return;
+    }
+    FlushText();
+    std::vector<SvgGlyph> own;
+    Gather(d, PMMatrix(), &own);
+    WriteText(own, m);
+  }
+
+  void FlushText() {
+    if (pending.empty()) return;
+    std::vector<SvgGlyph> glyphs;
+    glyphs.swap(pending);
+    WriteText(glyphs, PMMatrix());
+  }
+
+  // One <text> (or, with outlines, one <path>) per line: the glyphs of one baseline, paint and
+  // horizontal scale, left to right; a change of face or size inside it is a <tspan>.
+  void WriteText(const std::vector<SvgGlyph>& glyphs, const PMMatrix& m) {
+    std::vector<std::vector<SvgGlyph>> lines;
+    for (const SvgGlyph& g : glyphs) {
+      auto same_line = [&](const std::vector<SvgGlyph>& l) {
+        return l[0].at.y == g.at.y && l[0].x_scale == g.x_scale && l[0].fill == g.fill;
+      };
+      auto it = std::find_if(lines.begin(), lines.end(), same_line);
+      if (it == lines.end()) lines.push_back({g});
+      else it->push_back(g);
+    }
+    for (std::vector<SvgGlyph>& line : lines) {
+      std::stable_sort(line.begin(), line.end(), [](const SvgGlyph& a, const SvgGlyph& b) { return a.at.x < b.at.x; });
+      if (outlines) OutlineLine(line, m);
+      else TextLine(line, m);
+    }
+  }
+
+  void TextLine(const std::vector<SvgGlyph>& line, const PMMatrix& m) {
+    const SvgGlyph& g0 = line[0];
+    // A horizontal scale goes on the element, the positions divided by it.
+    const PMMatrix total = g0.x_scale == 1 ? m : PMMatrix(g0.x_scale, 0, 0, 1, 0, 0).Then(m);
+    auto font_attributes = [](const SvgGlyph& g) {
+      std::string a = " font-family=\"" + Escape(SvgFontFamilies(g.font)) + "\" font-size=\"" + Num(g.size) + "\"";
+      if (g.font->GetStyleName() != "Regular") a += " data-font-style=\"" + Escape(g.font->GetStyleName()) + "\"";
+      return a;
+    };
+    std::vector<std::pair<size_t, size_t>> runs;  // [from, to) of one face and size
+    for (size_t i = 0; i < line.size(); ++i) {
+      if (runs.empty() || line[i].font != line[runs.back().first].font || line[i].size != line[runs.back().first].size)
+        runs.emplace_back(i, i + 1);
+      else
+        runs.back().second = i + 1;
+    }
+    auto positions = [&](size_t from, size_t to) {
+      std::string x;
+      for (size_t i = from; i < to; ++i) x += (i > from ? " " : "") + Coord(line[i].at.x / g0.x_scale);
+      return x;
+    };
+    auto characters = [&](size_t from, size_t to) {
+      std::string text;
+      for (size_t i = from; i < to; ++i) text += CodePointToUTF8(line[i].code_point);
+      return Escape(text);
+    };
+    Indent();
+    if (runs.size() == 1) {
+      out += "<text x=\"" + positions(0, line.size()) + "\" y=\"" + Coord(g0.at.y) + "\"" + font_attributes(g0) +
+             " fill=\"" + g0.fill + "\"" + Transform(total) + " xml:space=\"preserve\">" + characters(0, line.size()) +
+             "</text>\n";
+      return;
+    }
+    out += "<text y=\"" + Coord(g0.at.y) + "\" fill=\"" + g0.fill + "\"" + Transform(total) + " xml:space=\"preserve\">";
+    for (const auto& [from, to] : runs)
+      out += "<tspan x=\"" + positions(from, to) + "\"" + font_attributes(line[from]) + ">" + characters(from, to) +
+             "</tspan>";
+    out += "</text>\n";
+  }
+
+  // The line's glyphs as one path of their outlines, so that it looks the same without the fonts.
+  void OutlineLine(const std::vector<SvgGlyph>& line, const PMMatrix& m) {
+    std::vector<Contour> all;
+    for (const SvgGlyph& g : line) {
+      IFontInstancePtr inst = GetFontMgr()->QueryFontInstance(g.font, g.size);
+      if (!inst) continue;
+      const PMMatrix place(g.x_scale, 0, 0, 1, g.at.x, g.at.y);
+      for (Contour& c : inst->GetGlyphOutline(g.glyph)) {
+        for (PMPathPoint& p : c.points) {
+          place.TransformPoint(&p.anchor);
+          place.TransformPoint(&p.left);
+          place.TransformPoint(&p.right);
+        }
+        all.push_back(std::move(c));
       }
     }
+    if (all.empty()) return;
+    Indent();
+    out += "<path d=\"" + PathData(all) + "\" fill=\"" + line[0].fill + "\" fill-rule=\"nonzero\" stroke=\"none\"" +
+           Transform(m) + "/>\n";
   }
 };
 
@@ -207,7 +366,7 @@ struct SvgWriter {
 
 std::string SvgDocument(const IDocument* document, const RenderOptions& options) {
   const PMRect area = RenderArea(document, options);
-  SvgWriter w{document, {}};
+  SvgWriter w{document, options.svg_text_outlines, {}};
   w.out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   w.out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + Num(area.Width()) + "pt\" height=\"" +
            Num(area.Height()) + "pt\" viewBox=\"" + Num(area.left) + " " + Num(area.top) + " " + Num(area.Width()) + " " +

@@ -56,7 +56,9 @@ struct TextGlyph {
 };
 
 struct TextLine {
-  float x, y, font_size, line_height;
+  float x, y;  // the line's top left
+  float width;  // the line's measured width in barcode_fontB; drawing does not use it
+  float line_height;
   char text[kTextLineBytes];
 };
 

@@ -133,7 +133,7 @@ void OpenLine(BarSymbol& symbol, double x, double y, double width, double height
   TextLine& line = symbol.lines[symbol.line_count++];
   line.x = static_cast<float>(x);
   line.y = static_cast<float>(y);
-  line.font_size = static_cast<float>(width);  // holds the line's measured width
+  line.width = static_cast<float>(width);
   line.line_height = static_cast<float>(height);
   line.text[0] = 0;
 }

@@ -13,6 +13,7 @@
 #include "common/units.h"
 #include "linear/encode/bar_symbol.h"
 #include "linear/encode/data_characters.h"
+#include "linear/encode/japan_post.h"
 #include "linear/encode/symbol_helpers.h"
 #include "linear/layout/draw_symbol.h"
 
@@ -20,10 +21,9 @@ namespace qm {
 
 namespace {
 
-// Limits of CheckAndMeasure, each in the unit the caller gave.
-constexpr double kMaxBarHeight = 3000;
-constexpr double kMaxModuleSize = 1000;
-constexpr double kMaxWidthRatio = 10;
+constexpr double kMaxBarHeight = kUtilsMaxBarHeight;
+constexpr double kMaxModuleSize = kUtilsMaxModuleSize;
+constexpr double kMaxWidthRatio = kUtilsMaxWidthRatio;
 constexpr int kMaxSegmentWidth = 20;
 
 // Nominal modules: the module width at size ratio 1, millimetres at 2.83463 points each.
@@ -280,6 +280,11 @@ int CheckDataText(int type, const char* text) {
   if (IsJanUpcFamily(type)) return CheckJanUpc(type, text);
   if (type == ItfLogistics) return CheckItfLogistics(text);
   if (IsDataBar(type) && type != DataBarExpanded) return CheckGtin(type, text);
+  if (type == JapanPostCustomer) {
+    // A text beyond the 20 body positions would be cut, and the symbol carry another address.
+    if (!CarriesAll(type, text, std::strlen(text))) return kQuillmarkBadCharacter;
+    return JapanPostBodyPositions(text) <= kJapanPostBodyLength ? kQuillmarkValid : kQuillmarkBadLength;
+  }
   if (PrintsSecondPart(type)) {
     const char* second = nullptr;
     return CheckCharacters(type, text, size_t(FirstPartLength(text, &second)));

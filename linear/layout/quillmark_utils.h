@@ -77,6 +77,13 @@ struct ResolvedSymbol {
 // 0..25 (`out` is then untouched).
 bool ResolveUtilsParams(const UtilsParams& pending, const QuillmarkSettings& settings, ResolvedSymbol* out);
 
+// Limits of CheckAndMeasure (1003 outside), each in the unit the caller gave: a bar height of 0
+// to kUtilsMaxBarHeight, a module size above 0 up to kUtilsMaxModuleSize, wide-element ratios
+// above 0 up to kUtilsMaxWidthRatio. The main dialog holds its boxes to the same ranges.
+constexpr double kUtilsMaxBarHeight = 3000;
+constexpr double kUtilsMaxModuleSize = 1000;
+constexpr double kUtilsMaxWidthRatio = 10;
+
 // The text length and parameter range checks of CheckAndMeasure: 0, 1001 or 1003 (-1 for a type
 // outside 0..25).
 int PrecheckUtilsParams(const UtilsParams& pending, const QuillmarkSettings& settings);

@@ -6,6 +6,11 @@
 #include "common/host_ops.h"
 #include "common/serial_wizard_dialog.h"
 #include "common/text_field.h"
+#include "common/text_items.h"
+#include "linear/encode/data_characters.h"
+#include "linear/layout/quillmark_utils.h"
+#include "linear/ui/quillmark_lists.h"
+#include "linear/ui/wiz_common.h"
 #include "host/os/beep.h"
 #include "linear/layout/place_symbols.h"
 #include "linear/settings/quillmark_settings.h"
@@ -154,16 +159,25 @@ void Refresh(CDialogAccess& d, QuillmarkSettings& s, bool magnification_changed)
 
 // --- reactions, each true when the symbol changed ---
 
+// What a box holds as the system reads it: full-width digits and letters (an input method's) as
+// ASCII in the data text and the number boxes; the option text as typed.
+std::string BoxText(const CDialogAccess& d, uint32_t offset) {
+  const std::string text = d.GetTextControlData(W(offset));
+  return offset == kMainOptionText ? text : AsciiFromFullWidth(text.c_str());
+}
+
+double BoxNumber(const CDialogAccess& d, uint32_t offset) { return ReadAtof(BoxText(d, offset)); }
+
 bool StoreText(const CDialogAccess& d, uint32_t offset, char (&field)[256]) {
   char text[256];
-  CopyTextField(text, d.GetTextControlData(W(offset)).c_str());
+  CopyTextField(text, BoxText(d, offset).c_str());
   if (std::string(text) == field) return false;
   CopyTextField(field, text);
   return true;
 }
 
 bool StoreNumber(const CDialogAccess& d, uint32_t offset, double& field) {
-  const double value = ReadAtof(d.GetTextControlData(W(offset)));
+  const double value = BoxNumber(d, offset);
   if (value == field) return false;
   field = value;
   return true;
@@ -186,7 +200,7 @@ bool SwitchType(CDialogAccess& d, QuillmarkSettings& s) {
 
 void TypeBarWidth(CDialogAccess& d, QuillmarkSettings& s) {
   if (s.preview_symbol == nullptr) return;
-  const double typed = ReadAtof(d.GetTextControlData(W(kMainBarWidth)));
+  const double typed = BoxNumber(d, kMainBarWidth);
   const double value = ClampBarWidth(typed, s.bar_width_adjust_percent, PreviewModule(s));
   if (value == s.bar_width_adjust) return;
   s.bar_width_adjust = value;
@@ -231,10 +245,10 @@ void Confirm(CDialogAccess& d, QuillmarkSettings& s) {
     if (selected >= 0 && selected < kSettingsTypeCount) s.barcode_type = short(selected);
   }
   SymbologyParams& b = CurrentParams(s);
-  CopyTextField(b.barcode_text, d.GetTextControlData(W(kMainDataText)).c_str());
+  CopyTextField(b.barcode_text, BoxText(d, kMainDataText).c_str());
   CopyTextField(b.option_text, d.GetTextControlData(W(kMainOptionText)).c_str());
   for (const CheckBox& c : kCheckBoxes) b.*c.field = d.GetTriStateControlData(W(c.offset)) ? 1 : 0;
-  for (const NumberBox& n : kNumberBoxes) b.*n.field = ReadAtof(d.GetTextControlData(W(n.offset)));
+  for (const NumberBox& n : kNumberBoxes) b.*n.field = BoxNumber(d, n.offset);
   const int segments = d.GetSelectedListEntry(W(kMainSegments));
   if (segments >= 0) b.segment_width = short(segments);
   CopySelectedFont(d, kMainFontA, s.barcode_fontA);
@@ -273,6 +287,119 @@ bool UpdateBlockWidget(CDialogAccess& d, QuillmarkSettings& s, uint32_t offset) 
   return false;
 }
 
+// ---- what OK refuses ----
+
+struct Refusal {
+  uint32_t offset = 0;  // the widget; 0 when nothing is refused
+  std::string ja, en;   // the rule, UTF-8
+};
+
+Refusal Refused(uint32_t offset, std::string ja, std::string en) { return {offset, std::move(ja), std::move(en)}; }
+
+bool BoxInUse(const CDialogAccess& d, uint32_t offset) {
+  const IDialogWidget* w = d.FindWidget(W(offset));
+  return w != nullptr && w->IsEnabled();
+}
+
+// A number box as typed (full-width digits taken as digits): a sign, digits and at most one
+// decimal point, nothing else; an empty box or a letter is no number (never read as 0).
+bool ReadNumberBox(const CDialogAccess& d, uint32_t offset, double* value) {
+  std::string t = BoxText(d, offset);
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  size_t i = t.find_first_not_of(' ');
+  if (i == std::string::npos) return false;
+  t.erase(0, i);
+  size_t at = (t[0] == '+' || t[0] == '-') ? 1 : 0;
+  bool digit = false, point = false;
+  for (; at < t.size(); ++at) {
+    if (t[at] >= '0' && t[at] <= '9') digit = true;
+    else if (t[at] == '.' && !point) point = true;
+    else return false;
+  }
+  if (!digit) return false;
+  *value = ReadAtof(t);
+  return true;
+}
+
+std::string Shown(double v) { return FormatDouble(v); }
+
+// The ranges the utility interface's check holds the same numbers to (1003 outside them).
+struct NumberRule {
+  uint32_t offset;
+  double low, high;
+  bool low_included;  // false: above `low`
+};
+constexpr NumberRule kNumberRules[] = {
+    {kMainSizeRatio, 0, kUtilsMaxModuleSize, false},   {kMainTruncHeightValue, 0, kUtilsMaxBarHeight, true},
+    {kMainWidthRatio1, 0, kUtilsMaxWidthRatio, false}, {kMainWidthRatio2, 0, kUtilsMaxWidthRatio, false},
+    {kMainWidthRatio3, 0, kUtilsMaxWidthRatio, false},
+};
+
+Refusal NumberRefusal(const CDialogAccess& d, const QuillmarkSettings& s) {
+  for (const NumberBox& n : kNumberBoxes) {
+    if (!BoxInUse(d, n.offset)) continue;
+    double v = 0;
+    if (!ReadNumberBox(d, n.offset, &v))
+      return Refused(n.offset, "数値で入力して下さい", "takes a number");
+    for (const NumberRule& r : kNumberRules) {
+      if (r.offset != n.offset) continue;
+      const bool low_ok = r.low_included ? v >= r.low : v > r.low;
+      if (low_ok && v <= r.high) continue;
+      const std::string low = Shown(r.low), high = Shown(r.high);
+      if (r.low_included)
+        return Refused(n.offset, low + "～" + high + "で入力して下さい（" + Shown(v) + "です）",
+                       "takes " + low + " to " + high + " (" + Shown(v) + " typed)");
+      return Refused(n.offset, low + "より大きく" + high + "以下で入力して下さい（" + Shown(v) + "です）",
+                     "takes more than " + low + " up to " + high + " (" + Shown(v) + " typed)");
+    }
+  }
+  if (BoxInUse(d, kMainBarWidth)) {
+    double v = 0;
+    if (!ReadNumberBox(d, kMainBarWidth, &v)) return Refused(kMainBarWidth, "数値で入力して下さい", "takes a number");
+    const double module = s.preview_symbol != nullptr ? s.preview_symbol->module_width : 0.0;
+    if (module > 0 && ClampBarWidth(v, s.bar_width_adjust_percent, module) != v) {
+      const std::string low = BarWidthLowerLabel(s.bar_width_adjust_percent, module);
+      const std::string high = BarWidthUpperLabel(s.bar_width_adjust_percent, module);
+      return Refused(kMainBarWidth, low + "～" + high + "で入力して下さい（" + Shown(v) + "です）",
+                     "takes " + low + " to " + high + " (" + Shown(v) + " typed)");
+    }
+  }
+  return {};
+}
+
+// The data text by the symbology's own rule, the one the utility interface's check applies.
+Refusal DataTextRefusal(const CDialogAccess& d, int type) {
+  const std::string text = BoxText(d, kMainDataText);
+  if (text.empty()) return Refused(kMainDataText, "入力して下さい", "is empty");
+  const int code = CheckDataText(type, text.c_str());
+  const LocalText name = type >= 0 && type < kSymbologyCount ? kSymbologyNames[type] : LocalText{};
+  if (code == kQuillmarkBadCharacter) {
+    const int at = FirstUncarriedCharacter(type, text.c_str(), static_cast<int>(text.size()));
+    const bool pair = at >= 0 && IsShiftJisLeadByte(static_cast<unsigned char>(text[size_t(at)])) &&
+                      size_t(at) + 1 < text.size();
+    const std::string bad = at >= 0 ? Utf8FromShiftJis(text.c_str() + at, pair ? 2 : 1, false) : "";
+    if (!bad.empty())
+      return Refused(kMainDataText, std::string(name.ja) + "では「" + bad + "」を表せません",
+                     std::string(name.en) + " cannot carry '" + bad + "'");
+    return Refused(kMainDataText, std::string(name.ja) + "では表せない文字があります",
+                   std::string(name.en) + " cannot carry a character of it");
+  }
+  if (code == kQuillmarkBadLength)
+    return Refused(kMainDataText, std::string(name.ja) + "の桁数に合いません",
+                   std::string("has a length ") + name.en + " does not take");
+  return {};
+}
+
+// Shows the refusal in the dialog's language: "<the box's label>: <rule>".
+WidgetID ShowRefusal(CDialogAccess& d, const Refusal& r) {
+  const bool japanese = d.GetDialog() == nullptr || d.GetDialog()->GetLocale() == UiLocale::kJapanese;
+  const IDialogWidget* w = d.FindWidget(W(r.offset));
+  const std::string label = w != nullptr ? w->GetResource().label.In(japanese ? UiLocale::kJapanese : UiLocale::kEnglish) : "";
+  const std::string message = (label.empty() ? "" : label + ": ") + (japanese ? r.ja : r.en);
+  PutText(d, kMainWarning, ShiftJisFromUtf8(message));
+  return W(kMainWarning);
+}
+
 }  // namespace
 
 void QuillmarkDialogController::InitializeDialogFields(IActiveContext* context) {
@@ -293,9 +420,22 @@ void QuillmarkDialogController::InitializeDialogFields(IActiveContext* context) 
   EnableWidget(W(kMainOptionText), s.serial_mode == 0);
 }
 
+// OK places nothing and saves nothing while a box holds what the symbol would not carry as typed:
+// the data text by its symbology's rule (the wizard owns it in a serial batch), every number box
+// in use by the range the utility interface's check holds it to.
 WidgetID QuillmarkDialogController::ValidateDialogFields(IActiveContext* context) {
   (void)context;
-  return kDefaultWidgetId;
+  if (gSettings == nullptr) return kDefaultWidgetId;
+  QuillmarkSettings& s = *gSettings;
+  int type = CurrentType(s);
+  if (ListEntryCount(*this, kMainType) > 0) type = GetSelectedListEntry(W(kMainType));
+  Refusal r = s.serial_mode == 0 ? DataTextRefusal(*this, type) : Refusal{};
+  if (r.offset == 0) r = NumberRefusal(*this, s);
+  if (r.offset == 0) {
+    PutText(*this, kMainWarning, "");
+    return kDefaultWidgetId;
+  }
+  return ShowRefusal(*this, r);
 }
 
 void QuillmarkDialogController::ApplyDialogFields(IActiveContext* context, const WidgetID& widget) {

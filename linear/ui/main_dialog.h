@@ -40,6 +40,7 @@ enum MainDialogWidget : uint32_t {
   kMainBarWidthLower = 53,
   kMainBarWidthUpper = 54,
   kMainTextOutline = 55,
+  kMainWarning = 56,  // why OK was refused
 };
 
 class QuillmarkDialogController : public CDialogController {

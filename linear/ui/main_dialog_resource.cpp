@@ -87,6 +87,8 @@ constexpr WidgetResource kMainWidgets[] = {
      .row = 1},
     {.offset = kMainFactory, .kind = WidgetKind::kPushButton, .name = "factory",
      .label = {"初期設定に戻す", "Factory settings"}, .group = kGroupPreview, .row = 2},
+    {.offset = kMainWarning, .kind = WidgetKind::kStaticText, .name = "warning_text", .group = kGroupPreview,
+     .row = 3},
 };
 
 }  // namespace

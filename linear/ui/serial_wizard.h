@@ -9,6 +9,8 @@ namespace qm {
 class QMKWiz01DialogController : public CDialogController {
  public:
   void InitializeDialogFields(IActiveContext* context) override;
+  // Refuses OK at the warning widget while a box breaks its rule.
+  WidgetID ValidateDialogFields(IActiveContext* context) override;
 };
 
 // Only the host's own attachments (OK and Cancel); the radio pair is kept exclusive here.

@@ -100,8 +100,6 @@ namespace qm {
 
 namespace {
 
-constexpr unsigned char kFullWidthLead = 0x82, kSymbolLead = 0x81;
-
 // The character of `text` at `i` as UTF-8, for a message.
 std::string CharacterAt(const std::string& text, size_t i) {
   const bool pair = IsShiftJisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
@@ -129,26 +127,6 @@ bool Refuse(WizardOutcome& outcome, const char* field, const char* ja, const cha
   va_end(again);
   va_end(args);
   return RefuseBoth(outcome, field, ja_text, en_text);
-}
-
-std::string AsciiFromFullWidth(const char* text) {
-  std::string out;
-  for (size_t i = 0; text != nullptr && text[i] != '\0'; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (!IsShiftJisLeadByte(c) || text[i + 1] == '\0') {
-      out += text[i];
-      continue;
-    }
-    const unsigned char t = static_cast<unsigned char>(text[i + 1]);
-    if (c == kFullWidthLead && t >= 0x4F && t <= 0x58) out += char('0' + (t - 0x4F));
-    else if (c == kFullWidthLead && t >= 0x60 && t <= 0x79) out += char('A' + (t - 0x60));
-    else if (c == kFullWidthLead && t >= 0x81 && t <= 0x9A) out += char('a' + (t - 0x81));
-    else if (c == kSymbolLead && t == 0x40) out += ' ';
-    else if (c == kSymbolLead && (t == 0x7C || t == 0x5D)) out += '-';  // full-width hyphen-minus, hyphen
-    else out.append(text + i, 2);
-    ++i;
-  }
-  return out;
 }
 
 bool ReadDigitsField(WizardOutcome& outcome, const char* field, const char* text, int min, int max,

@@ -9,11 +9,13 @@
 
 #include <string>
 
+#include "common/text_items.h"  // AsciiFromFullWidth
+
 namespace qm {
 
 // An input OK refuses: its settings field (the widget's name) and the rule it breaks, in both
 // languages (UTF-8). The dialog shows "<the field's label>: <rule>" in its own language.
-struct WizardRefusal {
+struct QuillmarkWizardRefusal {
   const char* field;  // nullptr: nothing refused
   char ja[240];
   char en[240];
@@ -25,7 +27,7 @@ struct WizardOutcome {
   char result_text[256];    // text of the read-only result widget
   char warning_text[256];   // text of the warning widget; empty when there is nothing to warn about
   bool can_place;           // false: the inputs give no sound symbol, `wizard_data_text` is empty
-  WizardRefusal refusal;    // why, when an input breaks its rule
+  QuillmarkWizardRefusal refusal;    // why, when an input breaks its rule
 };
 
 // Refuses `field` with the rule in both languages (printf formats, UTF-8, both reading the same
@@ -35,9 +37,6 @@ bool Refuse(WizardOutcome& outcome, const char* field, const char* ja, const cha
     __attribute__((format(printf, 4, 5)));
 bool RefuseBoth(WizardOutcome& outcome, const char* field, const std::string& ja, const std::string& en);
 
-// What a Japanese input method gives, as the plain characters it stands for: full-width digits,
-// letters, space and hyphen-minus (code page 932) become ASCII; everything else stays.
-std::string AsciiFromFullWidth(const char* text);
 
 // A field of digits: the text as typed (full-width digits taken as digits; with `separators`,
 // spaces and hyphens dropped, as the standard prints them between the parts), all digits and

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "linear/encode/gs1_ai.h"
+#include "pagehost/verify/mobile_record.h"
 
 namespace pagehost {
 
@@ -77,8 +78,12 @@ std::string MeaningProblem(const Reading& r) {
                                                : "UPC-E: not 8 digits";
   if (r.format == "DataBar" || r.format == "DataBarExpanded") return Gs1Problem(r.text, false);
   if (r.format == "Code128" && r.gs1) return Gs1Problem(r.text, true);
+  // One symbol of a structured-append set holds only a part of its record.
+  if (r.format == "QRCode" && r.sequence_index < 0) return MobileRecordProblem(r.text);
   return "";
 }
+
+std::string PlacedQrMeaningProblem(const std::string& read) { return MobileRecordProblem(read); }
 
 std::string PlacedMeaningProblem(int type, const std::vector<Reading>& readings) {
   if (readings.empty()) return "";

@@ -10,7 +10,9 @@
 
 namespace pagehost {
 
-// "" when the reading keeps the standard of its format, else the rule it breaks.
+// "" when the reading keeps the standard of its format, else the rule it breaks. A QR symbol that
+// holds a docomo record (MECARD, MATMSG, MEBKM, LAPL) is held to the record's grammar.
+
 std::string MeaningProblem(const Reading& reading);
 
 // The same for the readings of one placed Quillmark symbol of `type` (in their order: a book
@@ -18,5 +20,9 @@ std::string MeaningProblem(const Reading& reading);
 // DataBar symbol carries element strings; a book code's first row is an ISBN and its second row
 // begins with 192.
 std::string PlacedMeaningProblem(int type, const std::vector<Reading>& readings);
+
+// The same for the text read from one placed Moirette-LT symbol (a structured-append set's parts
+// joined): the grammar of the docomo record it holds.
+std::string PlacedQrMeaningProblem(const std::string& read);
 
 }  // namespace pagehost

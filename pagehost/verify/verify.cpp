@@ -65,10 +65,10 @@ SymbolCheck CheckSymbol(const IDocument* document, const PlacedSymbol& symbol) {
   }
   check.verdict = Matches(symbol, check.read) ? Verdict::kVerified : Verdict::kMismatch;
   // A symbol that reads as made may still break the standard of what it carries.
-  if (check.verdict == Verdict::kVerified && symbol.product == "Quillmark") {
+  if (check.verdict == Verdict::kVerified && symbol.product == "Quillmark")
     check.problem = PlacedMeaningProblem(symbol.type, SymbolReadings(symbol, readings));
-    if (!check.problem.empty()) check.verdict = Verdict::kInvalid;
-  }
+  if (check.verdict == Verdict::kVerified && symbol.product == "Moirette-LT") check.problem = PlacedQrMeaningProblem(check.read);
+  if (!check.problem.empty()) check.verdict = Verdict::kInvalid;
   return check;
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/pagehost_run.h"
 
@@ -92,6 +93,106 @@ TEST_F(PlacedOutput, PageFitIsTheSymbolsBox) {
                               .c_str()),
               0);
   }
+}
+
+// SVG: a printed line is one <text>, however many frames it was set in (JAN-13 sets its digits one
+// by one), with the glyph positions inside it; every font-family is a list ending in a generic
+// family. With --svg-text outlines there is no text, only paths.
+TEST_F(PlacedOutput, SvgTextIsOneElementPerLineWithFontFallbacks) {
+  const std::string svg = P("jan.svg"), outlined = P("jan-outlined.svg");
+  const std::string command = " Quillmark create --type 0 --data 490123456789 --option 'JAN 12'";
+  ASSERT_EQ(Run("--page fit --out " + svg + command).status, 0);
+  ASSERT_EQ(Run("--page fit --svg-text outlines --out " + outlined + command).status, 0);
+  // Per <text>: its characters, the number of x positions, and each font-family list in it.
+  const std::string list = R"(
+import sys, xml.etree.ElementTree as E
+n = '{http://www.w3.org/2000/svg}'
+r = E.parse(sys.argv[1]).getroot()
+for t in r.iter(n + 'text'):
+    parts = [t] + list(t.iter(n + 'tspan'))
+    xs = sum(len(p.get('x', '').split()) for p in parts)
+    families = [p.get('font-family') for p in parts if p.get('font-family')]
+    print(''.join(t.itertext()) + '|' + str(xs) + '|' + '|'.join(families))
+print('paths', len(r.findall('.//' + n + 'path')))
+)";
+  std::ofstream(P("list.py")) << list;
+  const std::string texts = Shell("python3 " + P("list.py") + " " + svg);
+  std::istringstream lines(texts);
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(lines, line);) rows.push_back(line);
+  ASSERT_EQ(rows.size(), 3u) << texts;
+  const std::string ocrb = "'OCR B', OCRB, 'OCR-B', 'OCR B Std', 'OCR-B 10 BT', 'OCR B MT', monospace";
+  EXPECT_EQ(rows[0], "4901234567894|13|" + ocrb) << texts;
+  EXPECT_EQ(rows[1].rfind("JAN12|5|", 0), 0u) << texts;  // the option line, set a character at a time
+  for (const std::string& row : {rows[0], rows[1]}) {
+    const std::string family = row.substr(row.rfind('|') + 1);
+    EXPECT_TRUE(family.ends_with(", monospace") || family.ends_with(", sans-serif") || family.ends_with(", serif"))
+        << family;
+    EXPECT_NE(family.find(','), std::string::npos) << family;
+  }
+  const std::string with_outlines = Shell("python3 " + P("list.py") + " " + outlined);
+  EXPECT_EQ(with_outlines.rfind("paths ", 0), 0u) << with_outlines;  // no <text> at all
+  EXPECT_GT(std::stoi(with_outlines.substr(6)), std::stoi(rows[2].substr(6)));
+}
+
+// --pdfx: the keys of PDF/X-4 read back with qpdf: version 1.6, the trailer's /ID, /Info with
+// /Trapped /False and its dates, the XMP packet naming PDF/X-4 (well-formed XML, the same dates),
+// the output intent with an embedded CMYK profile, TrimBox and BleedBox; qpdf --check is clean and
+// ghostscript draws the page.
+TEST_F(PlacedOutput, PdfxFileCarriesThePdfx4Keys) {
+  const std::string pdf = P("x4.pdf"), plain = P("plain.pdf");
+  ASSERT_EQ(Run("--pdfx --page fit --out " + pdf + " Quillmark create --type 0 --data 490123456789", "SOURCE_DATE_EPOCH=1800000000").status, 0);
+  ASSERT_EQ(Run("--page fit --out " + plain + " Quillmark create --type 0 --data 490123456789").status, 0);
+  const std::string read = R"(
+import json, re, subprocess, sys, xml.etree.ElementTree as E
+path = sys.argv[1]
+q = json.loads(subprocess.run(['qpdf', '--json', path], capture_output=True, text=True).stdout)['qpdf'][1]
+obj = lambda ref: q['obj:' + ref]
+def data(ref):
+    return subprocess.run(['qpdf', '--show-object=' + ref.split()[0], '--filtered-stream-data', path],
+                          capture_output=True).stdout
+t = q['trailer']['value']
+print('id', len(t.get('/ID', [])), len(set(t.get('/ID', []))), len(t['/ID'][0]) - 2 if '/ID' in t else 0)
+info = obj(t['/Info'])['value'] if '/Info' in t else {}
+print('trapped', info.get('/Trapped'))
+print('created', info.get('/CreationDate'), info.get('/ModDate'))
+root = obj(t['/Root'])['value']
+meta = root.get('/Metadata')
+if meta:
+    m = obj(meta)['stream']['dict']
+    print('metadata', m.get('/Type'), m.get('/Subtype'))
+    x = E.fromstring(re.sub(rb'<\?xpacket[^>]*\?>', b'', data(meta)))
+    ns = {'pdfxid': 'http://www.npes.org/pdfx/ns/id/', 'xmp': 'http://ns.adobe.com/xap/1.0/',
+          'pdf': 'http://ns.adobe.com/pdf/1.3/'}
+    print('xmp', x.findtext('.//pdfxid:GTS_PDFXVersion', namespaces=ns), x.findtext('.//xmp:CreateDate', namespaces=ns),
+          x.findtext('.//pdf:Trapped', namespaces=ns))
+for oi in root.get('/OutputIntents', []):
+    icc = data(oi['/DestOutputProfile'])
+    print('intent', oi['/S'], oi['/OutputConditionIdentifier'], oi['/OutputCondition'],
+          obj(oi['/DestOutputProfile'])['stream']['dict'].get('/N'), icc[36:40].decode(), icc[16:20].decode())
+for p in q.values():
+    v = p.get('value', {})
+    if isinstance(v, dict) and v.get('/Type') == '/Page':
+        print('boxes', v['/MediaBox'] == v.get('/TrimBox') == v.get('/BleedBox'))
+)";
+  std::ofstream(P("read.py")) << read;
+  const std::string keys = Shell("python3 " + P("read.py") + " " + pdf + " 2>&1");
+  EXPECT_EQ(keys,
+            "id 2 1 32\n"
+            "trapped /False\n"
+            "created u:D:20270115080000+00'00' u:D:20270115080000+00'00'\n"
+            "metadata /Metadata /XML\n"
+            "xmp PDF/X-4 2027-01-15T08:00:00+00:00 False\n"
+            "intent /GTS_PDFX u:Custom u:Artifex CMYK SWOP Profile 4 acsp CMYK\n"
+            "boxes True\n");
+  EXPECT_EQ(Shell("head -c 8 " + pdf), "%PDF-1.6");
+  EXPECT_NE(Shell("pdfinfo " + pdf).find("PDF/X-4"), std::string::npos);  // poppler's reading of the metadata
+  EXPECT_NE(Shell("qpdf --check " + pdf + " 2>&1").find("No syntax or stream encoding errors"), std::string::npos);
+  EXPECT_EQ(std::system(("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage " + pdf + " >/dev/null 2>&1").c_str()), 0);
+  // Without --pdfx the file stays as it was: PDF 1.7, no output intent.
+  const std::string plain_keys = Shell("python3 " + P("read.py") + " " + plain + " 2>&1");
+  EXPECT_EQ(plain_keys.find("intent"), std::string::npos) << plain_keys;
+  EXPECT_EQ(Shell("head -c 8 " + plain), "%PDF-1.7");
 }
 
 TEST_F(PlacedOutput, PageFitWithNothingPlacedIsAFailure) {

@@ -152,7 +152,10 @@ TEST_F(RenderFixture, SvgParsesAndHoldsTheItems) {
   EXPECT_NE(svg.find("<rect x=\"10\" y=\"10\" width=\"20\" height=\"10\" fill=\"#000000\" fill-rule=\"evenodd\" stroke=\"none\"/>"),
             std::string::npos);
   EXPECT_NE(svg.find("stroke=\"#000000\" stroke-width=\"2\""), std::string::npos);
-  EXPECT_NE(svg.find("font-family=\"OCR B\" font-size=\"10\""), std::string::npos);
+  EXPECT_NE(svg.find("font-family=\"" + pm::SvgFontFamilies(GetFontMgr()->QueryFont("OCRBBU")) + "\" font-size=\"10\""),
+            std::string::npos)
+      << svg;
+  EXPECT_EQ(pm::SvgFontFamilies(GetFontMgr()->QueryFont("OCRBBU")).rfind("'OCR B', ", 0), 0u);
 }
 
 TEST_F(RenderFixture, SvgWritesOneGroupPerGroup) {

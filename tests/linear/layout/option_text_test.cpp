@@ -74,7 +74,7 @@ TEST(OptionText, BookCodeSuffixCodesSetAlignmentAndPlacement) {
     EXPECT_STREQ(s->lines[0].text, c.line) << c.option;
     EXPECT_NEAR(s->lines[0].y, c.start_y, kTol) << c.option;
     EXPECT_NEAR(s->lines[0].line_height, kBookLineHeight, kTol);
-    EXPECT_NEAR(s->lines[0].font_size, c.width, kTol) << c.option;
+    EXPECT_NEAR(s->lines[0].width, c.width, kTol) << c.option;
     // Binding on the left: the block lies left of the bars, which move right by its width + 25.2 X
     // (23.572783 pt).
     EXPECT_NEAR(s->lines[0].x, 0, kTol);
@@ -115,7 +115,7 @@ TEST(OptionText, BookCodeIsbn13IsAllLinesBelowATopOffset) {
   EXPECT_NEAR(s->lines[1].y - s->lines[0].y, kIsbnLinePitch, kTol);
   // Each line's width is measured in the second font at the line's size: 12 characters of 0.5 em,
   // 6 x 11.998422 pt.
-  EXPECT_NEAR(s->lines[0].font_size, 71.990531, kTol);
+  EXPECT_NEAR(s->lines[0].width, 71.990531, kTol);
 }
 
 TEST(OptionText, FifthLineInLineModeGoesOnTheFourth) {

@@ -313,7 +313,7 @@ TEST_F(MainDialog, ResourceHoldsEveryWidgetAtItsOffsetWithItsLists) {
       {47, "ocrtext_height", WidgetKind::kEditBox},     {50, "bar_width_adjust", WidgetKind::kEditBox},
       {51, "bar_width_adjust_percent", WidgetKind::kDropDown}, {52, "bar_width_adjust_slider", WidgetKind::kSlider},
       {53, "bar_width_adjust_lower", WidgetKind::kStaticText}, {54, "bar_width_adjust_upper", WidgetKind::kStaticText},
-      {55, "fuse_text_outline", WidgetKind::kCheckBox},
+      {55, "fuse_text_outline", WidgetKind::kCheckBox},        {56, "warning_text", WidgetKind::kStaticText},
   };
   for (UiLocale locale : {UiLocale::kEnglish, UiLocale::kJapanese}) {
     GetDialogMgr()->SetLocale(locale);

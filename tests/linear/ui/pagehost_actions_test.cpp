@@ -150,13 +150,15 @@ TEST_F(PagehostActions, MainDialogPlacesAUpcAAndItsPreviewReadsBack) {
 
 }  // namespace
 
-TEST_F(PagehostActions, AWizardConfirmedWithoutDataPlacesNothingAndSaysSo) {
-  // The wizard counts as cancelled, so the main dialog never opens, with --then or without it.
+TEST_F(PagehostActions, AWizardWithoutDataRefusesOKAndPlacesNothing) {
+  // OK is refused at the start text, so the main dialog never opens, with --then or without it.
   for (const char* then : {"", " --then"}) {
     SCOPED_TRACE(then);
     const Result r = Run("--out " + P("e.png") + " Quillmark serial WIZ_QMK_START=" + then);
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_NE(r.err.find("nothing placed: dialog 251 was confirmed"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("dialog 251: OK refused at widget 'warning_text': Start text: is empty"), std::string::npos)
+        << r.err;
     EXPECT_FALSE(fs::exists(P("e.png")));
+    EXPECT_EQ(Slurp(prefs_ / "Quillmark.ini"), "barcode_type=4\r\n");
   }
 }

@@ -41,29 +41,62 @@ TEST_F(SerialWizard, OpensWithTheStoredFields) {
   });
 }
 
-TEST_F(SerialWizard, NumbersAreReadByTheCRules) {
+// Each box as typed or OK refused at the warning, which names the box and its rule; a refused
+// wizard leaves its fields as they were.
+TEST_F(SerialWizard, BoxesAreTakenAsTypedOrRefuseOK) {
   struct Case {
+    const char* name;
     const char* typed;
+    const char* refusal;  // nullptr: accepted
     int as_int;
     double as_double;
   } cases[] = {
-      {"+5", 5, 5}, {" 12", 12, 12}, {"1e3", 1, 1000}, {"abc", 0, 0}, {"-3", -3, -3}, {"2.5mm", 2, 2.5},
-      {"99999999999", 2147483647, 99999999999.0},
+      {"WIZ_QMK_STEP", "+5", nullptr, 5, 0},
+      {"WIZ_QMK_STEP", " 12", nullptr, 12, 0},
+      {"WIZ_QMK_STEP", "-3", nullptr, -3, 0},
+      {"WIZ_QMK_STEP", "１２", nullptr, 12, 0},  // full-width digits
+      {"WIZ_QMK_STEP", "1e3", "Step: takes a whole number", 0, 0},
+      {"WIZ_QMK_STEP", "abc", "Step: takes a whole number", 0, 0},
+      {"WIZ_QMK_STEP", "", "Step: takes a whole number", 0, 0},
+      {"WIZ_QMK_STEP", "99999999999", "Step: takes a whole number", 0, 0},
+      {"WIZ_QMK_COUNT", "3", nullptr, 3, 0},
+      {"WIZ_QMK_COUNT", "0", "Count: takes a whole number of 1 or more", 0, 0},
+      {"WIZ_QMK_OFFSET_V", "2.5", nullptr, 0, 2.5},
+      {"WIZ_QMK_OFFSET_V", "2.5mm", "From the top: takes a number of 0 or more (mm)", 0, 0},
+      {"WIZ_QMK_INTERVAL_H", "-1", "Horizontal gap: takes a number of 0 or more (mm)", 0, 0},
+      {"WIZ_QMK_OFFSET_H", "", "From the left: takes a number of 0 or more (mm)", 0, 0},
+      {"WIZ_QMK_START", "", "Start text: is empty", 0, 0},
+      {"WIZ_QMK_START", "20123400000A", "Start text: JAN-13 (EAN-13) cannot carry a character of it", 0, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
-    EXPECT_EQ(Wizard([&](DialogDriver& d) {
-                for (const char* name : {"WIZ_QMK_STEP", "WIZ_QMK_COUNT", "WIZ_QMK_OFFSET_V", "WIZ_QMK_OFFSET_H",
-                                         "WIZ_QMK_INTERVAL_V", "WIZ_QMK_INTERVAL_H"})
-                  Set(d, name, c.typed);
-                return true;
-              }),
-              1);
+    SCOPED_TRACE(std::string(c.name) + "=" + c.typed);
+    std::string error, step_before, count_before, start_before;
+    const int result = Wizard([&](DialogDriver& d) {
+      step_before = Value(d, "WIZ_QMK_STEP");
+      count_before = Value(d, "WIZ_QMK_COUNT");
+      start_before = Value(d, "WIZ_QMK_START");
+      Set(d, c.name, c.typed);
+      if (!d.PressOK(&error)) d.PressCancel();
+      return false;  // closed either way
+    });
     const qm::QuillmarkSettings& s = *qm::gSettings;
-    EXPECT_EQ(s.WIZ_QMK_STEP, c.as_int);
-    EXPECT_EQ(s.WIZ_QMK_COUNT, c.as_int);
-    for (double v : {s.WIZ_QMK_OFFSET_V, s.WIZ_QMK_OFFSET_H, s.WIZ_QMK_INTERVAL_V, s.WIZ_QMK_INTERVAL_H})
-      EXPECT_DOUBLE_EQ(v, c.as_double);
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(result, 1) << error;
+      if (std::string(c.name) == "WIZ_QMK_STEP") {
+        EXPECT_EQ(s.WIZ_QMK_STEP, c.as_int);
+      } else if (std::string(c.name) == "WIZ_QMK_COUNT") {
+        EXPECT_EQ(s.WIZ_QMK_COUNT, c.as_int);
+      } else if (std::string(c.name) == "WIZ_QMK_OFFSET_V") {
+        EXPECT_DOUBLE_EQ(s.WIZ_QMK_OFFSET_V, c.as_double);
+      }
+      continue;
+    }
+    EXPECT_NE(result, 1);
+    EXPECT_NE(error.find(std::string("OK refused at widget 'warning_text': ") + c.refusal), std::string::npos)
+        << error;
+    EXPECT_EQ(std::to_string(s.WIZ_QMK_STEP), step_before);  // the stored fields stay
+    EXPECT_EQ(std::to_string(s.WIZ_QMK_COUNT), count_before);
+    EXPECT_EQ(s.WIZ_QMK_START, start_before);
   }
 }
 
