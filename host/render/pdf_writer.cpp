@@ -428,11 +428,15 @@ bool WritePdf(const IDocument* doc, const std::string& path, const RenderOptions
   const int catalog = file.Reserve(), pages = file.Reserve(), resources = file.Reserve();
   const bool all_pages = options.item.IsNull() && options.page < 0 && !(options.area.Width() > 0);
   const int count = all_pages ? doc->PageCount() : 1;
+  const std::vector<UIDList> by_page = all_pages ? RootsByPage(doc) : std::vector<UIDList>();
   PdfFonts fonts;
   std::vector<int> kids;
   for (int i = 0; i < count; ++i) {
     RenderOptions one = options;
-    if (all_pages) one.page = i;
+    if (all_pages) {
+      one.page = i;
+      one.roots = &by_page[size_t(i)];
+    }
     const PMRect area = RenderArea(doc, one);
     std::vector<int> streams;
     ContentSink sink;
