@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "host/os/file_replace.h"
 #include "pagehost/app.h"
 #include "pagehost/verify_loader.h"
 #include "pagehost/verify_placed.h"
+#include "host/os/file_replace.h"
 #include "host/os/beep.h"
 #include "host/os/shell_folder.h"
 #include "host/plugin/host_module.h"
@@ -205,6 +207,12 @@ int main(int argc, char** argv) {
   }
   int status = FindCommand(o.command)->run(ctx, o.args);
   placed_log.Stop();
+  // A save of the preferences that failed is told once; the command's output is still written.
+  const std::vector<std::string> failed_saves = pm::TakeFailedSaves();
+  if (!failed_saves.empty()) {
+    Failure(failed_saves.front() + (failed_saves.size() > 1 ? " (and " + std::to_string(failed_saves.size() - 1) +
+                                                               " more failed saves)" : ""));
+  }
   pm::SetProgressObserver(nullptr);
   if (status == kExitOk && o.verify) status = VerifyPlaced(ctx.document, ctx.placed);
   std::fflush(stdout);
@@ -228,5 +236,5 @@ int main(int argc, char** argv) {
   }
   pm::CloseAllDocuments();
   std::fflush(stdout);
-  return kExitOk;
+  return failed_saves.empty() ? kExitOk : kExitFailed;
 }
