@@ -167,6 +167,32 @@ UIDRef HostActiveParent() {
   return layout != nullptr ? layout->GetActiveLayerRef() : UIDRef::gNull;
 }
 
+bool HostPageAt(const PMPoint& point, PMRect* page) {
+  ILayoutControlData* layout = FrontLayout();
+  const IDocument* document = layout != nullptr ? layout->GetDocument() : nullptr;
+  const int32_t index = document != nullptr ? document->PageIndexAt(point) : -1;
+  if (index < 0) return false;
+  if (page != nullptr) *page = document->PageBoundsOnPasteboard(index);
+  return true;
+}
+
+bool HostNextPage(const PMPoint& point, PMRect* next) {
+  ILayoutControlData* layout = FrontLayout();
+  IDocument* document = layout != nullptr ? layout->GetDocument() : nullptr;
+  const int32_t index = document != nullptr ? document->PageIndexAt(point) : -1;
+  if (index < 0) return false;
+  if (index + 1 >= document->PageCount()) {
+    static ICommandPtr kept;
+    const ICommandPtr& command = ReusableCommand(&kept, kNewPageCmdBoss);
+    if (!command) return false;
+    IDataBase* db = document->GetDataBase();
+    command->SetParent(UIDRef(db, db->GetRootUID()));
+    if (FirstItem(command).IsNull() || index + 1 >= document->PageCount()) return false;
+  }
+  if (next != nullptr) *next = document->PageBoundsOnPasteboard(index + 1);
+  return true;
+}
+
 UIDRef HostNewRectangle(const UIDRef& parent, const PMRect& rect) { return NewRectangle(parent, rect, nullptr); }
 
 UIDRef HostNewPath(const UIDRef& parent, const PMPathPointList& points, bool closed) {

@@ -35,6 +35,15 @@ bool HostPlacementArea(PMRect* area);
 // The active layer of the front layout view, or UIDRef::gNull.
 UIDRef HostActiveParent();
 
+// --- pages of the front document (pasteboard coordinates, where the placement area lies) ---
+
+// The bounds of the front document's page that holds `point`; false when no page does.
+bool HostPageAt(const PMPoint& point, PMRect* page);
+// The bounds of the page after the one holding `point`, made (of the same size, below the last
+// page) when there is none, inside the open command sequence, so that undo takes it back with the
+// rest of the step. False when no page holds the point or no page could be made.
+bool HostNextPage(const PMPoint& point, PMRect* next);
+
 // --- page items ---
 
 // A closed four-corner spline (left-top, right-top, right-bottom, left-bottom), or gNull.

@@ -36,13 +36,13 @@ void ReleaseCurrentRecord() {
 // nothing but the tables: worked out once, every fresh record is a byte copy of them.
 template <class P>
 void CreateCurrentRecord() {
-  using Record = typename P::Record;
-  static_assert(std::is_standard_layout_v<Record> && std::is_trivially_copyable_v<Record>);
+  using R = typename P::Record;
+  static_assert(std::is_standard_layout_v<R> && std::is_trivially_copyable_v<R>);
   ReleaseCurrentRecord<P>();
-  auto* record = new (std::nothrow) Record;
+  auto* record = new (std::nothrow) R;
   if (record == nullptr) return;
-  static const Record* const defaults = [] {
-    static Record fresh;
+  static const R* const defaults = [] {
+    static R fresh;
     P::ApplyDefaults(fresh);
     return &fresh;
   }();

@@ -19,14 +19,27 @@ double Pitch(const SerialGrid& grid, double interval, double size) {
 int PlaceSerialGrid(const SerialGrid& grid, const PMRect& area, char* data, char* option,
                     const PlaceOneSymbol& place_one) {
   const double room = (area.right - area.left) - grid.offset_h;
+  const double left = area.left + grid.offset_h, top = area.top + grid.offset_v;
   char* counted = grid.counter_in_option ? option : data;
+  // The page the area starts on; a row that would run past its bottom starts the next page (made
+  // when there is none), at the same place on it. An area off every page has no bottom.
+  PMRect page;
+  const bool paged = HostPageAt(PMPoint(area.left, area.top), &page);
+  double page_shift = 0;  // from the first page down to the current one
   std::unique_ptr<RangeProgressBar> progress = HostOpenProgress(0, grid.count);
   double x = 0, y = 0;
   for (int32_t i = 0; i < grid.count; ++i) {
     HostSetProgress(progress.get(), i);
     if (HostProgressCancelled(progress.get())) break;
-    if (!place_one(area.left + grid.offset_h + x + grid.width / 2, area.top + grid.offset_v + y + grid.height / 2))
-      return -1;
+    // The first row of a page stays on it even when it is taller than the page.
+    if (paged && y > 0 && top + page_shift + y + grid.height > page.bottom) {
+      PMRect next;
+      if (!HostNextPage(PMPoint(page.left, page.top), &next)) return -1;
+      page_shift += next.top - page.top;
+      page = next;
+      y = 0;
+    }
+    if (!place_one(left + x + grid.width / 2, top + page_shift + y + grid.height / 2)) return -1;
     IncrementSerial(counted, grid.counter_step);
     x += Pitch(grid, grid.interval_h, grid.width);
     if (x + grid.width > room) {

@@ -45,8 +45,9 @@ using PlaceOneSymbol = std::function<bool(double x, double y)>;
 
 // Walks the grid over `area` under a progress bar: places each symbol, then advances the counter
 // of the data or option text (buffers with room for two more bytes, see IncrementSerial). A symbol
-// that would cross the right edge of the area starts the next row. 0 when all were placed or the
-// user cancelled, -1 as soon as one fails.
+// that would cross the right edge of the area starts the next row; a row that would run past the
+// bottom of the page starts the next page (made, of the same size, when there is none), with the
+// same origin and pitch. 0 when all were placed or the user cancelled, -1 as soon as one fails.
 int PlaceSerialGrid(const SerialGrid& grid, const PMRect& area, char* data, char* option,
                     const PlaceOneSymbol& place_one);
 

@@ -37,6 +37,7 @@ struct Options {
   double dpi = 72;
   bool antialias = true;
   bool svg_text_outlines = false;
+  bool pdfx = false;
   bool verify = false;
   std::string plugin_dir = QM_DEFAULT_PLUGIN_DIR;
   std::string data_dir = QM_DEFAULT_DATA_DIR;
@@ -47,13 +48,14 @@ struct Options {
 void PrintUsage(FILE* f) {
   std::fprintf(f,
                "usage: pagehost [--documents DIR] [--page WxH|fit] [--out FILE]... [--dpi N] [--no-antialias]\n"
-               "                [--svg-text text|outlines] [--verify] [--plugins DIR] COMMAND ...\n"
+               "                [--svg-text text|outlines] [--pdfx] [--verify] [--plugins DIR] COMMAND ...\n"
                "  --page WxH|fit  page size in millimetres (default 210x297); fit: the page of every output is the\n"
                "                  box of what the command placed (a symbol with its quiet zones)\n"
                "  --out FILE      write the document when the command is done: .pdf .svg .eps .png\n"
                "  --dpi N         resolution of PNG output (default 72)\n"
                "  --no-antialias  PNG without anti-aliasing\n"
                "  --svg-text text|outlines  SVG text as text (default) or as the outlines of its glyphs\n"
+               "  --pdfx          PDF output as PDF/X-4 (output intent, metadata, trim and bleed boxes)\n"
                "  --verify        read every symbol placed back with zxing-cpp and zbar (exit status 3 when one\n"
                "                  does not read as its data)\n"
                "commands:\n");
@@ -110,6 +112,8 @@ int ParseOptions(int argc, char** argv, Options* o) {
         return UsageError("--dpi '" + v + "': expected a resolution above 0 and at most 4800");
     } else if (a == "--no-antialias") {
       o->antialias = false;
+    } else if (a == "--pdfx") {
+      o->pdfx = true;
     } else if (a == "--svg-text") {
       if (!value("--svg-text", &v) || (v != "text" && v != "outlines"))
         return UsageError("--svg-text '" + v + "': expected text or outlines");
@@ -222,6 +226,7 @@ int main(int argc, char** argv) {
   render.dpi = o.dpi;
   render.antialias = o.antialias;
   render.svg_text_outlines = o.svg_text_outlines;
+  render.pdfx = o.pdfx;
   if (o.page_fit && !o.outs.empty()) {
     render = pm::FitToItems(pm::GetFrontDocument(), UIDRef::gNull, render);
     if (!(render.area.Width() > 0 && render.area.Height() > 0))

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "host/os/code_page.h"
+#include "host/sdk/session.h"
 
 namespace pagehost {
 
@@ -54,6 +55,13 @@ std::string ReadAt(const std::string& value, double* x, double* y) {
       !ParseNumber(value.substr(comma + 1), y))
     return "X,Y in points";
   return "";
+}
+
+std::string SizeText(double width, double height) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%.4g x %.4g mm (%.4g x %.4g pt)", width / pm::kPointsPerMillimetre,
+                height / pm::kPointsPerMillimetre, width, height);
+  return text;
 }
 
 bool IsPlacementOption(const std::string& name) { return name == "--at" || name == "--scale"; }

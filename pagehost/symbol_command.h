@@ -4,6 +4,7 @@
 // utility object.
 #pragma once
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
@@ -166,6 +167,23 @@ int ParseSymbolRequest(const std::string& product, const std::vector<std::string
   return kExitOk;
 }
 
+// "W x H mm (W x H pt)" of a size in points.
+std::string SizeText(double width, double height);
+
+// Empty when the symbol, as measured at `scale`, fits on the page; else the message naming both
+// sizes (a symbol larger than the page cannot be printed whole).
+template <class Utils>
+std::string LargerThanPage(Utils& utils, double scale, const PMRect& page) {
+  double width = 0, height = 0;
+  if (utils.CheckAndMeasure(&width, &height) != 0) return "";
+  width *= std::abs(scale);
+  height *= std::abs(scale);
+  constexpr double kTolerance = 1e-3;  // points
+  if (width <= page.Width() + kTolerance && height <= page.Height() + kTolerance) return "";
+  return "the symbol, " + SizeText(width, height) + ", is larger than the page, " +
+         SizeText(page.Width(), page.Height());
+}
+
 // Calls the setters, then prints "code width height" (check) or places the symbol on the page in
 // one command sequence named after the product (create). `nothing_drawn` is the failure message.
 template <class Utils>
@@ -178,8 +196,10 @@ int RunSymbolRequest(Context& ctx, const std::string& product, SymbolRequest<Uti
     std::printf("%d %g %g\n", code, width, height);
     return kExitOk;
   }
+  const PMRect page = ctx.document->PageBoundsOnPasteboard(0);
+  if (const std::string larger = LargerThanPage(*utils, request.scale, page); !larger.empty())
+    return UsageError(product + " create: " + larger);
   if (!request.at_given) {
-    const PMRect page = ctx.document->PageBoundsOnPasteboard(0);
     request.x = page.GetCenter().x;
     request.y = page.GetCenter().y;
   }

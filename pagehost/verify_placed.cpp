@@ -30,6 +30,18 @@ bool StillPlaced(const IDocument* document, const UIDRef& group) {
   return db != nullptr && group.GetDataBase() == db && db->IsValidUID(group.GetUID());
 }
 
+// Whether the group lies whole on one page: printed, a symbol cut by the page edge (its quiet zone
+// included) or on no page is not the symbol that was placed.
+bool OnOnePage(const IDocument* document, const UIDRef& group) {
+  constexpr PMReal kTolerance = 1e-3;  // points
+  const PMRect b = pm::BoundsOnPasteboard(group);
+  const int32_t index = document->PageIndexAt(b.GetCenter());
+  if (index < 0) return false;
+  const PMRect page = document->PageBoundsOnPasteboard(index);
+  return b.left >= page.left - kTolerance && b.right <= page.right + kTolerance && b.top >= page.top - kTolerance &&
+         b.bottom <= page.bottom + kTolerance;
+}
+
 }  // namespace
 
 void PlacedSymbolLog::Listen() {
@@ -56,6 +68,12 @@ int ReportVerification(const IDocument* document, const std::vector<PlacedSymbol
     char where[64];
     std::snprintf(where, sizeof where, "%.1f,%.1f pt", check.bounds.GetCenter().x, check.bounds.GetCenter().y);
     const std::string line = check.type_name + " at " + where + ", data '" + OneLine(symbol.data) + "'";
+    if (!OnOnePage(document, symbol.group)) {
+      std::fprintf(out, "MISMATCH: off the page: %s\n", line.c_str());
+      std::fprintf(err, "pagehost: --verify: %s lies off the page\n", line.c_str());
+      status = kExitUnverified;
+      continue;
+    }
     switch (check.verdict) {
       case Verdict::kVerified:
         std::fprintf(out, "verified: %s, read '%s'\n", line.c_str(), OneLine(check.read).c_str());

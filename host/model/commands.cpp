@@ -473,6 +473,17 @@ class DeleteCmd : public ICommand {
   }
 };
 
+class NewPageCmd : public ICommand {
+ public:
+  using ICommand::ICommand;
+  ErrorCode Do() override {
+    IDataBase* db = GetParent().GetDataBase();
+    if (!db || GetParent().GetUID() != db->GetRootUID() || !db->GetDocument()) return kFailure;
+    SetOneResult(&Items(), db, db->Create(pm::NewPageData(db->GetDocument())));
+    return kSuccess;
+  }
+};
+
 const char* CommandName(ClassID id) {
   switch (id) {
     case kNewSplineCmdBoss: return "New Path";
@@ -485,6 +496,7 @@ const char* CommandName(ClassID id) {
     case kCreateOutlinesCmdBoss: return "Create Outlines";
     case kDeleteCmdBoss: return "Delete";
     case kNewSplinesCmdBoss: return "New Paths";
+    case kNewPageCmdBoss: return "New Page";
     default: return "";
   }
 }
@@ -505,6 +517,7 @@ ICommandPtr CreateCommand(ClassID id) {
     case kCreateOutlinesCmdBoss: return boost::make_shared<CreateOutlinesCmd>(id);
     case kDeleteCmdBoss: return boost::make_shared<DeleteCmd>(id);
     case kNewSplinesCmdBoss: return boost::make_shared<NewSplinesCmd>(id);
+    case kNewPageCmdBoss: return boost::make_shared<NewPageCmd>(id);
     default: return {};
   }
 }

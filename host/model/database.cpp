@@ -27,6 +27,7 @@ UID IDataBase::Create(std::unique_ptr<pm::ObjectData> data) {
   if (!data) return kInvalidUID;
   data->uid = next_uid_++;
   const UID uid = data->uid;
+  if (data->parent == root_) ++structure_version_;
   if (std::unique_ptr<pm::ObjectData>* parent = data->parent != kInvalidUID ? Slot(data->parent) : nullptr) {
     Journal(data->parent);
     (*parent)->children.push_back(uid);
@@ -55,6 +56,7 @@ void IDataBase::Delete(UID uid) {
   for (UID child : children) Delete(child);
   slot = Slot(uid);
   const UID parent = (*slot)->parent;
+  if (parent == root_) ++structure_version_;
   if (std::unique_ptr<pm::ObjectData>* p = Slot(parent)) {
     Journal(parent);
     // A UID stands at most once among its parent's children; new items are usually the last.

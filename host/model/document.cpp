@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "host/sdk/page_model.h"
 
@@ -18,6 +19,20 @@ UID CreateSwatch(IDataBase* db, const std::string& name, bool is_none, PMReal gr
 
 }  // namespace
 
+namespace pm {
+
+ObjectData NewPageData(const IDocument* document) {
+  ObjectData page;
+  page.kind = ItemKind::kPage;
+  page.parent = document->GetDataBase()->GetRootUID();
+  page.details->names->name = std::to_string(document->PageCount() + 1);
+  page.details->bounds = PMRect(0, 0, document->PageWidth(), document->PageHeight());
+  page.inner_to_parent = document->NextPagePosition();
+  return page;
+}
+
+}  // namespace pm
+
 IDataBase* GetDataBase(const IDocument* document) { return document ? document->GetDataBase() : nullptr; }
 
 IDocument::IDocument(const std::string& name, PMReal page_width, PMReal page_height, int page_count)
@@ -26,15 +41,7 @@ IDocument::IDocument(const std::string& name, PMReal page_width, PMReal page_hei
   none_ = CreateSwatch(db, "None", true, 1);
   paper_ = CreateSwatch(db, "Paper", false, 1);
   black_ = CreateSwatch(db, "Black", false, 0);
-  for (int i = 0; i < std::max(1, page_count); ++i) {
-    pm::ObjectData page;
-    page.kind = pm::ItemKind::kPage;
-    page.parent = db->GetRootUID();
-    page.details->names->name = std::to_string(i + 1);
-    page.details->bounds = PMRect(0, 0, page_width, page_height);
-    page.inner_to_parent = PMMatrix::Translation(0, i * (page_height + kPageGap));
-    pages_.push_back(db->Create(std::move(page)));
-  }
+  for (int i = 0; i < std::max(1, page_count); ++i) db->Create(pm::NewPageData(this));
   pm::ObjectData layer;
   layer.kind = pm::ItemKind::kLayer;
   layer.parent = db->GetRootUID();
@@ -46,9 +53,35 @@ IDocument::IDocument(const std::string& name, PMReal page_width, PMReal page_hei
 
 IDocument::~IDocument() = default;
 
+const std::vector<UID>& IDocument::Pages() const {
+  if (pages_version_ != db_->StructureVersion()) {
+    pages_.clear();
+    for (UID uid : db_->Get(db_->GetRootUID())->children)
+      if (db_->Get(uid)->kind == pm::ItemKind::kPage) pages_.push_back(uid);
+    pages_version_ = db_->StructureVersion();
+  }
+  return pages_;
+}
+
+PMMatrix IDocument::NextPagePosition() const {
+  return PMMatrix::Translation(0, PageCount() * (page_height_ + kPageGap));
+}
+
+int32_t IDocument::PageIndexAt(const PMPoint& point) const {
+  // Pages lie at a fixed pitch: the one the point's height names (or, rounded, a neighbour).
+  const PMReal at = std::floor(point.y / (page_height_ + kPageGap));
+  if (!(at >= -1 && at <= PageCount())) return -1;
+  for (int32_t index = int32_t(at) - 1; index <= int32_t(at) + 1; ++index) {
+    if (index < 0 || index >= PageCount()) continue;
+    const PMRect b = PageBoundsOnPasteboard(index);
+    if (point.x >= b.left && point.x <= b.right && point.y >= b.top && point.y <= b.bottom) return index;
+  }
+  return -1;
+}
+
 UIDRef IDocument::GetPage(int32_t index) const {
   if (index < 0 || index >= PageCount()) return UIDRef::gNull;
-  return UIDRef(db_.get(), pages_[size_t(index)]);
+  return UIDRef(db_.get(), Pages()[size_t(index)]);
 }
 
 PMRect IDocument::PageBoundsOnPasteboard(int32_t index) const {

@@ -53,6 +53,7 @@ void IDataBase::EndTransaction() {
 void IDataBase::AbortTransaction() {
   if (depth_ == 0) return;
   depth_ = 0;
+  ++structure_version_;
   for (UID uid = open_first_uid_; uid < next_uid_ && uid < objects_.size(); ++uid) objects_[uid].reset();
   for (auto& [uid, before] : open_before_) objects_[uid] = std::move(before);
   open_before_.clear();
@@ -62,6 +63,7 @@ void IDataBase::AbortTransaction() {
 }
 
 void IDataBase::SwapStates(Step* step) {
+  ++structure_version_;
   for (State& s : step->states) {
     if (objects_.size() <= s.uid) objects_.resize(size_t(s.uid) + 1);
     std::swap(objects_[s.uid], s.data);

@@ -68,15 +68,30 @@ bool WriteDocument(const IDocument* document, const std::string& path, const Ren
     if (error) *error = "no document";
     return false;
   }
-  switch (FormatForPath(path)) {
+  DocumentWriter RenderApi::*through = nullptr;
+  const OutputFormat format = FormatForPath(path);
+  switch (format) {
     case OutputFormat::kPdf: return WriteThroughRenderer(&RenderApi::write_pdf, document, path, options, error);
-    case OutputFormat::kEps: return WriteThroughRenderer(&RenderApi::write_eps, document, path, options, error);
-    case OutputFormat::kPng: return WriteThroughRenderer(&RenderApi::write_png, document, path, options, error);
-    case OutputFormat::kSvg: return WriteSvg(document, path, options, error);
-    case OutputFormat::kUnknown: break;
+    case OutputFormat::kEps: through = &RenderApi::write_eps; break;
+    case OutputFormat::kPng: through = &RenderApi::write_png; break;
+    case OutputFormat::kSvg: break;
+    case OutputFormat::kUnknown:
+      if (error) *error = path + ": unknown output format (use .pdf, .svg, .eps or .png)";
+      return false;
   }
-  if (error) *error = path + ": unknown output format (use .pdf, .svg, .eps or .png)";
-  return false;
+  auto write_one = [&](const std::string& file, const RenderOptions& one) {
+    return through ? WriteThroughRenderer(through, document, file, one, error) : WriteSvg(document, file, one, error);
+  };
+  if (!options.item.IsNull() || options.page >= 0 || options.area.Width() > 0) return write_one(path, options);
+  // One file per page.
+  const std::vector<UIDList> by_page = RootsByPage(document);
+  for (int32_t i = 0; i < document->PageCount(); ++i) {
+    RenderOptions one = options;
+    one.page = i;
+    one.roots = &by_page[size_t(i)];
+    if (!write_one(PagePath(path, i), one)) return false;
+  }
+  return true;
 }
 
 GreyRaster RenderGrey(const IDocument* document, const RenderOptions& options, PMReal pixels_per_point) {

@@ -5,13 +5,16 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <future>
 #include <utility>
 
 #include "host/render/paint_walk.h"
 #include "host/render/pdf_fonts.h"
+#include "host/render/pdf_x.h"
 
 namespace pm {
 
@@ -301,6 +304,17 @@ void ContentSink::WriteOldest() {
   file->Stream(number, "<< /Filter /FlateDecode >>", data.get());
 }
 
+// The time the file is made, or SOURCE_DATE_EPOCH where the environment fixes it (reproducible
+// builds of the same document give the same file).
+std::time_t PdfxTime() {
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+    char* end = nullptr;
+    const long long v = std::strtoll(epoch, &end, 10);
+    if (end && *end == '\0' && end != epoch && v >= 0) return std::time_t(v);
+  }
+  return std::time(nullptr);
+}
+
 std::string Box(const PMRect& area) {
   std::string s = "[0 0 ";
   Nums(&s, {area.Width(), area.Height()});
@@ -317,15 +331,26 @@ bool WritePdf(const IDocument* doc, const std::string& path, const RenderOptions
     if (error) *error = path + ": cannot be written";
     return false;
   }
-  file.Write("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
+  // PDF/X-4 is made of PDF 1.6; the writer uses nothing later either way.
+  std::string profile;
+  if (options.pdfx && !ReadPdfxProfile(&profile, error)) {
+    std::fclose(file.f);
+    std::remove(path.c_str());
+    return false;
+  }
+  file.Write(options.pdfx ? "%PDF-1.6\n%\xE2\xE3\xCF\xD3\n" : "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
   const int catalog = file.Reserve(), pages = file.Reserve(), resources = file.Reserve();
   const bool all_pages = options.item.IsNull() && options.page < 0 && !(options.area.Width() > 0);
   const int count = all_pages ? doc->PageCount() : 1;
+  const std::vector<UIDList> by_page = all_pages ? RootsByPage(doc) : std::vector<UIDList>();
   PdfFonts fonts;
   std::vector<int> kids;
   for (int i = 0; i < count; ++i) {
     RenderOptions one = options;
-    if (all_pages) one.page = i;
+    if (all_pages) {
+      one.page = i;
+      one.roots = &by_page[size_t(i)];
+    }
     const PMRect area = RenderArea(doc, one);
     std::vector<int> streams;
     ContentSink sink;
@@ -347,8 +372,9 @@ bool WritePdf(const IDocument* doc, const std::string& path, const RenderOptions
       contents.back() = ']';
     }
     const std::string box = Box(area);
+    // Nothing is drawn past the trim: the bleed is the page.
     file.Object(page, "<< /Type /Page /Parent " + std::to_string(pages) + " 0 R /MediaBox " + box + " /TrimBox " +
-                          box + " /Resources " + std::to_string(resources) + " 0 R /Contents " + contents + " >>");
+                          box + " /BleedBox " + box + " /Resources " + std::to_string(resources) + " 0 R /Contents " + contents + " >>");
   }
   std::string font_refs;
   for (const auto& [font, use] : fonts.Faces()) {
@@ -367,7 +393,21 @@ bool WritePdf(const IDocument* doc, const std::string& path, const RenderOptions
   std::string kid_refs;
   for (int k : kids) kid_refs += std::to_string(k) + " 0 R ";
   file.Object(pages, "<< /Type /Pages /Kids [" + kid_refs + "] /Count " + std::to_string(kids.size()) + " >>");
-  file.Object(catalog, "<< /Type /Catalog /Pages " + std::to_string(pages) + " 0 R >>");
+  std::string catalog_extra, trailer_extra;
+  if (options.pdfx) {
+    PdfxDocument x;
+    x.title = doc->GetName();
+    x.created = PdfxTime();
+    x.id = PdfxIdentifier(path + "\n" + std::to_string(x.created) + "\n" + std::to_string(file.written));
+    const int info = file.Reserve(), metadata = file.Reserve(), icc = file.Reserve();
+    file.Object(info, PdfxInfo(x));
+    // The metadata stays uncompressed, so that tools that look for it in the bytes find it.
+    file.Stream(metadata, "<< /Type /Metadata /Subtype /XML >>", PdfxMetadata(x));
+    file.Stream(icc, "<< /N 4 /Filter /FlateDecode >>", Deflate(profile, 9));
+    catalog_extra = " /Metadata " + std::to_string(metadata) + " 0 R /OutputIntents [" + PdfxOutputIntent(icc) + "]";
+    trailer_extra = " /Info " + std::to_string(info) + " 0 R /ID [<" + x.id + "> <" + x.id + ">]";
+  }
+  file.Object(catalog, "<< /Type /Catalog /Pages " + std::to_string(pages) + " 0 R" + catalog_extra + " >>");
 
   const long long xref = file.written;
   std::string table = "xref\n0 " + std::to_string(file.offsets.size()) + "\n0000000000 65535 f \n";
@@ -376,8 +416,8 @@ bool WritePdf(const IDocument* doc, const std::string& path, const RenderOptions
     std::snprintf(line, sizeof line, "%010lld 00000 n \n", file.offsets[k]);
     table += line;
   }
-  table += "trailer\n<< /Size " + std::to_string(file.offsets.size()) + " /Root " + std::to_string(catalog) +
-           " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  table += "trailer\n<< /Size " + std::to_string(file.offsets.size()) + " /Root " + std::to_string(catalog) + " 0 R" +
+           trailer_extra + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
   file.Write(table);
   const bool ok = !std::ferror(file.f);
   if (std::fclose(file.f) != 0 || !ok) {

@@ -43,6 +43,9 @@ enum : ClassID {
   // empty, in order, each as kNewSplineCmdBoss makes it of that contour alone. A symbol's bars
   // are one command, not one each.
   kNewSplinesCmdBoss,
+  // parent (the document's root) -> item list: a new page of the document's page size below its
+  // last page on the pasteboard.
+  kNewPageCmdBoss,
 };
 
 // Attribute classes.

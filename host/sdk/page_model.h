@@ -357,6 +357,10 @@ class IDataBase {
   void Delete(UID uid);              // with its children, unlinked from its parent
 
   // --- undo history: one step per transaction that changed something ---
+  // Changes whenever the objects directly under the root (pages, layers, swatches) may have
+  // changed: one of them made or deleted, or a step undone, redone or aborted.
+  uint64_t StructureVersion() const { return structure_version_; }
+
   bool CanUndo() const { return !undo_.empty(); }
   bool CanRedo() const { return !redo_.empty(); }
   int32_t UndoStepCount() const { return int32_t(undo_.size()); }
@@ -407,6 +411,7 @@ class IDataBase {
   std::vector<std::unique_ptr<pm::ObjectData>> objects_;
   UID next_uid_ = 1;
   UID root_ = kInvalidUID;
+  uint64_t structure_version_ = 0;
   int depth_ = 0;
   // The open transaction: the states before it of the objects it changed that existed when it
   // began, and the first UID it handed out (every object from there on is its own creation).
@@ -420,7 +425,9 @@ class IDataBase {
 
 IDataBase* GetDataBase(const IDocument* document);
 
-// A document: pages of one size stacked on the pasteboard, layers, swatches and a selection.
+// A document: pages of one size stacked on the pasteboard, layers, swatches and a selection. The
+// pages are objects of the database like any other: a command that adds one (kNewPageCmdBoss) is
+// undone with the step it belongs to.
 class IDocument {
  public:
   // Page size in points; `page_count` pages and one layer named "Layer 1".
@@ -434,10 +441,14 @@ class IDocument {
   PMReal PageWidth() const { return page_width_; }
   PMReal PageHeight() const { return page_height_; }
 
-  int32_t PageCount() const { return int32_t(pages_.size()); }
+  int32_t PageCount() const { return int32_t(Pages().size()); }
   UIDRef GetPage(int32_t index) const;
   // The page's bounds on the pasteboard.
   PMRect PageBoundsOnPasteboard(int32_t index) const;
+  // The index of the page whose bounds hold `point` (pasteboard), or -1.
+  int32_t PageIndexAt(const PMPoint& point) const;
+  // Where the page after the last one lies on the pasteboard (the pages keep a fixed gap).
+  PMMatrix NextPagePosition() const;
 
   int32_t LayerCount() const { return int32_t(layers_.size()); }
   UIDRef GetLayer(int32_t index) const;
@@ -462,7 +473,11 @@ class IDocument {
   std::string name_;
   PMReal page_width_, page_height_;
   std::unique_ptr<IDataBase> db_;
-  std::vector<UID> pages_, layers_;
+  // The pages in order, as the root's children of kind kPage, kept until the root's children change.
+  const std::vector<UID>& Pages() const;
+  mutable std::vector<UID> pages_;
+  mutable uint64_t pages_version_ = ~uint64_t(0);
+  std::vector<UID> layers_;
   UID black_ = kInvalidUID, none_ = kInvalidUID, paper_ = kInvalidUID;
   UID active_layer_ = kInvalidUID;
   int32_t current_page_ = 0;
@@ -497,5 +512,7 @@ UIDList AllPageItems(const IDocument* document);
 // The layer an item lies on, or gNull.
 UIDRef LayerOf(const UIDRef& item);
 const ObjectData* DataOf(const UIDRef& ref);
+// A new page of the document's size for below its last page (not yet in the database).
+ObjectData NewPageData(const IDocument* document);
 
 }  // namespace pm

@@ -19,8 +19,12 @@ enum class OutputFormat { kUnknown, kPdf, kEps, kPng, kSvg };
 OutputFormat FormatForPath(const std::string& path);
 
 struct RenderOptions {
-  // The page to write; -1 writes every page into a PDF and the first page in the other formats.
+  // The page to write; -1 writes every page: a PDF of all pages, or one SVG, EPS or PNG file per
+  // page (see PagePath). Renders and SvgDocument take -1 as the first page.
   int32_t page = -1;
+  // When set, the page items at the top of a page's render (RootsByPage's list for that page),
+  // else those of the page found here.
+  const UIDList* roots = nullptr;
   // When set, only this page item is written, on a page as large as its bounds plus `margin`.
   UIDRef item;
   PMReal margin = 0;
@@ -30,7 +34,16 @@ struct RenderOptions {
   PMReal dpi = 72;        // PNG resolution
   bool antialias = true;  // PNG and rasters: false sets every pixel fully on or off
   bool svg_text_outlines = false;  // SVG: text as the outlines of its glyphs, not as <text>
+  bool pdfx = false;               // PDF: a PDF/X-4 file (output intent, metadata, identifier)
 };
+
+// The file of page `index` (from 0) of a document written one file per page: the path itself for
+// the first page, "name-2.svg", "name-3.svg", ... for the others.
+std::string PagePath(const std::string& path, int32_t index);
+
+// Per page, the page items at the top of the render (every layer's children, in painting order)
+// that reach onto it: each item once for every page it overlaps.
+std::vector<UIDList> RootsByPage(const IDocument* document);
 
 // Writes the file in the format its extension names. false and a one-line `error` on failure.
 bool WriteDocument(const IDocument* document, const std::string& path, const RenderOptions& options,

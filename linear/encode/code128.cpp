@@ -516,11 +516,11 @@ int Code128SymbolValue(unsigned char byte) { return kSymbolValues.of_byte[byte];
 namespace {
 
 // Drawn width of each pattern digit: 1 is one module, 2..4 the symbol's element widths.
-struct ElementWidths {
+struct PatternDigitWidths {
   float of_digit[5];
 };
 
-ElementWidths ElementWidthsOf(const BarSymbol& symbol) {
+PatternDigitWidths PatternDigitWidthsOf(const BarSymbol& symbol) {
   return {{0, symbol.module_width, symbol.element_width[0], symbol.element_width[1],
            symbol.element_width[2]}};
 }
@@ -528,7 +528,7 @@ ElementWidths ElementWidthsOf(const BarSymbol& symbol) {
 // Lays out the pattern of a value 0..106 at `x`, hands each bar's position and width to `bar`,
 // and returns the position after it.
 template <class Bar>
-float DrawPattern(int value, const ElementWidths& widths, float x, Bar bar) {
+float DrawPattern(int value, const PatternDigitWidths& widths, float x, Bar bar) {
   const PatternWidths& pattern = kPatterns.of_value[value];
   for (int i = 0; i < pattern.count; ++i) {
     const float w = widths.of_digit[pattern.width[i]];
@@ -539,7 +539,7 @@ float DrawPattern(int value, const ElementWidths& widths, float x, Bar bar) {
 }
 
 template <class Bar>
-float DrawSymbolsAndStop(const std::string& symbols, const ElementWidths& widths, float x, Bar bar) {
+float DrawSymbolsAndStop(const std::string& symbols, const PatternDigitWidths& widths, float x, Bar bar) {
   for (char s : symbols) {
     const int value = Code128SymbolValue(static_cast<unsigned char>(s));
     if (value >= 0) x = DrawPattern(value, widths, x, bar);
@@ -551,7 +551,7 @@ float DrawSymbolsAndStop(const std::string& symbols, const ElementWidths& widths
 // most three bars per symbol and the stop's four (AppendBars: straight into the list when it has
 // room for that many).
 void DrawSymbolString(const std::string& symbols, BarSymbol& symbol) {
-  const ElementWidths widths = ElementWidthsOf(symbol);
+  const PatternDigitWidths widths = PatternDigitWidthsOf(symbol);
   // Height in a local, which the stores into the bar list cannot alias.
   const float height = symbol.bar_height;
   const int most = symbols.size() < static_cast<size_t>(kMaxBars) ? 3 * static_cast<int>(symbols.size()) + 4 : kMaxBars + 1;
@@ -568,7 +568,7 @@ int EncodeCode128Symbol(unsigned char byte, BarSymbol& symbol) {
   const int value = Code128SymbolValue(byte);
   if (value < 0) return -1;
   const float height = symbol.bar_height;
-  symbol.cursor_x = DrawPattern(value, ElementWidthsOf(symbol), symbol.cursor_x,
+  symbol.cursor_x = DrawPattern(value, PatternDigitWidthsOf(symbol), symbol.cursor_x,
                                 [&](float x, float w) { AppendBar(symbol, x, 0, w, height); });
   return value;
 }

@@ -69,7 +69,7 @@ constexpr const char* kAddOnParity[10] = {
     "OOEEO", "OOOEE", "OEOEO", "OEOOE", "OOEOE",
 };
 
-// The three sets of each row of kElements, in the order of CodeSet.
+// The three sets of each row of kElements, in the order of NumberSet.
 using RowPatterns = std::array<DarkModules, 3>;
 
 constexpr auto kPatterns = [] {
@@ -81,17 +81,17 @@ constexpr auto kPatterns = [] {
   return patterns;
 }();
 
-enum class CodeSet { A, B, C };
+enum class NumberSet { A, B, C };
 
 // Bar and text geometry of one kind of symbol of the family.
-enum class Kind { Jan13UpcA, Jan8UpcE, Publication, AddOn };
+enum class SymbolKind { Jan13UpcA, Jan8UpcE, Publication, AddOn };
 
 constexpr int kMaxInputDigits = 32;   // digits read from a data text
 constexpr int kMaxPartDigits = 63;    // digits kept of each part of a publication text
 constexpr int kAddOnPartDigits = 10;  // a longer second part is a second row (book code)
 constexpr double kGlyphModules = 7;   // a human-readable digit cell is one character wide
 
-CodeSet SetOf(char parity_letter) { return parity_letter == 'O' ? CodeSet::A : CodeSet::B; }
+NumberSet SetOf(char parity_letter) { return parity_letter == 'O' ? NumberSet::A : NumberSet::B; }
 
 int DigitValue(char c) { return (c >= '0' && c <= '9') ? c - '0' : 0; }
 
@@ -120,30 +120,30 @@ double GlyphTopBelowBars(const BarSymbol& s) {
 // bars' top and heights (long for the guards and the UPC-A outer digits), and the digit glyphs'
 // cell.
 struct RowGeometry {
-  Kind kind;
+  SymbolKind kind;
   float module;
   float bar_top;
   float short_height, long_height;
   float glyph_top, glyph_width, glyph_height;
 };
 
-RowGeometry RowGeometryOf(const BarSymbol& s, Kind kind) {
+RowGeometry RowGeometryOf(const BarSymbol& s, SymbolKind kind) {
   const double x_module = s.module_width;
   const double h = s.bar_height;
   double top = x_module;
   double short_height = h, long_height = h;
   double glyph_top = GlyphTopBelowBars(s);
   switch (kind) {
-    case Kind::Jan13UpcA:
+    case SymbolKind::Jan13UpcA:
       long_height = h - 6.25 * x_module;
       short_height = h - 11.25 * x_module;
       break;
-    case Kind::Jan8UpcE:
+    case SymbolKind::Jan8UpcE:
       long_height = h - 6.39 * x_module;
       short_height = h - 11.33 * x_module;
       break;
-    case Kind::Publication: break;
-    case Kind::AddOn: {
+    case SymbolKind::Publication: break;
+    case SymbolKind::AddOn: {
       // The add-on's digits stand above its bars, which end where the main symbol's bars end.
       const double text_room =
           s.fuse_ocr_text ? (s.text_height_modules + 1 - s.ocrtext_position) * x_module : 0;
@@ -166,7 +166,7 @@ RowGeometry RowGeometryOf(const BarSymbol& s, Kind kind) {
 // One character of a row as it is drawn: its set, its code, and whether its bars are long (the
 // guards, and the outer digits of UPC-A).
 struct RowCharacter {
-  CodeSet set;
+  NumberSet set;
   char code;
   bool long_bar;
 };
@@ -179,8 +179,8 @@ struct RowCharacters {
   int count = 0;
   RowCharacter at[kMaxRowCharacters];
 
-  void Add(CodeSet set, char code, bool long_bar = false) { at[count++] = RowCharacter{set, code, long_bar}; }
-  void AddGuard(char code) { Add(CodeSet::A, code, true); }
+  void Add(NumberSet set, char code, bool long_bar = false) { at[count++] = RowCharacter{set, code, long_bar}; }
+  void AddGuard(char code) { Add(NumberSet::A, code, true); }
 };
 
 // Appends the dark modules of every character of `row` from cursor_x and, for each digit not
@@ -188,7 +188,7 @@ struct RowCharacters {
 void AppendRow(BarSymbol& s, const RowGeometry& g, const RowCharacters& row) {
   // The geometry in locals: a glyph stored could alias it otherwise.
   const float module = g.module, top = g.bar_top, short_height = g.short_height, long_height = g.long_height;
-  const bool glyphs = s.fuse_ocr_text && g.kind != Kind::Publication;
+  const bool glyphs = s.fuse_ocr_text && g.kind != SymbolKind::Publication;
   // The module is a float and the position a few hundred modules at most, so their sum is exact
   // in double: stepping in float gives the positions the double sums rounded to float would.
   float x = s.cursor_x;
@@ -248,19 +248,19 @@ int ReadFrameOption(const char* text, double* line_width_mm) {
 }
 
 // Start guard, the digits of a JAN-13 (type 0 and the publication row) or JAN-8, centre and end guard.
-void AppendJanBars(BarSymbol& s, const char* digits, int type, Kind kind) {
+void AppendJanBars(BarSymbol& s, const char* digits, int type, SymbolKind kind) {
   RowCharacters row;
   row.AddGuard(kNormalGuard);
   if (type == Jan8) {
-    for (int i = 0; i < 4; ++i) row.Add(CodeSet::A, digits[i]);
+    for (int i = 0; i < 4; ++i) row.Add(NumberSet::A, digits[i]);
     row.AddGuard(kCentreGuard);
-    for (int i = 4; i < 8; ++i) row.Add(CodeSet::C, digits[i]);
+    for (int i = 4; i < 8; ++i) row.Add(NumberSet::C, digits[i]);
   } else {
     // The leading digit is not drawn: it selects the sets of the next six.
     const char* parity = kLeadingDigitParity[DigitValue(digits[0])];
     for (int i = 1; i <= 6; ++i) row.Add(SetOf(parity[i - 1]), digits[i]);
     row.AddGuard(kCentreGuard);
-    for (int i = 7; i <= 12; ++i) row.Add(CodeSet::C, digits[i]);
+    for (int i = 7; i <= 12; ++i) row.Add(NumberSet::C, digits[i]);
   }
   row.AddGuard(kEndGuard);
   AppendRow(s, RowGeometryOf(s, kind), row);
@@ -314,7 +314,7 @@ void EncodeJan(const char* text, int type, BarSymbol& s) {
 
   double line_width_mm = 0;
   const int frame_option = ReadFrameOption(text, &line_width_mm);
-  const Kind kind = type == Jan8 ? Kind::Jan8UpcE : Kind::Jan13UpcA;
+  const SymbolKind kind = type == Jan8 ? SymbolKind::Jan8UpcE : SymbolKind::Jan13UpcA;
   if (type == Jan13 && s.fuse_ocr_text) {
     // The leading digit is printed left of the start guard, ahead of the others in reading order.
     AppendGlyph(s, static_cast<float>(-5 * s.module_width), static_cast<float>(GlyphTopBelowBars(s)),
@@ -331,7 +331,7 @@ void EncodePublicationRow(const char* part_digits, BarSymbol& s) {
   char digits[14];
   ReadDigitsWithCheck(part_digits, static_cast<int>(std::strlen(part_digits)), 12,
                       s.fuse_check_digit != 0, digits);
-  AppendJanBars(s, digits, Jan13, Kind::Publication);
+  AppendJanBars(s, digits, Jan13, SymbolKind::Publication);
 
   const double x_module = s.module_width;
   if (s.fuse_ocr_text) {
@@ -490,12 +490,12 @@ void EncodeUpcA(const char* digits, BarSymbol& s) {
   if (s.fuse_ocr_text) AppendSmallGlyph(s, -2.69 * x_module, number[0]);
   RowCharacters row;
   row.AddGuard(kNormalGuard);
-  for (int i = 0; i < 6; ++i) row.Add(CodeSet::A, number[i], i == 0);
+  for (int i = 0; i < 6; ++i) row.Add(NumberSet::A, number[i], i == 0);
   row.AddGuard(kCentreGuard);
-  for (int i = 6; i < 11; ++i) row.Add(CodeSet::C, number[i]);
-  row.Add(CodeSet::C, number[11], true);
+  for (int i = 6; i < 11; ++i) row.Add(NumberSet::C, number[i]);
+  row.Add(NumberSet::C, number[11], true);
   row.AddGuard(kEndGuard);
-  AppendRow(s, RowGeometryOf(s, Kind::Jan13UpcA), row);
+  AppendRow(s, RowGeometryOf(s, SymbolKind::Jan13UpcA), row);
   if (s.fuse_ocr_text) AppendSmallGlyph(s, s.cursor_x + 2 * x_module, number[11]);
   // The box gives the type's 7 modules beyond the end; UPC-A asks 9 on the right.
   s.cursor_x = static_cast<float>(s.cursor_x + kUpcExtraQuietModules * x_module);
@@ -524,12 +524,12 @@ void EncodeUpcE(const char* digits, BarSymbol& s) {
   RowCharacters row;
   row.AddGuard(kUpcEStartGuard);
   for (int i = 0; i < 6; ++i) {
-    CodeSet set = SetOf(parity[i]);
-    if (number_system == '1') set = set == CodeSet::A ? CodeSet::B : CodeSet::A;
+    NumberSet set = SetOf(parity[i]);
+    if (number_system == '1') set = set == NumberSet::A ? NumberSet::B : NumberSet::A;
     row.Add(set, six[i]);
   }
   row.AddGuard(kUpcEEndGuard);
-  AppendRow(s, RowGeometryOf(s, Kind::Jan8UpcE), row);
+  AppendRow(s, RowGeometryOf(s, SymbolKind::Jan8UpcE), row);
   if (s.fuse_ocr_text) AppendSmallGlyph(s, s.cursor_x + 2 * x_module, check);
   // The box gives the type's 7 modules before the start; UPC-E asks 9 on the left. Bars and
   // digits move together, so the digits keep their place at the bars.
@@ -550,12 +550,12 @@ void EncodeAddOn(const char* digits, BarSymbol& s) {
   const int selector = s.fuse_check_digit ? AddOnChecksum(digits) : DigitValue(digits[5]);
   const char* parity = kAddOnParity[selector];
   RowCharacters row;
-  row.Add(CodeSet::A, kAddOnStart);
+  row.Add(NumberSet::A, kAddOnStart);
   for (int i = 0; i < 5; ++i) {
-    if (i > 0) row.Add(CodeSet::A, kAddOnDelineator);
+    if (i > 0) row.Add(NumberSet::A, kAddOnDelineator);
     row.Add(SetOf(parity[i]), digits[i]);
   }
-  AppendRow(s, RowGeometryOf(s, Kind::AddOn), row);
+  AppendRow(s, RowGeometryOf(s, SymbolKind::AddOn), row);
 }
 
 void EncodeUpc(const char* text, int type, BarSymbol& s) {

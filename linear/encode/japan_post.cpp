@@ -53,6 +53,19 @@ int JapanPostFirstUncarried(const char* data, int length) {
   return -1;
 }
 
+int JapanPostBodyPositions(const char* text) {
+  int positions = 0;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
+    if (IsShiftJisLeadByte(*p)) {
+      if (p[1] == 0) break;
+      ++p;
+    } else {
+      positions += IsBodyCharacter(*p) ? 1 : IsLetter(*p) ? 2 : 0;
+    }
+  }
+  return positions;
+}
+
 int JapanPostCheckValue(const unsigned char body[kJapanPostBodyLength]) {
   int sum = 0;
   for (int i = 0; i < kJapanPostBodyLength; ++i) {

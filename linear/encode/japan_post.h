@@ -13,6 +13,10 @@ constexpr int kJapanPostBodyLength = 20;
 // a shorter body filled with CC4 (0x14).
 void JapanPostBody(const char* text, unsigned char body[kJapanPostBodyLength]);
 
+// The body positions a data text takes: one for a digit or '-', two for a letter, none for a
+// character the body leaves out. More than kJapanPostBodyLength do not fit the symbol.
+int JapanPostBodyPositions(const char* text);
+
 // (19 - (sum of the body values) mod 19) mod 19.
 int JapanPostCheckValue(const unsigned char body[kJapanPostBodyLength]);
 

@@ -18,7 +18,7 @@ constexpr const char* kSequenceName = "Quillmark";
 // A working copy holds a 255-byte text, the two digits IncrementSerial may append and the NUL.
 constexpr size_t kSerialTextBytes = 255 + 2 + 1;
 
-struct SerialTexts {
+struct SerialBarTexts {
   char data[kSerialTextBytes];
   char option[kSerialTextBytes];
 };
@@ -34,7 +34,7 @@ int PlaceOne(const QuillmarkSettings& settings, const SymbologyParams& params, c
 
 int PlaceBatch(const QuillmarkSettings& settings, const SymbologyParams& params, const PMRect& area) {
   const int type = CurrentType(settings);
-  std::unique_ptr<SerialTexts> texts(new (std::nothrow) SerialTexts());
+  std::unique_ptr<SerialBarTexts> texts(new (std::nothrow) SerialBarTexts());
   std::unique_ptr<BarSymbol> measure(new (std::nothrow) BarSymbol());
   if (!texts || !measure) return 0;
   CopyTextField(texts->data, params.barcode_text);

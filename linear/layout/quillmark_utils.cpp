@@ -13,6 +13,7 @@
 #include "common/units.h"
 #include "linear/encode/bar_symbol.h"
 #include "linear/encode/data_characters.h"
+#include "linear/encode/japan_post.h"
 #include "linear/encode/symbol_helpers.h"
 #include "linear/layout/draw_symbol.h"
 
@@ -279,6 +280,11 @@ int CheckDataText(int type, const char* text) {
   if (IsJanUpcFamily(type)) return CheckJanUpc(type, text);
   if (type == ItfLogistics) return CheckItfLogistics(text);
   if (IsDataBar(type) && type != DataBarExpanded) return CheckGtin(type, text);
+  if (type == JapanPostCustomer) {
+    // A text beyond the 20 body positions would be cut, and the symbol carry another address.
+    if (!CarriesAll(type, text, std::strlen(text))) return kQuillmarkBadCharacter;
+    return JapanPostBodyPositions(text) <= kJapanPostBodyLength ? kQuillmarkValid : kQuillmarkBadLength;
+  }
   if (PrintsSecondPart(type)) {
     const char* second = nullptr;
     return CheckCharacters(type, text, size_t(FirstPartLength(text, &second)));

@@ -15,7 +15,7 @@ namespace qm {
 
 // An input OK refuses: its settings field (the widget's name) and the rule it breaks, in both
 // languages (UTF-8). The dialog shows "<the field's label>: <rule>" in its own language.
-struct WizardRefusal {
+struct QuillmarkWizardRefusal {
   const char* field;  // nullptr: nothing refused
   char ja[240];
   char en[240];
@@ -27,7 +27,7 @@ struct WizardOutcome {
   char result_text[256];    // text of the read-only result widget
   char warning_text[256];   // text of the warning widget; empty when there is nothing to warn about
   bool can_place;           // false: the inputs give no sound symbol, `wizard_data_text` is empty
-  WizardRefusal refusal;    // why, when an input breaks its rule
+  QuillmarkWizardRefusal refusal;    // why, when an input breaks its rule
 };
 
 // Refuses `field` with the rule in both languages (printf formats, UTF-8, both reading the same

@@ -56,6 +56,12 @@ QrMatrix* EncodeQrSet(const char* text, char level, char mode, int version, int 
                       int* count);
 void FreeQrSet(QrMatrix* set);
 
+// An encoded set that frees itself.
+struct QrSetDeleter {
+  void operator()(QrMatrix* set) const { FreeQrSet(set); }
+};
+using QrSetPtr = std::unique_ptr<QrMatrix, QrSetDeleter>;
+
 // Encodes one portion (already unescaped) into *out. position and total are the place of the
 // symbol in its set (total < 2: no Structured Append header) and parity the set's parity byte.
 // Returns -1 when the data does not fit a fixed version, otherwise 0 (size 0 means no symbol).

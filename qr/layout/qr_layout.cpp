@@ -23,11 +23,6 @@ constexpr PMReal kShapeStrokeWeight = 0.1;
 // The name a placed set is reported under (HostReportSymbol).
 constexpr const char* kReportingProduct = "Moirette-LT";
 
-struct QrSetDeleter {
-  void operator()(QrMatrix* set) const { FreeQrSet(set); }
-};
-using QrSetPtr = std::unique_ptr<QrMatrix, QrSetDeleter>;
-
 const char* SettingsFont() { return gMoiretteSettings != nullptr ? gMoiretteSettings->barcode_font : ""; }
 int SettingsMask() { return gMoiretteSettings != nullptr ? gMoiretteSettings->qr_mask : 0; }
 bool SingleProgressWanted() { return gMoiretteSettings != nullptr && gMoiretteSettings->place_progress == 1; }

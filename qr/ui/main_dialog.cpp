@@ -93,7 +93,8 @@ void FillShownText(CDialogAccess& d, int offset, const char* stored, size_t size
 void RefreshPreview(CDialogAccess& d, MoiretteSettings& s) {
   EncodeQrPreviewSet(s);
   char info[kQrInfoTextBytes];
-  if (RefreshQrInfoText(s, info, sizeof info)) d.SetTextControlData(Id(kMainInfoText), info);
+  const bool japanese = d.GetDialog() == nullptr || d.GetDialog()->GetLocale() == UiLocale::kJapanese;
+  if (RefreshQrInfoText(s, info, sizeof info, japanese)) d.SetTextControlData(Id(kMainInfoText), info);
   d.InvalidateWidget(Id(kMainPreview));
 }
 

@@ -35,21 +35,28 @@ constexpr char kSizeLine[] = "\x90\x7D\x8C\x60\x83\x54\x83\x43\x83\x59\x81\x46 %
 // 符号化モード： (encoding mode), then the mode's name.
 constexpr char kModeLabel[] = "\x95\x84\x8D\x86\x89\xBB\x83\x82\x81\x5B\x83\x68\x81\x46";
 
+// The same in English.
+constexpr char kMaxCharsLineEn[] = "Maximum: %d characters\r\n";
+constexpr char kMixedMaxCharsLineEn[] = "Maximum: %d(%d) characters\r\n";
+constexpr char kSizeLineEn[] = "Symbol size: %.1f x %.1fmm\r\n";
+constexpr char kModeLabelEn[] = "Encoding mode: ";
+
 struct ModeName {
   char mode;
   const char* name;
+  const char* name_en;
 };
 constexpr ModeName kModeNames[] = {
-    {'A', "\x89\x70\x90\x94"},                  // 英数 alphanumeric
-    {'N', "\x90\x94\x92\x6C"},                  // 数値 numeric
-    {'K', "\x8A\xBF\x8E\x9A"},                  // 漢字 Kanji
-    {'B', "\x83\x6F\x83\x43\x83\x69\x83\x8A"},  // バイナリ binary
-    {'M', "\x8D\xAC\x8D\xDD"},                  // 混在 mixed
+    {'A', "\x89\x70\x90\x94", "alphanumeric"},                // 英数
+    {'N', "\x90\x94\x92\x6C", "numeric"},                     // 数値
+    {'K', "\x8A\xBF\x8E\x9A", "Kanji"},                       // 漢字
+    {'B', "\x83\x6F\x83\x43\x83\x69\x83\x8A", "binary"},  // バイナリ
+    {'M', "\x8D\xAC\x8D\xDD", "mixed Kanji and binary"},      // 混在
 };
 
-const char* ModeName(char mode) {
+const char* ModeName(char mode, bool japanese) {
   for (const auto& m : kModeNames)
-    if (m.mode == mode) return m.name;
+    if (m.mode == mode) return japanese ? m.name : m.name_en;
   return nullptr;
 }
 
@@ -73,26 +80,26 @@ void AppendFormatted(BoundedText& out, const char* format, auto... values) {
   AppendBounded(out, line, size_t(n));
 }
 
-void AppendMaxChars(const MoiretteSettings& s, char mode, BoundedText& out) {
+void AppendMaxChars(const MoiretteSettings& s, char mode, bool ja, BoundedText& out) {
   const char level = QrLevelLetter(s.qr_ecclevel);
   if (mode == 'M') {
-    AppendFormatted(out, kMixedMaxCharsLine, QrMaxChars(level, 'K', s.qr_version),
+    AppendFormatted(out, ja ? kMixedMaxCharsLine : kMixedMaxCharsLineEn, QrMaxChars(level, 'K', s.qr_version),
                     QrMaxChars(level, 'B', s.qr_version));
   } else {
-    AppendFormatted(out, kMaxCharsLine, QrMaxChars(level, mode, s.qr_version));
+    AppendFormatted(out, ja ? kMaxCharsLine : kMaxCharsLineEn, QrMaxChars(level, mode, s.qr_version));
   }
 }
 
-void AppendSymbolSize(const MoiretteSettings& s, BoundedText& out) {
+void AppendSymbolSize(const MoiretteSettings& s, bool ja, BoundedText& out) {
   if (s.preview_set == nullptr || s.preview_set_count < 1 || s.preview_set[0].size <= 0) return;
   const double side = (s.preview_set[0].size + 2 * kQrQuietZoneModules) * s.qr_cellsize;
-  AppendFormatted(out, kSizeLine, side, side);
+  AppendFormatted(out, ja ? kSizeLine : kSizeLineEn, side, side);
 }
 
-void AppendModeLine(char mode, BoundedText& out) {
-  const char* name = ModeName(mode);
+void AppendModeLine(char mode, bool ja, BoundedText& out) {
+  const char* name = ModeName(mode, ja);
   if (name == nullptr) return;
-  AppendBounded(out, kModeLabel);
+  AppendBounded(out, ja ? kModeLabel : kModeLabelEn);
   AppendBounded(out, name);
 }
 
@@ -152,16 +159,16 @@ void FormatEndLabels(QrCorrectionView& v, int unit, double cell_mm, bool at_star
 
 // ---- Information text ----
 
-void BuildQrInfoText(const MoiretteSettings& s, char* out, size_t out_size) {
+void BuildQrInfoText(const MoiretteSettings& s, char* out, size_t out_size, bool japanese) {
   BoundedText text = MakeBoundedText(out, out_size);
   const char mode = InfoMode(s);
-  AppendMaxChars(s, mode, text);
-  AppendSymbolSize(s, text);
-  AppendModeLine(mode, text);
+  AppendMaxChars(s, mode, japanese, text);
+  AppendSymbolSize(s, japanese, text);
+  AppendModeLine(mode, japanese, text);
 }
 
-bool RefreshQrInfoText(MoiretteSettings& s, char* out, size_t out_size) {
-  BuildQrInfoText(s, out, out_size);
+bool RefreshQrInfoText(MoiretteSettings& s, char* out, size_t out_size, bool japanese) {
+  BuildQrInfoText(s, out, out_size, japanese);
   return StoreIfDifferent(s.info_text_shown, sizeof s.info_text_shown, out);
 }
 
@@ -333,7 +340,7 @@ std::string StoredFormOf(const char* shown) {
   return out;
 }
 
-const char* ModeName(char mode, bool ja) {
+const char* RefusalModeName(char mode, bool ja) {
   switch (mode) {
     case 'N': return ja ? "数値" : "numeric";
     case 'A': return ja ? "英数" : "alphanumeric";
@@ -388,8 +395,8 @@ std::string DataRefusal(const MoiretteSettings& s, const char* shown, bool ja) {
   const char mode = QrModeLetter(s.qr_encodemode);
   if (const int at = QrFirstUncarried(text.get(), length, mode); at >= 0) {
     const std::string c = CharacterAt(text.get(), length, at);
-    return label + (ja ? std::string(ModeName(mode, true)) + "モードでは「" + c + "」を符号化できません"
-                       : "the " + std::string(ModeName(mode, false)) + " mode cannot carry \"" + c + "\"");
+    return label + (ja ? std::string(RefusalModeName(mode, true)) + "モードでは「" + c + "」を符号化できません"
+                       : "the " + std::string(RefusalModeName(mode, false)) + " mode cannot carry \"" + c + "\"");
   }
   int count = 0;
   QrMatrix* set = EncodeQrSet(stored.c_str(), QrLevelLetter(s.qr_ecclevel), mode, s.qr_version, s.qr_division,

@@ -22,11 +22,12 @@ constexpr size_t kQrInfoTextBytes = 256;
 
 // The information text of the settings: the maximum number of characters of the mode (for mixed
 // mode the Kanji maximum with the byte maximum in parentheses), the symbol size of the preview
-// set's first symbol with its quiet zone when it has one, and the mode. Lines end in CR LF.
-void BuildQrInfoText(const MoiretteSettings& settings, char* out, size_t out_size);
+// set's first symbol with its quiet zone when it has one, and the mode. Lines end in CR LF. In
+// Japanese, or with `japanese` false in English.
+void BuildQrInfoText(const MoiretteSettings& settings, char* out, size_t out_size, bool japanese = true);
 // Builds the text into `out`; when it differs from info_text_shown it becomes the shown text
 // (kept cut to its field) and the result is true: the widget must be rewritten with `out`.
-bool RefreshQrInfoText(MoiretteSettings& settings, char* out, size_t out_size);
+bool RefreshQrInfoText(MoiretteSettings& settings, char* out, size_t out_size, bool japanese = true);
 
 // ---- Preview set ----
 

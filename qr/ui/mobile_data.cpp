@@ -79,7 +79,7 @@ bool Empty(const char* field) { return field[0] == 0; }
 // Composes one record: remembers the first field that breaks its rule.
 struct Composer {
   BoundedText& out;
-  WizardRefusal refusal{};
+  MoiretteWizardRefusal refusal{};
 
   void Value(const char* field, const WizardValueProfile& p) {
     const WizardRule rule = ConvertWizardValue(field, p, out);
@@ -335,14 +335,14 @@ bool AllFieldsEmpty(const MoiretteSettings& s, short kind) {
 
 }  // namespace
 
-MobileDataResult ComposeMobileData(MoiretteSettings& s, WizardRefusal* refusal) {
+MobileDataResult ComposeMobileData(MoiretteSettings& s, MoiretteWizardRefusal* refusal) {
   // Room for any record of full fields, so that its length is known when it is refused.
   constexpr size_t kWorkBytes = 16384;
   auto record = std::make_unique<char[]>(kWorkBytes);
   BoundedText out = MakeBoundedText(record.get(), kWorkBytes);
   s.wizard_data_text[0] = 0;
-  WizardRefusal ignored;
-  WizardRefusal& why = refusal ? *refusal : ignored;
+  MoiretteWizardRefusal ignored;
+  MoiretteWizardRefusal& why = refusal ? *refusal : ignored;
   why = {};
   if (s.wizard_kind < 0 || size_t(s.wizard_kind) >= std::size(kComposers)) return MobileDataResult::kEmpty;
   if (AllFieldsEmpty(s, s.wizard_kind)) {

@@ -59,7 +59,7 @@ enum class WizardRule : unsigned char {
   kRecordTooLong,        // the record needs more than the 1023 bytes of the data text
 };
 
-struct WizardRefusal {
+struct MoiretteWizardRefusal {
   WizardRule rule = WizardRule::kNone;
   const char* field = nullptr;  // the settings field concerned (nullptr: the whole record)
   size_t field_offset = 0;      // of that field in MoiretteSettings
@@ -94,7 +94,7 @@ enum class MobileDataResult {
 // Composes the record of `settings.wizard_kind` from its fields into wizard_data_text (kind 0
 // also sets barcode_option_text). wizard_data_text is empty unless the result is kComposed; with
 // kRefused, `refusal` (when given) says why.
-MobileDataResult ComposeMobileData(MoiretteSettings& settings, WizardRefusal* refusal = nullptr);
+MobileDataResult ComposeMobileData(MoiretteSettings& settings, MoiretteWizardRefusal* refusal = nullptr);
 // The same on the current record (kEmpty without one).
 MobileDataResult ComposeMobileData();
 

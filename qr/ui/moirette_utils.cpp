@@ -26,10 +26,6 @@ constexpr int kMaxDataBytes = kMoiretteUtilsDataBytes - 1;
 constexpr double kMaxCellSize = 1000;
 constexpr double kMaxCorrectionMm = 1000;
 
-struct QrSetDeleter {
-  void operator()(QrMatrix* set) const { FreeQrSet(set); }
-};
-
 bool InRange(int v, int low, int high) { return v >= low && v <= high; }
 bool UnsetOrInRange(const std::optional<int>& v, int low, int high) { return !v || InRange(*v, low, high); }
 
@@ -97,7 +93,7 @@ bool MeasureMoiretteSet(const MoiretteResolved& v, double* width, double* height
   if (!MoiretteSizesUsable(v) || !QrModulesDrawable(v.cell_mm * POINTS_PER_MM, -v.correction_mm * POINTS_PER_MM))
     return false;
   int n = 0;
-  const std::unique_ptr<QrMatrix, QrSetDeleter> set(
+  const QrSetPtr set(
       EncodeQrSet(v.data_text, v.level, v.mode, v.version, v.division, v.mask, &n));
   if (!set || n <= 0 || set.get()[0].size == 0) return false;
   QrMatrix& first = set.get()[0];

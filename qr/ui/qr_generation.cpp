@@ -26,13 +26,9 @@ constexpr double kBatchBlockAirCells = 4;
 // IncrementSerial may append two digits to a text.
 constexpr size_t kSerialGrowth = 2;
 
-struct SerialTexts {
+struct SerialQrTexts {
   char data[kQrBarcodeTextSize + kSerialGrowth];
   char option[sizeof(MoiretteSettings::barcode_option_text) + kSerialGrowth];
-};
-
-struct QrSetDeleter {
-  void operator()(QrMatrix* set) const { FreeQrSet(set); }
 };
 
 double CorrectionMillimetres(const MoiretteSettings& s) {
@@ -58,7 +54,7 @@ int PlaceOne(MoiretteSettings& s, const PMRect& area) {
 }
 
 int PlaceBatch(const MoiretteSettings& s, const PMRect& area) {
-  std::unique_ptr<SerialTexts> texts(new (std::nothrow) SerialTexts());
+  std::unique_ptr<SerialQrTexts> texts(new (std::nothrow) SerialQrTexts());
   if (!texts) return -1;
   CopyTextField(texts->data, s.barcode_text);
   CopyTextField(texts->option, s.barcode_option_text);
@@ -72,7 +68,7 @@ int PlaceBatch(const MoiretteSettings& s, const PMRect& area) {
 
 QrBatchStep MeasureQrBatchStep(const MoiretteSettings& s, const char* data_text, const char* option_text) {
   int n = 0;
-  const std::unique_ptr<QrMatrix, QrSetDeleter> set(EncodeQrSet(data_text, QrLevelLetter(s.qr_ecclevel),
+  const QrSetPtr set(EncodeQrSet(data_text, QrLevelLetter(s.qr_ecclevel),
                                                                 QrModeLetter(s.qr_encodemode), s.qr_version,
                                                                 s.qr_division, s.qr_mask, &n));
   if (!set || n <= 0 || set.get()[0].size == 0) return {0, 0};

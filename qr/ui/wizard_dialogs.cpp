@@ -136,7 +136,7 @@ std::string LabelOf(const DialogWidget& w, UiLocale locale) {
 
 }  // namespace
 
-std::string WizardRefusalMessage(const MoiretteWizardDialog& wizard, const WizardRefusal& why, UiLocale locale) {
+std::string WizardRefusalMessage(const MoiretteWizardDialog& wizard, const MoiretteWizardRefusal& why, UiLocale locale) {
   const bool ja = locale == UiLocale::kJapanese;
   switch (why.rule) {
     case WizardRule::kNone: return "";
@@ -170,7 +170,7 @@ WidgetID ValidateWizard(CDialogAccess& d, const MoiretteWizardDialog& wizard, co
   trial->preview_set_count = 0;
   StoreWizardFields(d, wizard, *trial);
   trial->wizard_kind = wizard.kind;
-  WizardRefusal why;
+  MoiretteWizardRefusal why;
   const bool refused = ComposeMobileData(*trial, &why) == MobileDataResult::kRefused;
   const UiLocale locale = d.GetDialog() ? d.GetDialog()->GetLocale() : UiLocale::kEnglish;
   const std::string message = refused ? WizardRefusalMessage(wizard, why, locale) : "";

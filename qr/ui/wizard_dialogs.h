@@ -20,7 +20,7 @@ void FillWizardFields(CDialogAccess& dialog, const MoiretteWizardDialog& wizard,
 void StoreWizardFields(const CDialogAccess& dialog, const MoiretteWizardDialog& wizard, MoiretteSettings& settings);
 // Why OK of a mobile-data wizard is refused, in the dialog's language (UTF-8): the field's label
 // and its rule, or the wizard's empty fields.
-std::string WizardRefusalMessage(const MoiretteWizardDialog& wizard, const WizardRefusal& refusal, UiLocale locale);
+std::string WizardRefusalMessage(const MoiretteWizardDialog& wizard, const MoiretteWizardRefusal& refusal, UiLocale locale);
 // OK of a mobile-data wizard: the widgets' values composed as their record would be (nothing is
 // stored); kDefaultWidgetId when the record can be made, else the message widget, which then says
 // why.

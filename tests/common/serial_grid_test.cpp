@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "common/host_ops.h"
 #include "common/serial_grid.h"
+#include "host/sdk/session.h"
 
 namespace {
 
@@ -71,6 +73,55 @@ TEST(SerialGrid, SinglePrecisionPitchRoundsEachStep) {
     ASSERT_EQ(xs.size(), 2u);
     EXPECT_EQ(xs[1], second_x) << single;  // 0.1 + 0.2 as a float is 0.30000001192092896
   }
+}
+
+// A grid that runs past the bottom of the page goes on on a new page of the same size, at the same
+// place on it; the pages come and go with the step that placed the batch.
+TEST(SerialGrid, RunsOnToNewPagesThatUndoTakesBack) {
+  IDocument* doc = pm::NewDocument("grid", 100, 200);
+  char data[16] = "A01", option[16] = "";
+  std::vector<Placed> placed;
+  ICommandSequence* sequence = qm::HostBeginCommandSequence("Quillmark");
+  const int result = qm::PlaceSerialGrid(Grid(12), PMRect(0, 0, 100, 200), data, option, [&](double x, double y) {
+    placed.push_back({x, y, data, option});
+    return !qm::HostNewRectangle(qm::HostActiveParent(), PMRect(x - 15, y - 20, x + 15, y + 20)).IsNull();
+  });
+  qm::HostEndCommandSequence(sequence);
+  EXPECT_EQ(result, 0);
+  // Four rows of two fit the page (the fourth ends at 20 + 3 * 46 + 40 = 198); the fifth row would
+  // end at 244, so it starts the next page, 36 points below the first, 20 points from its top.
+  ASSERT_EQ(doc->PageCount(), 2);
+  const PMRect second = doc->PageBoundsOnPasteboard(1);
+  EXPECT_EQ(second, PMRect(0, 236, 100, 436));
+  ASSERT_EQ(placed.size(), 12u);
+  EXPECT_EQ(placed[7], (Placed{60, 178, "A15", ""}));
+  EXPECT_EQ(placed[8], (Placed{25, 236 + 40, "A17", ""}));
+  EXPECT_EQ(placed[11], (Placed{60, 236 + 86, "A23", ""}));
+  EXPECT_EQ(pm::AllPageItems(doc).Length(), 12);
+
+  ASSERT_TRUE(doc->GetDataBase()->Undo());
+  EXPECT_EQ(doc->PageCount(), 1);
+  EXPECT_EQ(pm::AllPageItems(doc).Length(), 0);
+  ASSERT_TRUE(doc->GetDataBase()->Redo());
+  EXPECT_EQ(doc->PageCount(), 2);
+  EXPECT_EQ(doc->PageBoundsOnPasteboard(1), second);
+  pm::CloseAllDocuments();
+}
+
+// A symbol taller than the page stays on it: every page holds at least its first row.
+TEST(SerialGrid, ARowTallerThanThePageStaysOnItsPage) {
+  IDocument* doc = pm::NewDocument("grid", 100, 30);
+  char data[16] = "1", option[16] = "";
+  std::vector<double> ys;
+  ICommandSequence* sequence = qm::HostBeginCommandSequence("Quillmark");
+  qm::PlaceSerialGrid(Grid(5), PMRect(0, 0, 100, 30), data, option, [&](double, double y) {
+    ys.push_back(y);
+    return true;
+  });
+  qm::HostEndCommandSequence(sequence);
+  EXPECT_EQ(doc->PageCount(), 3);
+  EXPECT_EQ(ys, (std::vector<double>{40, 40, 40 + 66, 40 + 66, 40 + 132}));
+  pm::CloseAllDocuments();
 }
 
 }  // namespace

@@ -135,6 +135,66 @@ print('paths', len(r.findall('.//' + n + 'path')))
   EXPECT_GT(std::stoi(with_outlines.substr(6)), std::stoi(rows[2].substr(6)));
 }
 
+// --pdfx: the keys of PDF/X-4 read back with qpdf: version 1.6, the trailer's /ID, /Info with
+// /Trapped /False and its dates, the XMP packet naming PDF/X-4 (well-formed XML, the same dates),
+// the output intent with an embedded CMYK profile, TrimBox and BleedBox; qpdf --check is clean and
+// ghostscript draws the page.
+TEST_F(PlacedOutput, PdfxFileCarriesThePdfx4Keys) {
+  const std::string pdf = P("x4.pdf"), plain = P("plain.pdf");
+  ASSERT_EQ(Run("--pdfx --page fit --out " + pdf + " Quillmark create --type 0 --data 490123456789", "SOURCE_DATE_EPOCH=1800000000").status, 0);
+  ASSERT_EQ(Run("--page fit --out " + plain + " Quillmark create --type 0 --data 490123456789").status, 0);
+  const std::string read = R"(
+import json, re, subprocess, sys, xml.etree.ElementTree as E
+path = sys.argv[1]
+q = json.loads(subprocess.run(['qpdf', '--json', path], capture_output=True, text=True).stdout)['qpdf'][1]
+obj = lambda ref: q['obj:' + ref]
+def data(ref):
+    return subprocess.run(['qpdf', '--show-object=' + ref.split()[0], '--filtered-stream-data', path],
+                          capture_output=True).stdout
+t = q['trailer']['value']
+print('id', len(t.get('/ID', [])), len(set(t.get('/ID', []))), len(t['/ID'][0]) - 2 if '/ID' in t else 0)
+info = obj(t['/Info'])['value'] if '/Info' in t else {}
+print('trapped', info.get('/Trapped'))
+print('created', info.get('/CreationDate'), info.get('/ModDate'))
+root = obj(t['/Root'])['value']
+meta = root.get('/Metadata')
+if meta:
+    m = obj(meta)['stream']['dict']
+    print('metadata', m.get('/Type'), m.get('/Subtype'))
+    x = E.fromstring(re.sub(rb'<\?xpacket[^>]*\?>', b'', data(meta)))
+    ns = {'pdfxid': 'http://www.npes.org/pdfx/ns/id/', 'xmp': 'http://ns.adobe.com/xap/1.0/',
+          'pdf': 'http://ns.adobe.com/pdf/1.3/'}
+    print('xmp', x.findtext('.//pdfxid:GTS_PDFXVersion', namespaces=ns), x.findtext('.//xmp:CreateDate', namespaces=ns),
+          x.findtext('.//pdf:Trapped', namespaces=ns))
+for oi in root.get('/OutputIntents', []):
+    icc = data(oi['/DestOutputProfile'])
+    print('intent', oi['/S'], oi['/OutputConditionIdentifier'], oi['/OutputCondition'],
+          obj(oi['/DestOutputProfile'])['stream']['dict'].get('/N'), icc[36:40].decode(), icc[16:20].decode())
+for p in q.values():
+    v = p.get('value', {})
+    if isinstance(v, dict) and v.get('/Type') == '/Page':
+        print('boxes', v['/MediaBox'] == v.get('/TrimBox') == v.get('/BleedBox'))
+)";
+  std::ofstream(P("read.py")) << read;
+  const std::string keys = Shell("python3 " + P("read.py") + " " + pdf + " 2>&1");
+  EXPECT_EQ(keys,
+            "id 2 1 32\n"
+            "trapped /False\n"
+            "created u:D:20270115080000+00'00' u:D:20270115080000+00'00'\n"
+            "metadata /Metadata /XML\n"
+            "xmp PDF/X-4 2027-01-15T08:00:00+00:00 False\n"
+            "intent /GTS_PDFX u:Custom u:Artifex CMYK SWOP Profile 4 acsp CMYK\n"
+            "boxes True\n");
+  EXPECT_EQ(Shell("head -c 8 " + pdf), "%PDF-1.6");
+  EXPECT_NE(Shell("pdfinfo " + pdf).find("PDF/X-4"), std::string::npos);  // poppler's reading of the metadata
+  EXPECT_NE(Shell("qpdf --check " + pdf + " 2>&1").find("No syntax or stream encoding errors"), std::string::npos);
+  EXPECT_EQ(std::system(("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage " + pdf + " >/dev/null 2>&1").c_str()), 0);
+  // Without --pdfx the file stays as it was: PDF 1.7, no output intent.
+  const std::string plain_keys = Shell("python3 " + P("read.py") + " " + plain + " 2>&1");
+  EXPECT_EQ(plain_keys.find("intent"), std::string::npos) << plain_keys;
+  EXPECT_EQ(Shell("head -c 8 " + plain), "%PDF-1.7");
+}
+
 TEST_F(PlacedOutput, PageFitWithNothingPlacedIsAFailure) {
   const Result r = Run("--page fit --out " + P("empty.pdf") + " fonts");
   EXPECT_EQ(r.status, 1);

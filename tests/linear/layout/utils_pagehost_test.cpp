@@ -109,17 +109,17 @@ TEST_F(QuillmarkCommand, BookCodeRowsBothDecode) {
 TEST_F(QuillmarkCommand, PdfHoldsTheHumanReadableTextUnlessOutlined) {
   // サンプル: the option text arrives as code page 932 and is set in the second font.
   const std::string japanese = "\xE3\x82\xB5\xE3\x83\xB3\xE3\x83\x97\xE3\x83\xAB";
-  Result r = Run("--page 80x60 --out " + P("t.pdf") + " Quillmark create --type 0 --data 490123456789 --option " +
+  Result r = Run("--page 160x60 --out " + P("t.pdf") + " Quillmark create --type 0 --data 490123456789 --option " +
                  japanese);
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string text = qmtest::WithoutSpace(qmtest::PdfText(P("t.pdf")));
   EXPECT_NE(text.find("4901234567894"), std::string::npos) << text;
   EXPECT_NE(text.find(japanese), std::string::npos) << text;
 
-  r = Run("--page 80x60 --out " + P("o.pdf") + " Quillmark create --type 14 --data QUILL --text-outline 1");
+  r = Run("--page 160x60 --out " + P("o.pdf") + " Quillmark create --type 14 --data QUILL --text-outline 1");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(qmtest::WithoutSpace(qmtest::PdfText(P("o.pdf"))), "");
-  r = Run("--page 80x60 --out " + P("o.pdf") + " Quillmark create --type 14 --data QUILL --text-outline 0");
+  r = Run("--page 160x60 --out " + P("o.pdf") + " Quillmark create --type 14 --data QUILL --text-outline 0");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(qmtest::WithoutSpace(qmtest::PdfText(P("o.pdf"))).find("QUILL"), std::string::npos);
 }

@@ -52,7 +52,7 @@ TEST_F(VerifyMeaning, SymbolsThatBreakTheirStandardAreInvalid) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.data);
     std::filesystem::remove(P("out.pdf"));
-    const Result r = Run("--page 160x60 --out " + P("out.pdf") + " --verify Quillmark create --type " +
+    const Result r = Run("--page 500x80 --out " + P("out.pdf") + " --verify Quillmark create --type " +
                          std::to_string(row.type) + " --data " + qmtest::ShellQuote(row.data));
     if (row.problem.empty()) {
       EXPECT_EQ(r.status, 0) << r.out << r.err;

@@ -43,7 +43,7 @@ TEST_F(VerifyCommand, VerifyReadsBackOneSymbolOfEveryType) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    const Result r = Run("--page 120x60 --verify Quillmark create --type " + std::to_string(c.type) + " --data " + c.data);
+    const Result r = Run("--page 300x80 --verify Quillmark create --type " + std::to_string(c.type) + " --data " + c.data);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.out.rfind(c.readable ? "verified: " : "not verifiable: ", 0), 0u) << r.out;
   }
@@ -107,7 +107,7 @@ TEST_F(VerifyCommand, VerifyReadsBackWhatEveryMenuActionPlaced) {
     SCOPED_TRACE(c.args);
     fs::remove_all(dir_ / "Documents");
     fs::create_directories(dir_ / "Documents");
-    const Result r = Run(std::string("--page 160x100 --verify ") + c.args);
+    const Result r = Run(std::string("--page 300x120 --verify ") + c.args);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(VerdictsAndData(r.out), c.expected) << r.out;
   }
@@ -171,13 +171,13 @@ TEST_F(VerifyCommand, VerifyListsEverySymbolOnceAtItsCentre) {
   const std::vector<std::string> placings = {
       "Quillmark create --type 0 --data 490123456789 --at 100,90",
       "Quillmark create --type 22 --data '(01)94512345678909(3103)000100' --at 450,90",
-      "Quillmark create --type 17 --data Quillmark-1234567890 --at 311,220",
+      "Quillmark create --type 17 --data Quillmark-1234567890 --at 320,220",
       "Moirette-LT create --division 3 --cell-size 0.4 --at 311,360 --data '" + set_text + "'",
   };
   std::string overlaid = P("all.pdf");
   for (size_t i = 0; i < placings.size(); ++i) {
     const std::string one = P(("one" + std::to_string(i) + ".pdf").c_str());
-    ASSERT_EQ(Run("--page 220x160 --out " + one + " " + placings[i]).status, 0) << placings[i];
+    ASSERT_EQ(Run("--page 230x160 --out " + one + " " + placings[i]).status, 0) << placings[i];
     if (i == 0) {
       fs::copy_file(one, overlaid);
       continue;
@@ -195,7 +195,7 @@ TEST_F(VerifyCommand, VerifyListsEverySymbolOnceAtItsCentre) {
   } expected[] = {
       {"EAN-13", "4901234567894", 100, 90},
       {"DataBarExpanded", "(01)94512345678909(3103)000100", 450, 90},
-      {"Code128", "Quillmark-1234567890", 311, 220},
+      {"Code128", "Quillmark-1234567890", 320, 220},
   };
   std::vector<Listed> listed = ListedSymbols(r.out);
   ASSERT_EQ(listed.size(), 6u) << r.out;

@@ -157,7 +157,7 @@ TEST_F(PagehostMoirette, CheckAndCreateAgree) {
     EXPECT_TRUE(std::isfinite(width) && std::isfinite(height) && width >= 0 && height >= 0) << checked.out;
     EXPECT_EQ(code == 0, width > 0 && height > 0) << checked.out;
 
-    std::vector<std::string> create = {"--out", P("x.pdf"), "Moirette-LT", "create", "--data", "HELLO"};
+    std::vector<std::string> create = {"--page", "300x297", "--out", P("x.pdf"), "Moirette-LT", "create", "--data", "HELLO"};
     create.insert(create.end(), c.options.begin(), c.options.end());
     const Result created = Invoke(create);
     EXPECT_EQ(created.status, code == 0 ? 0 : code == -1 ? 1 : 2) << created.err;

@@ -271,7 +271,7 @@ TEST(ComposeMobileData, MalformedFieldsAreRefusedNamingTheField) {
     s->wizard_kind = row.kind;
     row.fill(*s);
     qm::CopyTextField(s->wizard_data_text, "left over");
-    qm::WizardRefusal why;
+    qm::MoiretteWizardRefusal why;
     EXPECT_EQ(qm::ComposeMobileData(*s, &why), MobileDataResult::kRefused) << row.reason;
     EXPECT_EQ(int(why.rule), int(row.rule)) << row.reason;
     if (row.rule != R::kAllEmpty) {
@@ -328,7 +328,7 @@ TEST(ComposeMobileData, RecordLongerThanItsFieldIsRefusedNotCut) {
     const std::string body = std::string(size_t(row.semicolons - 3), ';') + std::string(size_t(row.letters), 'a');
     qm::CopyTextField(s->WIZ_DOCOMO_MAIL_BODY, body.c_str());
     qm::CopyTextField(s->wizard_data_text, "left over");
-    qm::WizardRefusal why;
+    qm::MoiretteWizardRefusal why;
     EXPECT_EQ(qm::ComposeMobileData(*s, &why), row.result) << row.reason;
     EXPECT_EQ(std::strlen(s->wizard_data_text), row.length) << row.reason;
     if (row.result == MobileDataResult::kRefused) {

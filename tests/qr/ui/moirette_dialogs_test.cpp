@@ -188,6 +188,7 @@ TEST_F(MoiretteDialogs, InformationTextFollowsModeLevelVersionAndText) {
        "mixed: the Kanji maximum with the byte maximum in parentheses"},
       {{{"qr_encodemode", "2"}, {"barcode_text", ""}}, "最大文字数： 3391文字\r\n符号化モード：英数", "no data text: no symbol size"},
   };
+  GetDialogMgr()->SetLocale(UiLocale::kJapanese);
   for (const Row& row : rows) {
     std::string info;
     runner_.steps = {[&](DialogDriver& d) {
@@ -198,6 +199,16 @@ TEST_F(MoiretteDialogs, InformationTextFollowsModeLevelVersionAndText) {
     Do(qm::kMoiretteActionMain);
     EXPECT_EQ(info, row.info) << row.reason;
   }
+  // The same text in an English dialog.
+  GetDialogMgr()->SetLocale(UiLocale::kEnglish);
+  std::string info;
+  runner_.steps = {[&](DialogDriver& d) {
+    Set(d, "qr_encodemode", "5"), Set(d, "barcode_text", "漢字abc"), Set(d, "qr_version", "40");
+    info = Shown(d, "info_text");
+    return false;
+  }};
+  Do(qm::kMoiretteActionMain);
+  EXPECT_EQ(info, "Maximum: 1435(2331) characters\r\nSymbol size: 92.5 x 92.5mm\r\nEncoding mode: mixed Kanji and binary");
 }
 
 TEST_F(MoiretteDialogs, TwoTypedLinesAreStoredWithEscapesAndShownAsTwoAgain) {
