@@ -196,7 +196,7 @@ bool ReadPrefsFile(const char* file_name, std::vector<char>& text) {
 namespace {
 
 void NoteFailedPrefsSave(const std::string& where, const std::string& reason) {
-  pm::NoteFailedSave(where + ": the settings cannot be saved (" + reason + ")");
+  pm::ShowAlert(where + ": the settings cannot be saved (" + reason + ")");
 }
 
 }  // namespace

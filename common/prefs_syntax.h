@@ -17,6 +17,7 @@
 
 #include "common/prefs_folder.h"
 #include "host/os/file_io.h"
+#include "host/os/alerts.h"
 #include "host/os/file_replace.h"
 
 namespace qm {
@@ -55,7 +56,7 @@ bool ReadPrefsFile(const char* file_name, std::vector<char>& text);
 // saves of two processes follow each other whole, the entries go to a new temporary file in the
 // same folder, which replaces the file only once every byte is written and on the disk. A save
 // that fails or is interrupted at any point leaves the previous file as it was; a failed save is
-// noted for the host to tell its user (pm::NoteFailedSave).
+// an alert of the host (pm::ShowAlert).
 struct PrefsWriter {
   pm::FileLock lock;
   pm::FileReplacement file;

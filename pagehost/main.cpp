@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/os/file_replace.h"
+#include "host/os/alerts.h"
 #include "pagehost/app.h"
 #include "pagehost/verify_loader.h"
 #include "pagehost/verify_placed.h"
@@ -211,11 +211,11 @@ int main(int argc, char** argv) {
   }
   int status = FindCommand(o.command)->run(ctx, o.args);
   placed_log.Stop();
-  // A save of the preferences that failed is told once; the command's output is still written.
-  const std::vector<std::string> failed_saves = pm::TakeFailedSaves();
-  if (!failed_saves.empty()) {
-    Failure(failed_saves.front() + (failed_saves.size() > 1 ? " (and " + std::to_string(failed_saves.size() - 1) +
-                                                               " more failed saves)" : ""));
+  // The plug-ins' alerts (a save of the preferences that failed, a table file that cannot be
+  // used) are one line; the command's output is still written, and the exit status is 1.
+  const std::vector<std::string> alerts = pm::TakeAlerts();
+  if (!alerts.empty()) {
+    Failure(alerts.front() + (alerts.size() > 1 ? " (and " + std::to_string(alerts.size() - 1) + " more)" : ""));
   }
   pm::SetProgressObserver(nullptr);
   if (status == kExitOk && o.verify) status = VerifyPlaced(ctx.document, ctx.placed);
@@ -241,5 +241,5 @@ int main(int argc, char** argv) {
   }
   pm::CloseAllDocuments();
   std::fflush(stdout);
-  return failed_saves.empty() ? kExitOk : kExitFailed;
+  return alerts.empty() ? kExitOk : kExitFailed;
 }

@@ -89,8 +89,6 @@ bool WriteAll(int fd, const char* bytes, size_t count, int* error_number) {
   return true;
 }
 
-std::vector<std::string> g_failed_saves;
-
 // Files this process wrote, by device and inode: their identity right after the rename.
 std::map<std::pair<uint64_t, uint64_t>, FileIdentity>& WrittenFiles() {
   static std::map<std::pair<uint64_t, uint64_t>, FileIdentity> files;
@@ -125,10 +123,6 @@ bool IsFileThisProcessWrote(const FileIdentity& identity) {
   const auto found = WrittenFiles().find({identity.device, identity.inode});
   return found != WrittenFiles().end() && found->second == identity;
 }
-
-void NoteFailedSave(std::string message) { g_failed_saves.push_back(std::move(message)); }
-
-std::vector<std::string> TakeFailedSaves() { return std::exchange(g_failed_saves, {}); }
 
 std::string FolderOfPath(const std::string& path) {
   const size_t slash = path.find_last_of('/');

@@ -89,10 +89,6 @@ class FileLock {
 // file this process wrote and no one has written, renamed over or touched since.
 bool IsFileThisProcessWrote(const FileIdentity& identity);
 
-// Saves that failed, kept for the program that runs the host to tell its user (the host's alert):
-// the system's code notes them, `TakeFailedSaves` hands them out once.
-void NoteFailedSave(std::string message);
-std::vector<std::string> TakeFailedSaves();
 
 // The folder of a file-system path ("." for a bare name) and its last component.
 std::string FolderOfPath(const std::string& path);

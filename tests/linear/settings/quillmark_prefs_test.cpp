@@ -16,6 +16,7 @@
 #include "linear/settings/quillmark_settings.h"
 #include "tests/common/prefs_test_folder.h"
 
+#include "host/os/alerts.h"
 #include "host/os/file_replace.h"
 #include "tests/support/file_limit.h"
 
@@ -401,12 +402,12 @@ TEST_F(QuillmarkPrefs, FailedSaveKeepsTheOldFileAndIsReported) {
   std::snprintf(s().params[0].barcode_text, 256, "old");
   qm::SaveSettings();
   const std::string old_text = ReadPrefs("Quillmark.ini");
-  pm::TakeFailedSaves();
+  pm::TakeAlerts();
   // A full disk: the new file cannot be written whole.
   std::snprintf(s().params[0].barcode_text, 256, "new");
   const int status = qmtest::RunWithFileSizeLimit(1000, [] {
     qm::SaveSettings();
-    const std::vector<std::string> failed = pm::TakeFailedSaves();
+    const std::vector<std::string> failed = pm::TakeAlerts();
     return failed.size() == 1 && failed[0].find("Quillmark.ini: the settings cannot be saved (File too large)") !=
                                      std::string::npos ? 0 : 1;
   });
@@ -423,7 +424,7 @@ TEST_F(QuillmarkPrefs, FailedSaveKeepsTheOldFileAndIsReported) {
   std::filesystem::remove(PrefsFile("Quillmark.ini"));
   std::filesystem::create_directory(PrefsFile("Quillmark.ini"));
   qm::SaveSettings();
-  const std::vector<std::string> failed = pm::TakeFailedSaves();
+  const std::vector<std::string> failed = pm::TakeAlerts();
   ASSERT_EQ(failed.size(), 1u);
   EXPECT_EQ(failed[0], PrefsFile("Quillmark.ini") + ": the settings cannot be saved (Is a directory)");
 }
