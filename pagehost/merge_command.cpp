@@ -329,6 +329,13 @@ int PlaceMergeRows(Context& ctx, const MergeRequest& request, const MergeList& l
       for (size_t i = 0; i < rows.size(); ++i) {
         const MergeRow& r = rows[i];
         const size_t placed_before = ctx.placed.size();
+        // The row's symbol lives only until its file is written: its sequence is then undone,
+        // which leaves no undo step behind.
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        struct Undo {
+          ICommandSequence* sequence;
+          ~Undo() { CmdUtils::AbortCommandSequence(sequence); }
+        } undo{sequence};
         const UIDRef group = place(r, page.GetCenter().x, page.GetCenter().y);
         if (group.IsNull()) return Failure("merge: row " + std::to_string(r.row->number) + ": nothing drawn");
         if (pass == 0) {
@@ -349,7 +356,6 @@ int PlaceMergeRows(Context& ctx, const MergeRequest& request, const MergeList& l
           ++placed;
         }
         ctx.placed.resize(placed_before);
-        pm::DeleteItems(UIDList(group));
       }
       if (status != kExitOk) {
         std::fprintf(stderr, "pagehost: --verify: a symbol did not read back as its data; nothing written\n");
