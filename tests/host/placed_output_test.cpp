@@ -191,10 +191,10 @@ for p in q.values():
 TEST_F(PlacedOutput, LetterSpacedTextExtractsAsItsWords) {
   const std::string pdf = P("spaced.pdf");
   ASSERT_EQ(Run("--page fit --out " + pdf + " Quillmark create --type 0 --data 490123456789 --option 'ケース入数 12'").status, 0);
-  const std::string text = Shell("pdftotext " + pdf + " - 2>/dev/null");
+  const std::string text = qmtest::ShellOutput("pdftotext " + pdf + " - 2>/dev/null");
   EXPECT_NE(text.find("ケース入数"), std::string::npos) << text;
   EXPECT_NE(text.find("4 901234 567894"), std::string::npos) << text;
-  EXPECT_NE(Shell("qpdf --check " + pdf + " 2>&1").find("No syntax or stream encoding errors"), std::string::npos);
+  EXPECT_NE(qmtest::ShellOutput("qpdf --check " + pdf + " 2>&1").find("No syntax or stream encoding errors"), std::string::npos);
 }
 
 TEST_F(PlacedOutput, PageFitWithNothingPlacedIsAFailure) {
