@@ -218,9 +218,14 @@ TEST_F(PagehostMoirette, DamagedTableFileGivesNoSymbol) {
           .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
       Result r = Invoke({"--out", P("never.pdf"), "Moirette-LT", "create", "--data", "0123456789"});
       EXPECT_EQ(r.status, 1) << r.err;
+      // One line naming the file and the section.
+      EXPECT_EQ(r.err.rfind("pagehost: Moirette-LT create: " + (folder / "MOIR_QR.DAT").string() + ": section " + prefix, 0),
+                0u) << r.err;
+      EXPECT_EQ(r.err.find("pagehost:", 1), std::string::npos) << r.err;
       EXPECT_FALSE(fs::exists(P("never.pdf")));
       r = Invoke({"Moirette-LT", "check", "--data", "0123456789"});
       EXPECT_EQ(r.out, "-1 0 0\n");
+      EXPECT_EQ(r.status, 1) << r.err;
     }
   }
 }
