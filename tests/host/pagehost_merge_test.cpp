@@ -146,12 +146,19 @@ TEST_F(PagehostMerge, RefusedRowsStopTheMergeUnlessSkipped) {
   EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 2) << listed.out;
 }
 
-TEST_F(PagehostMerge, GtinOneDigitShortHintsAtALostLeadingZero) {
+TEST_F(PagehostMerge, LostLeadingZeroAndDataInTheHeaderRowAreSaid) {
   // The 12 digits 049012345678 (check digit left to the plug-in) as a spreadsheet keeps a number.
   Write("list.csv", "jan\n49012345678\n");
   const PagehostResult r = Merge("Quillmark merge " + P("list.csv") + " --column jan");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("value '49012345678'"), std::string::npos) << r.err;
+  // A list without a header row: its first number would be taken for the header; that is said.
+  Write("bare.csv", Gtin13("490123456789") + "\n" + Gtin13("453123400001") + "\n");
+  const PagehostResult bare = Merge("Quillmark merge " + P("bare.csv"));
+  EXPECT_EQ(bare.status, 0) << bare.err;
+  EXPECT_NE(bare.err.find("row 1 is read as the header ('" + Gtin13("490123456789") + "', ...) and is not placed"),
+            std::string::npos)
+      << bare.err;
   EXPECT_NE(r.err.find("a leading zero may have been lost"), std::string::npos) << r.err;
 }
 
