@@ -200,6 +200,7 @@ int main(int argc, char** argv) {
   ctx.data_dir = o.data_dir;
   ctx.verify = o.verify;
   ctx.dpi = o.dpi;
+  ctx.out_files = o.outs.size();
 
   // Under --verify every symbol group the plug-ins place is reported into ctx.placed.
   PlacedSymbolLog placed_log(&ctx.placed);

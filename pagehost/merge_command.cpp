@@ -317,6 +317,9 @@ int PlaceMergeRows(Context& ctx, const MergeRequest& request, const MergeList& l
   bool cancelled = false;
   std::string error;
   if (!request.each.empty()) {
+    if (ctx.out_files != 0)
+      return UsageError("merge: --each writes one file per row; --out writes the pages a merge without --each "
+                        "places onto: give one or the other");
     MergeTemplate pattern;
     if (!CompileTemplate(request.each, list, true, &pattern, &error)) return UsageError("--each " + error);
     const VerifyApi* api = nullptr;

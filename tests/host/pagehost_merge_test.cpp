@@ -220,6 +220,12 @@ TEST_F(PagehostMerge, WizardMergeRunsTheBookCodeWizardPerRowWithItsChecks) {
   Write("books.csv", "title,price\n123,3000\n456,1200\n789,123456\n");
   const std::string merge = "Quillmark merge " + P("books.csv") +
                             " book WIZ_JAN_ISBN_CORP=12345 'WIZ_JAN_ISBN_TITLE_CD={title}' 'WIZ_JAN_ISBN_PRICE={price}'";
+  // The wizard's fields as saved before the merge: the merge leaves them so.
+  ASSERT_EQ(Merge("Quillmark book WIZ_JAN_ISBN_TITLE_CD=321 WIZ_JAN_ISBN_PRICE=999 --then").status, 0);
+  const fs::path prefs = dir_ / "Documents" / "Adobe" / "Indesign" / "Prefs" / "Quillmark.ini";
+  const std::string saved = qmtest::Slurp(prefs);
+  ASSERT_NE(saved.find("WIZ_JAN_ISBN_TITLE_CD = \"321\""), std::string::npos) << saved;
+
   PagehostResult r = Merge("--page 210x297 --out " + P("books.pdf") + " " + merge);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("row 4, wizard book, value 'WIZ_JAN_ISBN_CORP=12345 WIZ_JAN_ISBN_TITLE_CD=789 "
@@ -241,6 +247,7 @@ TEST_F(PagehostMerge, WizardMergeRunsTheBookCodeWizardPerRowWithItsChecks) {
   const std::string manifest = qmtest::Slurp(P("m.csv"));
   EXPECT_NE(manifest.find("2,page 1,978412345123\\t192101103000,\r\n"), std::string::npos) << manifest;
   EXPECT_NE(manifest.find("4,,"), std::string::npos) << manifest;
+  EXPECT_EQ(qmtest::Slurp(prefs), saved);
 }
 
 }  // namespace
