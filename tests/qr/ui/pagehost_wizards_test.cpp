@@ -125,29 +125,29 @@ TEST_F(PagehostWizards, MalformedFieldsRefuseOKNamingFieldAndRule) {
     const char* lang;
     const char* action;
     std::vector<std::string> inputs;
-    std::string message;  // after "OK refused at widget 'message': "
+    std::string message;  // after "OK refused at widget '": the widget, then the message
   } cases[] = {
       {"C", "docomo-address", {"WIZ_DOCOMO_ADDR_NAME1=A", "WIZ_DOCOMO_ADDR_TEL1=03-l234-5678"},
-       "Telephone 1: takes only digits and + * # (hyphens and spaces may separate them)"},
+       "WIZ_DOCOMO_ADDR_TEL1': Telephone 1: takes only digits and + * # (hyphens and spaces may separate them)"},
       {"ja_JP.UTF-8", "docomo-address", {"WIZ_DOCOMO_ADDR_NAME1=A", "WIZ_DOCOMO_ADDR_TEL1=03-l234-5678"},
-       "電話番号1：数字と + * # だけが使えます（ハイフンと空白は区切りとして使えます）"},
+       "WIZ_DOCOMO_ADDR_TEL1': 電話番号1：数字と + * # だけが使えます（ハイフンと空白は区切りとして使えます）"},
       {"C", "docomo-address", {"WIZ_DOCOMO_ADDR_MAIL1=a@b.jp"},
-       "Family name: enter a family or given name (an address book entry needs a name)"},
-      {"C", "docomo-mail", {"WIZ_DOCOMO_MAIL_TO=a b@x.jp"}, "To: takes no spaces"},
+       "WIZ_DOCOMO_ADDR_NAME1': Family name: enter a family or given name (an address book entry needs a name)"},
+      {"C", "docomo-mail", {"WIZ_DOCOMO_MAIL_TO=a b@x.jp"}, "WIZ_DOCOMO_MAIL_TO': To: takes no spaces"},
       {"C", "docomo-bookmark", {"WIZ_DOCOMO_BMARK_URL=http://例.jp"},
-       "URL: takes only half-width letters, digits and signs (full-width ones are made half-width)"},
+       "WIZ_DOCOMO_BMARK_URL': URL: takes only half-width letters, digits and signs (full-width ones are made half-width)"},
       {"C", "docomo-app", {"WIZ_DOCOMO_IAPPL_NAME=http://a.jp/x.jam", "WIZ_DOCOMO_IAPPL_VALUE02=7"},
-       "Parameter name 3: is empty, but the value beside it needs it"},
+       "WIZ_DOCOMO_IAPPL_PARAM02': Parameter name 3: is empty, but the value beside it needs it"},
       {"C", "docomo-app", {"WIZ_DOCOMO_IAPPL_NAME=http://a.jp/ア.jam"},
-       "Application (ADF URL): takes only half-width letters, digits and signs (full-width ones are made "
+       "WIZ_DOCOMO_IAPPL_NAME': Application (ADF URL): takes only half-width letters, digits and signs (full-width ones are made "
        "half-width)"},
-      {"C", "au-address", {"WIZ_EZWEB_ADDR_TEL1=+"}, "Telephone 1: holds no digit"},
+      {"C", "au-address", {"WIZ_EZWEB_ADDR_TEL1=+"}, "WIZ_EZWEB_ADDR_TEL1': Telephone 1: holds no digit"},
       {"C", "au-map", {},
-       "every field is empty (Title, Address, Station or city, Latitude and longitude): fill in at least one"},
+       "message': every field is empty (Title, Address, Station or city, Latitude and longitude): fill in at least one"},
       {"ja_JP.UTF-8", "au-map", {},
-       "すべての項目が空です（名称、住所、駅名・都市名、緯度・経度）。一つ以上入力してください"},
+       "message': すべての項目が空です（名称、住所、駅名・都市名、緯度・経度）。一つ以上入力してください"},
       {"C", "vodafone-mail", {"WIZ_VODAFONE_MAIL_TO=ｖ＠ｘ．ｊｐ", "WIZ_VODAFONE_MAIL_BODY=a\tb"},
-       "Body: takes no tab, other control character or byte that is no character"},
+       "WIZ_VODAFONE_MAIL_BODY': Body: takes no tab, other control character or byte that is no character"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.action) + " " + c.message);
@@ -156,7 +156,7 @@ TEST_F(PagehostWizards, MalformedFieldsRefuseOKNamingFieldAndRule) {
     args.push_back("--then");
     const qmtest::PagehostResult r = Invoke(args, c.lang);
     EXPECT_EQ(r.status, 1);
-    const std::string line = "OK refused at widget 'message': " + c.message + "\n";
+    const std::string line = "OK refused at widget '" + c.message + "\n";
     EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
     EXPECT_EQ(PagehostLines(r.err), 1) << r.err;
     EXPECT_FALSE(fs::exists(P("x.png")));
@@ -180,20 +180,20 @@ TEST_F(PagehostWizards, MainDialogRefusesNumbersAndDataItCannotUse) {
   struct Case {
     std::string lang;
     std::vector<std::string> inputs;
-    std::string message;  // after "OK refused at widget 'message': "
+    std::string message;  // after "OK refused at widget '": the widget, then the message
   } cases[] = {
-      {"C", {"qr_cellsize="}, "Cell size (pt): is empty: enter a number"},
-      {"C", {"qr_cellsize=1,5"}, "Cell size (pt): \"1,5\" is not a number"},
-      {"C", {"qr_cellsize=0"}, "Cell size (pt): takes a number above 0 and at most 2834.65 (1000 mm)"},
-      {"C", {"qr_cellsize=-2"}, "Cell size (pt): takes a number above 0 and at most 2834.65 (1000 mm)"},
-      {"C", {"qr_cellsize=3000"}, "Cell size (pt): takes a number above 0 and at most 2834.65 (1000 mm)"},
-      {ja, {"qr_cellsize=abc"}, "セルサイズ (pt)：「abc」は数値ではありません"},
-      {"C", {"barcode_text="}, "Data: is empty"},
-      {"C", {"qr_encodemode=1", "barcode_text=12A4"}, "Data: the numeric mode cannot carry \"A\""},
-      {"C", {"qr_encodemode=2", "barcode_text=ABc"}, "Data: the alphanumeric mode cannot carry \"c\""},
-      {ja, {"qr_encodemode=4", "barcode_text=漢字A"}, "データ：漢字モードでは「A」を符号化できません"},
+      {"C", {"qr_cellsize="}, "qr_cellsize': Cell size (pt): is empty: enter a number"},
+      {"C", {"qr_cellsize=1,5"}, "qr_cellsize': Cell size (pt): \"1,5\" is not a number"},
+      {"C", {"qr_cellsize=0"}, "qr_cellsize': Cell size (pt): takes a number above 0 and at most 2834.65 (1000 mm)"},
+      {"C", {"qr_cellsize=-2"}, "qr_cellsize': Cell size (pt): takes a number above 0 and at most 2834.65 (1000 mm)"},
+      {"C", {"qr_cellsize=3000"}, "qr_cellsize': Cell size (pt): takes a number above 0 and at most 2834.65 (1000 mm)"},
+      {ja, {"qr_cellsize=abc"}, "qr_cellsize': セルサイズ (pt)：「abc」は数値ではありません"},
+      {"C", {"barcode_text="}, "barcode_text': Data: is empty"},
+      {"C", {"qr_encodemode=1", "barcode_text=12A4"}, "barcode_text': Data: the numeric mode cannot carry \"A\""},
+      {"C", {"qr_encodemode=2", "barcode_text=ABc"}, "barcode_text': Data: the alphanumeric mode cannot carry \"c\""},
+      {ja, {"qr_encodemode=4", "barcode_text=漢字A"}, "barcode_text': データ：漢字モードでは「A」を符号化できません"},
       {"C", {"qr_version=1", "qr_ecclevel=3", "barcode_text=" + std::string(300, 'a')},
-       "Data: does not fit the chosen version, error correction level and division"},
+       "barcode_text': Data: does not fit the chosen version, error correction level and division"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -201,7 +201,7 @@ TEST_F(PagehostWizards, MainDialogRefusesNumbersAndDataItCannotUse) {
     args.insert(args.end(), c.inputs.begin(), c.inputs.end());
     const qmtest::PagehostResult r = Invoke(args, c.lang);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("pagehost: Moirette-LT main: dialog 250: OK refused at widget 'message': " + c.message + "\n"),
+    EXPECT_NE(r.err.find("pagehost: Moirette-LT main: dialog 250: OK refused at widget '" + c.message + "\n"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(PagehostLines(r.err), 1) << r.err;
