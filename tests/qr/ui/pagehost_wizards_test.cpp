@@ -53,6 +53,8 @@ TEST_F(PagehostWizards, EachWizardPlacesItsRecordAsTheSymbolsBytes) {
        "MECARD:N:山田,太郎;SOUND:ﾔﾏﾀﾞ ﾀﾛｳ;TEL:0312345678;EMAIL:taro@example.jp;NOTE:会議室\\;3F\r\n内線12;;"},
       {"docomo-mail", {"WIZ_DOCOMO_MAIL_TO=a@b.jp", "WIZ_DOCOMO_MAIL_SUB=件名", "WIZ_DOCOMO_MAIL_BODY=本文\n2行目"},
        "MATMSG:TO:a@b.jp;SUB:件名;BODY:本文\r\n2行目;;"},
+      {"docomo-mail", {"WIZ_DOCOMO_MAIL_TO=ａ＠ｂ．ｊｐ", "WIZ_DOCOMO_MAIL_BODY=C:\\dir\\n \\1,000"},
+       "MATMSG:TO:a@b.jp;BODY:C\\:\\\\dir\\\\n \\\\1\\,000;;"},  // backslashes escaped, full-width made half
       {"docomo-bookmark", {"WIZ_DOCOMO_BMARK_SITE=例", "WIZ_DOCOMO_BMARK_URL=http://x.jp/?a=1;b=2"},
        "MEBKM:TITLE:例;URL:http\\://x.jp/?a=1\\;b=2;;"},
       {"docomo-app",
@@ -67,6 +69,8 @@ TEST_F(PagehostWizards, EachWizardPlacesItsRecordAsTheSymbolsBytes) {
        "住所:東京駅\r\n\r\n35.68,139.76\r\n"},
       {"au-mail", {"WIZ_EZWEB_MAIL_TO=a@ezweb.ne.jp", "WIZ_EZWEB_MAIL_SUB=件名", "WIZ_EZWEB_MAIL_BODY=本文"},
        "MAILTO:a@ezweb.ne.jp\r\nBODY:本文\r\nSUBJECT:件名\r\n"},
+      {"au-mail", {"WIZ_EZWEB_MAIL_TO=a@ezweb.ne.jp", "WIZ_EZWEB_MAIL_BODY=a\\nb\r\nc"},
+       "MAILTO:a@ezweb.ne.jp\r\nBODY:a\\nbc\r\n"},  // a typed backslash-n adds no line; a line break is left out
       {"vodafone-address", {"WIZ_VODAFONE_ADDR_MEMORY=花子", "WIZ_VODAFONE_ADDR_MAIL1=h@x.jp"},
        "MEMORY:花子\r\nMAIL1:h@x.jp\r\n"},
       {"11", {"WIZ_VODAFONE_MAIL_TO=v@x.jp", "WIZ_VODAFONE_MAIL_SUB=件名", "WIZ_VODAFONE_MAIL_BODY=本文"},
@@ -80,9 +84,14 @@ TEST_F(PagehostWizards, EachWizardPlacesItsRecordAsTheSymbolsBytes) {
     args.push_back("--then");
     const qmtest::PagehostResult r = Invoke(args);
     ASSERT_EQ(r.status, 0) << r.err;
-    const qmtest::Decoded read = qmtest::DecodeZxing(qmtest::ReadPng(P("x.png")), "QRCode");
+    const qmtest::GreyImage image = qmtest::ReadPng(P("x.png"));
+    const qmtest::Decoded read = qmtest::DecodeZxing(image, "QRCode");
     ASSERT_TRUE(read.ok);
     EXPECT_EQ(read.bytes, Cp932(c.read));
+    // zbar gives the Shift-JIS data as UTF-8 by JIS X 0201: the byte 0x5C as the yen sign.
+    std::string zbar = qmtest::DecodeZbar(image).text;
+    for (size_t at; (at = zbar.find("\xC2\xA5")) != std::string::npos;) zbar.replace(at, 2, "\\");
+    EXPECT_EQ(zbar, c.read) << "zbar";
   }
 }
 
@@ -142,6 +151,10 @@ TEST_F(PagehostWizards, MalformedFieldsRefuseOKNamingFieldAndRule) {
        "WIZ_DOCOMO_IAPPL_NAME': Application (ADF URL): takes only half-width letters, digits and signs (full-width ones are made "
        "half-width)"},
       {"C", "au-address", {"WIZ_EZWEB_ADDR_TEL1=+"}, "WIZ_EZWEB_ADDR_TEL1': Telephone 1: holds no digit"},
+      {"C", "vodafone-address", {"WIZ_VODAFONE_ADDR_TEL2=03\\1234"},
+       "WIZ_VODAFONE_ADDR_TEL2': Telephone 2: takes only digits and + * # (hyphens and spaces may separate them)"},
+      {"C", "au-map", {"WIZ_EZWEB_EZNAVI_LATLON=３５．６８，１３９．７６ Ｎ"},
+       "WIZ_EZWEB_EZNAVI_LATLON': Latitude and longitude: takes no spaces"},
       {"C", "au-map", {},
        "message': every field is empty (Title, Address, Station or city, Latitude and longitude): fill in at least one"},
       {"ja_JP.UTF-8", "au-map", {},
