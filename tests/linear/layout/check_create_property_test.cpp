@@ -529,7 +529,7 @@ std::string ZintMismatch(int type, const std::string& text, bool check, const qm
       break;
     case qm::Weighted2of5:
       ours = ReadWeighted2of5(NarrowWide(OurBars(s)));
-      zint = check ? d + Mod10(d) : d;  // not zint's: the digits by the standard's weights
+      zint = check ? d + qmtest::Gs1CheckDigit(d) : d;  // not zint's: the digits by the standard's weights
       break;
     case qm::JapanPostCustomer:
       ours = PostStates(OurBars(s));
