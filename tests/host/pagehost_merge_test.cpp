@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/os/code_page.h"
+#include "tests/support/check_digits.h"
 #include "tests/support/decode.h"
 #include "tests/support/pagehost_run.h"
 #include "tests/support/png_file.h"
@@ -21,17 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using qmtest::PagehostResult;
 
-// The GS1 modulo-10 check digit of the digits before it.
-char Gs1CheckDigit(const std::string& digits) {
-  int sum = 0;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    const int d = digits[digits.size() - 1 - i] - '0';
-    sum += i % 2 == 0 ? 3 * d : d;
-  }
-  return char('0' + (10 - sum % 10) % 10);
-}
-
-std::string Gtin13(const std::string& twelve) { return twelve + Gs1CheckDigit(twelve); }
+std::string Gtin13(const std::string& twelve) { return twelve + qmtest::Gs1CheckDigit(twelve); }
 
 std::vector<std::string> Sorted(std::vector<std::string> v) {
   std::sort(v.begin(), v.end());
