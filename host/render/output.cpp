@@ -5,6 +5,7 @@
 #include "host/os/file_replace.h"
 #include "host/plugin/host_module.h"
 #include "host/render/render_module.h"
+#include "host/sdk/progress.h"
 #include "host/sdk/widgets.h"
 
 namespace pm {
@@ -63,7 +64,9 @@ bool WriteDocument(const IDocument* document, const std::string& path, const Ren
   if (!options.item.IsNull() || options.page >= 0 || options.area.Width() > 0) return write_one(path, options);
   // One file per page.
   const std::vector<UIDList> by_page = RootsByPage(document);
+  RangeProgressBar progress(PMString("Writing"), 0, document->PageCount(), false);
   for (int32_t i = 0; i < document->PageCount(); ++i) {
+    progress.SetPosition(i);
     RenderOptions one = options;
     one.page = i;
     one.roots = &by_page[size_t(i)];

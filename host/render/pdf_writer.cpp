@@ -14,6 +14,7 @@
 
 #include "host/os/file_replace.h"
 #include "host/render/paint_walk.h"
+#include "host/sdk/progress.h"
 #include "host/render/pdf_fonts.h"
 #include "host/render/pdf_x.h"
 
@@ -359,7 +360,9 @@ bool WritePdf(const IDocument* doc, const std::string& path, const RenderOptions
   const std::vector<UIDList> by_page = all_pages ? RootsByPage(doc) : std::vector<UIDList>();
   PdfFonts fonts;
   std::vector<int> kids;
+  RangeProgressBar progress(PMString("Writing"), 0, count, false);
   for (int i = 0; i < count; ++i) {
+    progress.SetPosition(i);
     RenderOptions one = options;
     if (all_pages) {
       one.page = i;

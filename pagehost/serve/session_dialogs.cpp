@@ -120,6 +120,8 @@ void Session::RunAction(const PlugInResources* resources, const ActionResource* 
                         PMPoint(), nullptr);
   std::string message = component ? "" : std::string(resources->plugin_name) + " has no action component";
   for (const std::string& failure : GetDialogMgr()->TakeCreationFailures()) message = failure;
+  const std::string cancelled = progress_.TakeCancelNote();
+  if (message.empty()) message = cancelled;
   action_running_ = false;
   published_.Set("message", message);
   published_.Set("busy", false);
