@@ -36,13 +36,13 @@ void ReleaseCurrentRecord() {
 // nothing but the tables: worked out once, every fresh record is a byte copy of them.
 template <class P>
 void CreateCurrentRecord() {
-  using R = typename P::Record;
-  static_assert(std::is_standard_layout_v<R> && std::is_trivially_copyable_v<R>);
+  using SettingsRecord = typename P::Record;
+  static_assert(std::is_standard_layout_v<SettingsRecord> && std::is_trivially_copyable_v<SettingsRecord>);
   ReleaseCurrentRecord<P>();
-  auto* record = new (std::nothrow) R;
+  auto* record = new (std::nothrow) SettingsRecord;
   if (record == nullptr) return;
-  static const R* const defaults = [] {
-    static R fresh;
+  static const SettingsRecord* const defaults = [] {
+    static SettingsRecord fresh;
     P::ApplyDefaults(fresh);
     return &fresh;
   }();

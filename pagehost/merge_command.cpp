@@ -246,21 +246,23 @@ bool LayOutGrid(Context& ctx, const MergeGrid& grid, const std::string& product,
     *error = std::to_string(pages) + " pages needed; at most 100000";
     return false;
   }
-  if (int32_t(pages) > ctx.document->PageCount()) {
-    // A document of as many pages as the grid needs, in place of the empty one pagehost made.
-    if (pm::AllPageItems(ctx.document).Length() != 0) {
-      *error = "the symbols need " + std::to_string(pages) + " pages and the document has items";
+  // From the current page on, with as many pages added (in the merge's undo step) as the rows need.
+  const int32_t first = std::max<int32_t>(0, ctx.document->GetCurrentPage());
+  IDataBase* db = ctx.document->GetDataBase();
+  while (ctx.document->PageCount() < first + int32_t(pages)) {
+    const ICommandPtr command = CmdUtils::CreateCommand(kNewPageCmdBoss);
+    if (!command) break;
+    command->SetParent(UIDRef(db, db->GetRootUID()));
+    const int32_t before = ctx.document->PageCount();
+    if (CmdUtils::ProcessCommand(command) != kSuccess || ctx.document->PageCount() == before) {
+      *error = "no page could be added to the document";
       return false;
     }
-    IDocument* old = ctx.document;
-    ctx.document = pm::NewDocument(old->GetName(), page_w, page_h, int(pages));
-    pm::CloseDocument(old);
-    pm::SetFrontDocument(ctx.document);
   }
   cells->clear();
   cells->reserve(count);
   for (size_t i = 0; i < count; ++i) {
-    const int page = int(i / per_page);
+    const int page = first + int(i / per_page);
     const size_t on_page = i % per_page;
     const PMRect bounds = ctx.document->PageBoundsOnPasteboard(page);
     MergeCell cell;
@@ -329,6 +331,13 @@ int PlaceMergeRows(Context& ctx, const MergeRequest& request, const MergeList& l
       for (size_t i = 0; i < rows.size(); ++i) {
         const MergeRow& r = rows[i];
         const size_t placed_before = ctx.placed.size();
+        // The row's symbol lives only until its file is written: its sequence is then undone,
+        // which leaves no undo step behind.
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        struct Undo {
+          ICommandSequence* sequence;
+          ~Undo() { CmdUtils::AbortCommandSequence(sequence); }
+        } undo{sequence};
         const UIDRef group = place(r, page.GetCenter().x, page.GetCenter().y);
         if (group.IsNull()) return Failure("merge: row " + std::to_string(r.row->number) + ": nothing drawn");
         if (pass == 0) {
@@ -349,7 +358,6 @@ int PlaceMergeRows(Context& ctx, const MergeRequest& request, const MergeList& l
           ++placed;
         }
         ctx.placed.resize(placed_before);
-        pm::DeleteItems(UIDList(group));
       }
       if (status != kExitOk) {
         std::fprintf(stderr, "pagehost: --verify: a symbol did not read back as its data; nothing written\n");
@@ -363,10 +371,12 @@ int PlaceMergeRows(Context& ctx, const MergeRequest& request, const MergeList& l
       box_h = std::max(box_h, r.height);
     }
     std::vector<MergeCell> cells;
-    if (!LayOutGrid(ctx, request.grid, plugin.product, box_w, box_h, rows.size(), &cells, &error))
-      return UsageError("merge: " + error);
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
     sequence->SetName(plugin.product);
+    if (!LayOutGrid(ctx, request.grid, plugin.product, box_w, box_h, rows.size(), &cells, &error)) {
+      CmdUtils::AbortCommandSequence(sequence);
+      return UsageError("merge: " + error);
+    }
     {
       RangeProgressBar bar(PMString(), 0, int32_t(rows.size()));
       for (size_t i = 0; i < rows.size(); ++i) {

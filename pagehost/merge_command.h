@@ -86,9 +86,9 @@ std::string RefusalLine(const MergeRefusal& r);
 // The cell of the row the template reads that a spreadsheet wrote in exponent form, if any.
 bool FindExponentCell(const MergeTemplate& t, const MergeList& list, const ListRow& row, MergeRefusal* refusal);
 
-// Where each placed symbol's centre goes: pages of the front document and points on the
-// pasteboard. The document gets pages as needed. false with `error` when the grid cannot hold
-// a symbol of that box.
+// Where each placed symbol's centre goes: pages of the front document from its current page on, and
+// points on the pasteboard. The pages the rows need are added to the document (inside the open
+// command sequence). false with `error` when the grid cannot hold a symbol of that box.
 struct MergeCell {
   int page = 0;
   double x = 0, y = 0;

@@ -256,9 +256,15 @@ bool DialogDriver::PressOK(std::string* error) {
   if (refused == kDefaultWidgetId) return true;
   IDialogWidget* w = dialog_.FindWidget(refused);
   *error = where + "OK refused at widget " + (w ? Quoted(w->GetResource().name) : std::to_string(refused));
-  // A text the refusing widget shows (a warning) says why.
-  if (w && w->TextData()) {
-    const std::string shown = Printable(Utf8(w->TextData()->GetString()));
+  // A text the refusing widget shows (a warning) says why; a refused input's reason stands in the
+  // dialog's static text named "message".
+  IDialogWidget* why = w;
+  if (w && w->GetKind() != WidgetKind::kStaticText) {
+    IDialogWidget* message = dialog_.FindWidgetByName("message");
+    why = message && message->GetKind() == WidgetKind::kStaticText ? message : nullptr;
+  }
+  if (why && why->TextData()) {
+    const std::string shown = Printable(Utf8(why->TextData()->GetString()));
     if (!shown.empty()) *error += ": " + shown;
   }
   return false;

@@ -236,6 +236,7 @@ struct CairoSink : PaintSink {
   void Glyphs(const GlyphRun& run) override {
     cairo_font_face_t* face = CairoFace(run.font, true);
     if (!face) return;
+    if (run.glyphs.empty()) return;
     if (std::find(fonts.begin(), fonts.end(), run.font) == fonts.end()) fonts.push_back(run.font);
     SetMatrix(cr, device, run.to_pasteboard);
     cairo_set_font_face(cr, face);

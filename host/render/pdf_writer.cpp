@@ -2,6 +2,7 @@
 // DeviceGray (nothing in RGB, so that black prints in the black ink alone), text as text in its
 // embedded, subset font. Page coordinates: the content streams start with a transform from the
 // pasteboard (y downwards) to the page (y upwards), so shapes are written in pasteboard units.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <deque>
 #include <future>
 #include <utility>
+#include <vector>
 
 #include "host/os/file_replace.h"
 #include "host/render/paint_walk.h"
@@ -140,6 +142,27 @@ std::array<char, 6> GlyphCode(uint32_t glyph) {
 
 struct PdfFile;
 
+// A gap this much wider than a line's letter spacing (in thousandths of an em) is a word space.
+constexpr long long kWordSpace = 250;
+
+// A PDF text string of `text`: UTF-16BE with its byte-order mark, in hex.
+std::string Utf16Text(const std::u32string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string s = "<FEFF";
+  auto unit = [&s](uint32_t u) {
+    for (int shift = 12; shift >= 0; shift -= 4) s.push_back(kHex[u >> shift & 15]);
+  };
+  for (char32_t c : text) {
+    if (c >= 0x10000) {
+      unit(0xD800 + ((uint32_t(c) - 0x10000) >> 10));
+      unit(0xDC00 + ((uint32_t(c) - 0x10000) & 0x3FF));
+    } else {
+      unit(uint32_t(c));
+    }
+  }
+  return s + ">";
+}
+
 // A page's content goes out in streams of about this size (the page's /Contents array concatenates
 // them), each as soon as it is full: a page of ten thousand symbols is megabytes of content, which
 // then never lies in memory whole.
@@ -224,39 +247,102 @@ struct ContentSink : PaintSink {
   }
 
   // Glyphs that follow each other on one baseline share one TJ, the gaps between them written as
-  // its adjustments; any other glyph starts at a text matrix of its own.
+  // its adjustments; any other glyph starts at a text matrix of its own. The gap that recurs most
+  // in a TJ (the letter spacing of a line set a character at a time) is its character spacing
+  // (Tc): a viewer then takes it for part of each character's advance, and text extracted from the
+  // file has no spaces where the letters are merely spaced out.
+  PMReal char_spacing = 0;  // the Tc in force (text state outlives BT ... ET)
+
   void Glyphs(const GlyphRun& run) override {
     PdfFontUse& use = fonts->Use(run.font);
     out.append("BT /F" + std::to_string(use.number) + " ");
     Num(&out, run.size);
     out.append(" Tf\n");
     const PMReal em = run.size * run.x_scale;  // run units per em along the baseline
-    bool open = false;
-    PMPoint pen;  // where the last glyph's advance left the pen, in run units
-    for (const RunGlyph& g : run.glyphs) {
-      const int width = fonts->Width(run.font, use, g.glyph, g.code_point);
-      const PMReal gap = g.origin.x - pen.x;
-      PMReal x = g.origin.x;
-      if (open && g.origin.y == pen.y && gap > -em && gap < 4 * em) {
-        // Adjustments are whole thousandths of an em: the pen follows the rounded value, so the
-        // rounding never adds up along the line.
-        const long long adjust = RoundToInteger(-gap / em * 1000);
-        if (adjust != 0) out.append(std::to_string(adjust));
-        x = pen.x - double(adjust) / 1000.0 * em;
-      } else {
-        if (open) out.append("] TJ\n");
-        const PMMatrix tm = PMMatrix(run.x_scale, 0, 0, -1, g.origin.x, g.origin.y).Then(run.to_pasteboard);
-        AppendMatrix(&out, tm);
-        out.append("Tm [");
-        open = true;
+    const size_t n = run.glyphs.size();
+    widths.resize(n);
+    for (size_t i = 0; i < n; ++i)
+      widths[i] = fonts->Width(run.font, use, run.glyphs[i].glyph, run.glyphs[i].code_point);
+    // The gap before glyph i in thousandths of an em, or a break (a TJ of its own).
+    auto joins = [&](size_t i, long long* gap) {
+      const RunGlyph& a = run.glyphs[i - 1];
+      const RunGlyph& b = run.glyphs[i];
+      const PMReal g = b.origin.x - (a.origin.x + widths[i - 1] / 1000.0 * em);
+      if (b.origin.y != a.origin.y || !(g > -em && g < 4 * em)) return false;
+      *gap = RoundToInteger(g / em * 1000);
+      return true;
+    };
+    size_t from = 0;
+    while (from < n) {
+      size_t to = from + 1;
+      gaps.clear();
+      for (long long gap; to < n && joins(to, &gap); ++to) gaps.push_back(gap);
+      const long long spacing = MostCommon(&gaps);
+      const PMReal tc = double(spacing) / 1000.0 * run.size;  // text space units (Tm carries the x scale)
+      if (to - from > 1 && tc != char_spacing) {
+        Num(&out, tc);
+        out.append(" Tc ");
+        char_spacing = tc;
       }
-      out.append(GlyphCode(g.glyph).data(), 6);
-      pen = PMPoint(x + width / 1000.0 * em, g.origin.y);
+      const long long advance_extra = to - from > 1 ? spacing : RoundToInteger(char_spacing / run.size * 1000);
+      // Letter-spaced glyphs also carry the text they show as its replacement text (ActualText):
+      // extraction, which takes a gap of a tenth of an em for a space, then reads the letters as one
+      // word and breaks only where the gap is a word space's beyond the spacing.
+      const bool spaced = to - from > 1 && spacing > 0;
+      if (spaced) {
+        std::u32string text;
+        for (size_t i = from; i < to; ++i) {
+          long long gap = 0;
+          if (i > from && joins(i, &gap) && gap - spacing >= kWordSpace) text.push_back(U' ');
+          text.push_back(run.glyphs[i].code_point);
+        }
+        out.append("/Span << /ActualText " + Utf16Text(text) + " >> BDC ");
+      }
+      const RunGlyph& first = run.glyphs[from];
+      const PMMatrix tm = PMMatrix(run.x_scale, 0, 0, -1, first.origin.x, first.origin.y).Then(run.to_pasteboard);
+      AppendMatrix(&out, tm);
+      out.append("Tm [");
+      PMReal pen = 0;  // where the last glyph's advance left the pen, in run units
+      for (size_t i = from; i < to; ++i) {
+        const RunGlyph& g = run.glyphs[i];
+        PMReal x = g.origin.x;
+        if (i > from) {
+          // Adjustments are whole thousandths of an em: the pen follows the rounded value, so the
+          // rounding never adds up along the line.
+          const long long adjust = RoundToInteger(-(g.origin.x - pen) / em * 1000);
+          if (adjust != 0) out.append(std::to_string(adjust));
+          x = pen - double(adjust) / 1000.0 * em;
+        }
+        out.append(GlyphCode(g.glyph).data(), 6);
+        pen = x + double(widths[i] + advance_extra) / 1000.0 * em;
+      }
+      out.append(spaced ? "] TJ EMC\n" : "] TJ\n");
+      from = to;
     }
-    if (open) out.append("] TJ\n");
     out.append("ET\n");
     Cut();
   }
+
+  // The value that occurs most often (the smallest of equals), 0 for none; reorders `values`.
+  static long long MostCommon(std::vector<long long>* values) {
+    if (values->empty()) return 0;
+    std::sort(values->begin(), values->end());
+    long long best = (*values)[0];
+    size_t best_count = 0;
+    for (size_t i = 0; i < values->size();) {
+      size_t j = i;
+      while (j < values->size() && (*values)[j] == (*values)[i]) ++j;
+      if (j - i > best_count) {
+        best = (*values)[i];
+        best_count = j - i;
+      }
+      i = j;
+    }
+    return best;
+  }
+
+  std::vector<int> widths;      // of the run's glyphs, kept between runs
+  std::vector<long long> gaps;  // of one TJ, 1/1000 em
 };
 
 // The file goes out into a new temporary file beside the target, renamed over it once whole and

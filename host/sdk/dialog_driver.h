@@ -84,7 +84,9 @@ class DialogDriver {
   IDialog& Dialog() const { return dialog_; }
 
   // One event. false with `error` (one line naming the widget or value) when refused; an OK that
-  // ValidateDialogFields refuses is false too (the dialog stays open).
+  // ValidateDialogFields refuses is false too (the dialog stays open): "OK refused at widget
+  // 'NAME'", then the reason: the text of that widget when it is a static text (a warning), else
+  // the text of the dialog's static text named "message".
   bool Apply(const DialogEvent& event, std::string* error);
   bool Set(const std::string& widget, const std::string& value, std::string* error);
   bool PressOK(std::string* error);

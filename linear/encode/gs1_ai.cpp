@@ -287,6 +287,9 @@ std::string LengthText(const Gs1Ai& ai) {
 
 }  // namespace
 
+const Gs1Ai* Gs1AiTableBegin() { return std::begin(kAis); }
+const Gs1Ai* Gs1AiTableEnd() { return std::end(kAis); }
+
 char Gs1CheckDigitOf(std::string_view digits) {
   int sum = 0;
   for (size_t i = 0; i < digits.size(); ++i) {

@@ -5,6 +5,11 @@
 // An element string is read in either of two forms: with each AI in parentheses ("(01)0451...
 // (17)270229"), or as the symbol carries it, the AIs run together and a variable-length value
 // ended by a group separator (byte 0x1D) unless it is the last.
+//
+// Left to the values' own standards (not checked here): the inner structure of an IBAN (8007), a
+// GMN's check character pair (8013), coupon fields (8110, 8112), a roll's winding digit (8001),
+// hours and minutes inside 8008, country codes (421 to 426, 703s) beyond being three digits, and
+// the rule that some keys begin with a GS1 company prefix.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +46,10 @@ struct Gs1Ai {
   Gs1Part parts[3];
   const char* title;  // the data title
 };
+
+// The whole table, in AI order.
+const Gs1Ai* Gs1AiTableBegin();
+const Gs1Ai* Gs1AiTableEnd();
 
 // The GS1 modulo-10 check digit ('0'..'9') of a digit string.
 char Gs1CheckDigitOf(std::string_view digits);

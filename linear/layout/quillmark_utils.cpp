@@ -37,6 +37,9 @@ constexpr double kModuleDefault = 2.70707165;  // 0.955 mm, all other types
 // without its check digit.
 constexpr int kItfLogisticsLengths[] = {5, 6, 13, 14, 15, 16};
 
+// The digits of the fixed-length IATA 2 of 5.
+constexpr size_t kIata17Digits = 17;
+
 // The GS1 application identifier of a GTIN, which DataBar data may start with.
 constexpr char kGtinIdentifier[] = "(01)";
 constexpr size_t kMaxGtinDigits = 14;
@@ -280,6 +283,11 @@ int CheckDataText(int type, const char* text) {
   if (IsJanUpcFamily(type)) return CheckJanUpc(type, text);
   if (type == ItfLogistics) return CheckItfLogistics(text);
   if (IsDataBar(type) && type != DataBarExpanded) return CheckGtin(type, text);
+  if (type == Iata2of5Fixed17) {
+    // The symbol holds 17 digits: more would be cut off.
+    if (!CarriesAll(type, text, std::strlen(text))) return kQuillmarkBadCharacter;
+    return std::strlen(text) <= kIata17Digits ? kQuillmarkValid : kQuillmarkBadLength;
+  }
   if (type == JapanPostCustomer) {
     // A text beyond the 20 body positions would be cut, and the symbol carry another address.
     if (!CarriesAll(type, text, std::strlen(text))) return kQuillmarkBadCharacter;

@@ -314,6 +314,19 @@
       if (element) showWidget(element, w);
     }
     document.getElementById('dialog-error').textContent = d.error || '';
+    showFieldError(d.error || '');
+  }
+
+  // A refused OK names the widget it was refused at: its reason stands next to that field too.
+  function showFieldError(error) {
+    for (const old of document.querySelectorAll('#dialog .field-error')) old.remove();
+    const refused = /OK refused at widget '([^']+)': (.*)$/.exec(error);
+    const element = refused && view.elements.get(refused[1]);
+    if (!element || element.kind === 'static') return;
+    const note = document.createElement('span');
+    note.className = 'field-error';
+    note.textContent = refused[2];
+    element.root.append(note);
   }
 
   stateListeners.push((state) => {

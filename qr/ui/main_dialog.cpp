@@ -190,12 +190,13 @@ WidgetID MoiretteDialogController::ValidateDialogFields(IActiveContext* context)
     return refused;
   if (gMoiretteSettings == nullptr) return kDefaultWidgetId;
   const bool japanese = GetDialog() != nullptr && GetDialog()->GetLocale() == UiLocale::kJapanese;
+  int refused_box = 0;
   const std::string why =
       QrMainDialogRefusal(*gMoiretteSettings, GetTextControlData(Id(kMainCellSize)).c_str(),
                           GetTextControlData(Id(kMainDataText)).c_str(),
-                          GetTextControlData(Id(kMainOptionText)).c_str(), japanese);
+                          GetTextControlData(Id(kMainOptionText)).c_str(), japanese, &refused_box);
   SetTextControlData(Id(kDialogMessage), pm::CodePage932FromUtf8(why));
-  return why.empty() ? kDefaultWidgetId : Id(kDialogMessage);
+  return why.empty() ? kDefaultWidgetId : Id(refused_box);
 }
 
 void MoiretteDialogObserver::AutoAttach() {

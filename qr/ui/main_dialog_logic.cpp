@@ -16,6 +16,7 @@
 #include "qr/settings/moirette_settings.h"
 #include "qr/ui/bounded_text.h"
 #include "qr/ui/mobile_data.h"
+#include "qr/ui/moirette_ids.h"
 
 namespace qm {
 
@@ -447,10 +448,15 @@ bool ReadQrNumberBox(const char* text, double* value) {
 }
 
 std::string QrMainDialogRefusal(const MoiretteSettings& s, const char* cell_box, const char* data_shown,
-                                const char* option_shown, bool ja) {
+                                const char* option_shown, bool ja, int* offset) {
+  int ignored = 0;
+  int& at = offset ? *offset : ignored;
+  at = kMainCellSize;
   if (std::string why = CellRefusal(cell_box, ja); !why.empty()) return why;
   if (s.serial_mode == 1) return "";  // the batch's texts come from the serial wizard
+  at = kMainDataText;
   if (std::string why = DataRefusal(s, data_shown, ja); !why.empty()) return why;
+  at = kMainOptionText;
   return OptionRefusal(s, option_shown, ja);
 }
 

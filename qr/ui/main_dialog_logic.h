@@ -117,8 +117,9 @@ bool ReadQrNumberBox(const char* text, double* value);
 // data text must not be empty, its stored form must fit barcode_text, the chosen encoding mode
 // must carry every character and the chosen version, level and division must hold it; the option
 // text's stored form must fit its field.
+// `offset`, when given, receives the widget offset of the refused box.
 std::string QrMainDialogRefusal(const MoiretteSettings& settings, const char* cell_box, const char* data_shown,
-                                const char* option_shown, bool japanese);
+                                const char* option_shown, bool japanese, int* offset = nullptr);
 
 // ---- Factory settings ----
 

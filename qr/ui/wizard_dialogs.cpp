@@ -175,7 +175,12 @@ WidgetID ValidateWizard(CDialogAccess& d, const MoiretteWizardDialog& wizard, co
   const UiLocale locale = d.GetDialog() ? d.GetDialog()->GetLocale() : UiLocale::kEnglish;
   const std::string message = refused ? WizardRefusalMessage(wizard, why, locale) : "";
   d.SetTextControlData(MoiretteId(kDialogMessage), pm::CodePage932FromUtf8(message));
-  return refused ? MoiretteId(kDialogMessage) : kDefaultWidgetId;
+  if (!refused) return kDefaultWidgetId;
+  // The field's own box when the refusal is about one field; the message names it in any case.
+  if (why.field != nullptr)
+    for (const DialogWidget& w : wizard.widgets)
+      if (w.field != nullptr && w.field_offset == why.field_offset) return MoiretteId(w.offset);
+  return MoiretteId(kDialogMessage);
 }
 
 void FillWizardFields(CDialogAccess& d, const MoiretteWizardDialog& wizard, const MoiretteSettings& s) {

@@ -195,6 +195,17 @@ for p in q.values():
   EXPECT_EQ(Shell("head -c 8 " + plain), "%PDF-1.7");
 }
 
+// An option line is set a character at a time with letter spacing: its text extracts as the words
+// typed, not as letters with spaces between them; the human-readable line keeps its groups.
+TEST_F(PlacedOutput, LetterSpacedTextExtractsAsItsWords) {
+  const std::string pdf = P("spaced.pdf");
+  ASSERT_EQ(Run("--page fit --out " + pdf + " Quillmark create --type 0 --data 490123456789 --option 'ケース入数 12'").status, 0);
+  const std::string text = Shell("pdftotext " + pdf + " - 2>/dev/null");
+  EXPECT_NE(text.find("ケース入数"), std::string::npos) << text;
+  EXPECT_NE(text.find("4 901234 567894"), std::string::npos) << text;
+  EXPECT_NE(Shell("qpdf --check " + pdf + " 2>&1").find("No syntax or stream encoding errors"), std::string::npos);
+}
+
 TEST_F(PlacedOutput, PageFitWithNothingPlacedIsAFailure) {
   const Result r = Run("--page fit --out " + P("empty.pdf") + " fonts");
   EXPECT_EQ(r.status, 1);

@@ -69,6 +69,10 @@ test('docomo address book: the boxes count code page 932 bytes; a refused OK say
   assert.equal(message.value, '電話番号1：数字と + * # だけが使えます（ハイフンと空白は区切りとして使えます）');
   const state = await page.evaluate(() => window.pagehost.page.state);
   assert.equal(state.dialog.number, 252);
+  // The reason stands next to the refused field.
+  await page.waitForSelector('[data-widget="WIZ_DOCOMO_ADDR_TEL1"] .field-error');
+  assert.equal(await page.locator('[data-widget="WIZ_DOCOMO_ADDR_TEL1"] .field-error').textContent(),
+               '電話番号1：数字と + * # だけが使えます（ハイフンと空白は区切りとして使えます）');
   await h.screenshot(page, 'dialog-moirette-docomo-address-refused');
   await page.click('#dialog-cancel');
   await h.waitForNoDialog(page);

@@ -6,6 +6,7 @@
 #include <zint.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,64 @@ TEST(Gs1AiTable, DatesAgreeWithZint) {
         std::snprintf(date, sizeof date, "%02d%02d%02d", yy, mm, dd);
         EXPECT_EQ(ZintAccepts("(01)" + gtin + "(17)" + date), qm::IsGs1Date(date, true)) << date;
       }
+}
+
+// A value of `length` characters that keeps every rule of the part: digits starting like a GS1
+// company prefix (zint holds some AIs' first digits to one), letters and digits of the set, the
+// check digit, a date, a currency.
+std::string SoundPart(const qm::Gs1Part& part, size_t length) {
+  switch (part.rule) {
+    case qm::Gs1Rule::kDate:
+    case qm::Gs1Rule::kDateDay00: return length == 0 ? "" : "270101";
+    case qm::Gs1Rule::kDateTime: return "2701011230";
+    case qm::Gs1Rule::kCurrency: return "978";
+    default: break;
+  }
+  // A three-digit part of its own is a country code where it stands (AIs 421 to 426, 703s): Japan;
+  // the further countries of 423 and 425 too. A four-digit part: piece 1 of 2 (8006, 8026), a
+  // count elsewhere. Eight digits (8008): a date and an hour.
+  if (part.chars == qm::Gs1Chars::kDigits && part.min == 3 && part.max == 3) return "392";
+  if (part.chars == qm::Gs1Chars::kDigits && part.min == 0 && part.max == 12) return std::string("392392392392").substr(0, length);
+  if (part.chars == qm::Gs1Chars::kDigits && part.min == 4 && part.max == 4) return "0102";
+  if (part.chars == qm::Gs1Chars::kDigits && part.min == 8 && part.max == 8) return "27010112";
+  if (part.chars == qm::Gs1Chars::kDigits && part.min == 0 && part.max == 4) return "3000";  // minutes, seconds
+  // A company prefix; a fourteen-digit key starts with its indicator or an asset's leading zero.
+  std::string digits = length == 14 ? "0490123456" : "4901234567";
+  while (digits.size() < length) digits += "0123456789";
+  std::string v = digits.substr(0, length);
+  if (part.chars == qm::Gs1Chars::kCset82 && length > 8) v.replace(7, 1, "a");
+  if (part.chars == qm::Gs1Chars::kCset39 && length > 8) v.replace(7, 1, "Z");
+  if (part.rule == qm::Gs1Rule::kCheckDigit) v = WithCheckDigit(v.substr(0, length - 1));
+  return v;
+}
+
+// Every AI of the table, each n of a run: a value of its longest length keeping every rule is
+// sound to zint and to us; one character longer breaks the AI for both.
+TEST(Gs1AiTable, EveryAiAgreesWithZintAtItsLimits) {
+  const std::string gtin = "(01)" + WithCheckDigit("0451234567890");
+  int checked = 0;
+  // zint also checks the inner structure of these values, which the table leaves to their own
+  // standards: a roll's dimensions and winding digit (8001), an IBAN (8007), a GMN's check
+  // character pair (8013), coupon fields (8110, 8112).
+  const std::set<int> structured = {8001, 8007, 8013, 8110, 8112};
+  for (const qm::Gs1Ai* ai = qm::Gs1AiTableBegin(); ai != qm::Gs1AiTableEnd(); ++ai) {
+    for (int n = ai->first; n <= ai->last; ++n) {
+      if (structured.count(n) != 0) continue;
+      const std::string number = std::string(size_t(ai->digits) - std::to_string(n).size(), '0') + std::to_string(n);
+      std::string value;
+      for (int i = 0; i < ai->part_count; ++i) value += SoundPart(ai->parts[i], ai->parts[i].max);
+      const std::string head = number == "01" ? "(02)" + gtin.substr(4) : gtin;
+      const std::string sound = head + "(" + number + ")" + value;
+      std::string problem;
+      EXPECT_TRUE(ZintAccepts(sound)) << "zint refuses " << sound;
+      EXPECT_TRUE(WeAccept(sound, &problem)) << sound << ": " << problem;
+      const std::string longer = sound + (ai->parts[ai->part_count - 1].chars == qm::Gs1Chars::kDigits ? "1" : "A");
+      EXPECT_FALSE(ZintAccepts(longer)) << "zint takes " << longer;
+      EXPECT_FALSE(WeAccept(longer, &problem)) << longer;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 300);
 }
 
 TEST(Gs1AiTable, ProblemNamesTheAiAndTheRule) {

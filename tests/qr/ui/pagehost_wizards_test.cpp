@@ -53,6 +53,8 @@ TEST_F(PagehostWizards, EachWizardPlacesItsRecordAsTheSymbolsBytes) {
        "MECARD:N:山田,太郎;SOUND:ﾔﾏﾀﾞ ﾀﾛｳ;TEL:0312345678;EMAIL:taro@example.jp;NOTE:会議室\\;3F\r\n内線12;;"},
       {"docomo-mail", {"WIZ_DOCOMO_MAIL_TO=a@b.jp", "WIZ_DOCOMO_MAIL_SUB=件名", "WIZ_DOCOMO_MAIL_BODY=本文\n2行目"},
        "MATMSG:TO:a@b.jp;SUB:件名;BODY:本文\r\n2行目;;"},
+      {"docomo-mail", {"WIZ_DOCOMO_MAIL_TO=ａ＠ｂ．ｊｐ", "WIZ_DOCOMO_MAIL_BODY=C:\\dir\\n \\1,000"},
+       "MATMSG:TO:a@b.jp;BODY:C\\:\\\\dir\\\\n \\\\1\\,000;;"},  // backslashes escaped, full-width made half
       {"docomo-bookmark", {"WIZ_DOCOMO_BMARK_SITE=例", "WIZ_DOCOMO_BMARK_URL=http://x.jp/?a=1;b=2"},
        "MEBKM:TITLE:例;URL:http\\://x.jp/?a=1\\;b=2;;"},
       {"docomo-app",
@@ -67,6 +69,8 @@ TEST_F(PagehostWizards, EachWizardPlacesItsRecordAsTheSymbolsBytes) {
        "住所:東京駅\r\n\r\n35.68,139.76\r\n"},
       {"au-mail", {"WIZ_EZWEB_MAIL_TO=a@ezweb.ne.jp", "WIZ_EZWEB_MAIL_SUB=件名", "WIZ_EZWEB_MAIL_BODY=本文"},
        "MAILTO:a@ezweb.ne.jp\r\nBODY:本文\r\nSUBJECT:件名\r\n"},
+      {"au-mail", {"WIZ_EZWEB_MAIL_TO=a@ezweb.ne.jp", "WIZ_EZWEB_MAIL_BODY=a\\nb\r\nc"},
+       "MAILTO:a@ezweb.ne.jp\r\nBODY:a\\nbc\r\n"},  // a typed backslash-n adds no line; a line break is left out
       {"vodafone-address", {"WIZ_VODAFONE_ADDR_MEMORY=花子", "WIZ_VODAFONE_ADDR_MAIL1=h@x.jp"},
        "MEMORY:花子\r\nMAIL1:h@x.jp\r\n"},
       {"11", {"WIZ_VODAFONE_MAIL_TO=v@x.jp", "WIZ_VODAFONE_MAIL_SUB=件名", "WIZ_VODAFONE_MAIL_BODY=本文"},
@@ -80,9 +84,14 @@ TEST_F(PagehostWizards, EachWizardPlacesItsRecordAsTheSymbolsBytes) {
     args.push_back("--then");
     const qmtest::PagehostResult r = Invoke(args);
     ASSERT_EQ(r.status, 0) << r.err;
-    const qmtest::Decoded read = qmtest::DecodeZxing(qmtest::ReadPng(P("x.png")), "QRCode");
+    const qmtest::GreyImage image = qmtest::ReadPng(P("x.png"));
+    const qmtest::Decoded read = qmtest::DecodeZxing(image, "QRCode");
     ASSERT_TRUE(read.ok);
     EXPECT_EQ(read.bytes, Cp932(c.read));
+    // zbar gives the Shift-JIS data as UTF-8 by JIS X 0201: the byte 0x5C as the yen sign.
+    std::string zbar = qmtest::DecodeZbar(image).text;
+    for (size_t at; (at = zbar.find("\xC2\xA5")) != std::string::npos;) zbar.replace(at, 2, "\\");
+    EXPECT_EQ(zbar, c.read) << "zbar";
   }
 }
 
@@ -125,29 +134,33 @@ TEST_F(PagehostWizards, MalformedFieldsRefuseOKNamingFieldAndRule) {
     const char* lang;
     const char* action;
     std::vector<std::string> inputs;
-    std::string message;  // after "OK refused at widget 'message': "
+    std::string message;  // after "OK refused at widget '": the widget, then the message
   } cases[] = {
       {"C", "docomo-address", {"WIZ_DOCOMO_ADDR_NAME1=A", "WIZ_DOCOMO_ADDR_TEL1=03-l234-5678"},
-       "Telephone 1: takes only digits and + * # (hyphens and spaces may separate them)"},
+       "WIZ_DOCOMO_ADDR_TEL1': Telephone 1: takes only digits and + * # (hyphens and spaces may separate them)"},
       {"ja_JP.UTF-8", "docomo-address", {"WIZ_DOCOMO_ADDR_NAME1=A", "WIZ_DOCOMO_ADDR_TEL1=03-l234-5678"},
-       "電話番号1：数字と + * # だけが使えます（ハイフンと空白は区切りとして使えます）"},
+       "WIZ_DOCOMO_ADDR_TEL1': 電話番号1：数字と + * # だけが使えます（ハイフンと空白は区切りとして使えます）"},
       {"C", "docomo-address", {"WIZ_DOCOMO_ADDR_MAIL1=a@b.jp"},
-       "Family name: enter a family or given name (an address book entry needs a name)"},
-      {"C", "docomo-mail", {"WIZ_DOCOMO_MAIL_TO=a b@x.jp"}, "To: takes no spaces"},
+       "WIZ_DOCOMO_ADDR_NAME1': Family name: enter a family or given name (an address book entry needs a name)"},
+      {"C", "docomo-mail", {"WIZ_DOCOMO_MAIL_TO=a b@x.jp"}, "WIZ_DOCOMO_MAIL_TO': To: takes no spaces"},
       {"C", "docomo-bookmark", {"WIZ_DOCOMO_BMARK_URL=http://例.jp"},
-       "URL: takes only half-width letters, digits and signs (full-width ones are made half-width)"},
+       "WIZ_DOCOMO_BMARK_URL': URL: takes only half-width letters, digits and signs (full-width ones are made half-width)"},
       {"C", "docomo-app", {"WIZ_DOCOMO_IAPPL_NAME=http://a.jp/x.jam", "WIZ_DOCOMO_IAPPL_VALUE02=7"},
-       "Parameter name 3: is empty, but the value beside it needs it"},
+       "WIZ_DOCOMO_IAPPL_PARAM02': Parameter name 3: is empty, but the value beside it needs it"},
       {"C", "docomo-app", {"WIZ_DOCOMO_IAPPL_NAME=http://a.jp/ア.jam"},
-       "Application (ADF URL): takes only half-width letters, digits and signs (full-width ones are made "
+       "WIZ_DOCOMO_IAPPL_NAME': Application (ADF URL): takes only half-width letters, digits and signs (full-width ones are made "
        "half-width)"},
-      {"C", "au-address", {"WIZ_EZWEB_ADDR_TEL1=+"}, "Telephone 1: holds no digit"},
+      {"C", "au-address", {"WIZ_EZWEB_ADDR_TEL1=+"}, "WIZ_EZWEB_ADDR_TEL1': Telephone 1: holds no digit"},
+      {"C", "vodafone-address", {"WIZ_VODAFONE_ADDR_TEL2=03\\1234"},
+       "WIZ_VODAFONE_ADDR_TEL2': Telephone 2: takes only digits and + * # (hyphens and spaces may separate them)"},
+      {"C", "au-map", {"WIZ_EZWEB_EZNAVI_LATLON=３５．６８，１３９．７６ Ｎ"},
+       "WIZ_EZWEB_EZNAVI_LATLON': Latitude and longitude: takes no spaces"},
       {"C", "au-map", {},
-       "every field is empty (Title, Address, Station or city, Latitude and longitude): fill in at least one"},
+       "message': every field is empty (Title, Address, Station or city, Latitude and longitude): fill in at least one"},
       {"ja_JP.UTF-8", "au-map", {},
-       "すべての項目が空です（名称、住所、駅名・都市名、緯度・経度）。一つ以上入力してください"},
+       "message': すべての項目が空です（名称、住所、駅名・都市名、緯度・経度）。一つ以上入力してください"},
       {"C", "vodafone-mail", {"WIZ_VODAFONE_MAIL_TO=ｖ＠ｘ．ｊｐ", "WIZ_VODAFONE_MAIL_BODY=a\tb"},
-       "Body: takes no tab, other control character or byte that is no character"},
+       "WIZ_VODAFONE_MAIL_BODY': Body: takes no tab, other control character or byte that is no character"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.action) + " " + c.message);
@@ -156,7 +169,7 @@ TEST_F(PagehostWizards, MalformedFieldsRefuseOKNamingFieldAndRule) {
     args.push_back("--then");
     const qmtest::PagehostResult r = Invoke(args, c.lang);
     EXPECT_EQ(r.status, 1);
-    const std::string line = "OK refused at widget 'message': " + c.message + "\n";
+    const std::string line = "OK refused at widget '" + c.message + "\n";
     EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
     EXPECT_EQ(PagehostLines(r.err), 1) << r.err;
     EXPECT_FALSE(fs::exists(P("x.png")));
@@ -180,20 +193,20 @@ TEST_F(PagehostWizards, MainDialogRefusesNumbersAndDataItCannotUse) {
   struct Case {
     std::string lang;
     std::vector<std::string> inputs;
-    std::string message;  // after "OK refused at widget 'message': "
+    std::string message;  // after "OK refused at widget '": the widget, then the message
   } cases[] = {
-      {"C", {"qr_cellsize="}, "Cell size (pt): is empty: enter a number"},
-      {"C", {"qr_cellsize=1,5"}, "Cell size (pt): \"1,5\" is not a number"},
-      {"C", {"qr_cellsize=0"}, "Cell size (pt): takes a number above 0 and at most 2834.65 (1000 mm)"},
-      {"C", {"qr_cellsize=-2"}, "Cell size (pt): takes a number above 0 and at most 2834.65 (1000 mm)"},
-      {"C", {"qr_cellsize=3000"}, "Cell size (pt): takes a number above 0 and at most 2834.65 (1000 mm)"},
-      {ja, {"qr_cellsize=abc"}, "セルサイズ (pt)：「abc」は数値ではありません"},
-      {"C", {"barcode_text="}, "Data: is empty"},
-      {"C", {"qr_encodemode=1", "barcode_text=12A4"}, "Data: the numeric mode cannot carry \"A\""},
-      {"C", {"qr_encodemode=2", "barcode_text=ABc"}, "Data: the alphanumeric mode cannot carry \"c\""},
-      {ja, {"qr_encodemode=4", "barcode_text=漢字A"}, "データ：漢字モードでは「A」を符号化できません"},
+      {"C", {"qr_cellsize="}, "qr_cellsize': Cell size (pt): is empty: enter a number"},
+      {"C", {"qr_cellsize=1,5"}, "qr_cellsize': Cell size (pt): \"1,5\" is not a number"},
+      {"C", {"qr_cellsize=0"}, "qr_cellsize': Cell size (pt): takes a number above 0 and at most 2834.65 (1000 mm)"},
+      {"C", {"qr_cellsize=-2"}, "qr_cellsize': Cell size (pt): takes a number above 0 and at most 2834.65 (1000 mm)"},
+      {"C", {"qr_cellsize=3000"}, "qr_cellsize': Cell size (pt): takes a number above 0 and at most 2834.65 (1000 mm)"},
+      {ja, {"qr_cellsize=abc"}, "qr_cellsize': セルサイズ (pt)：「abc」は数値ではありません"},
+      {"C", {"barcode_text="}, "barcode_text': Data: is empty"},
+      {"C", {"qr_encodemode=1", "barcode_text=12A4"}, "barcode_text': Data: the numeric mode cannot carry \"A\""},
+      {"C", {"qr_encodemode=2", "barcode_text=ABc"}, "barcode_text': Data: the alphanumeric mode cannot carry \"c\""},
+      {ja, {"qr_encodemode=4", "barcode_text=漢字A"}, "barcode_text': データ：漢字モードでは「A」を符号化できません"},
       {"C", {"qr_version=1", "qr_ecclevel=3", "barcode_text=" + std::string(300, 'a')},
-       "Data: does not fit the chosen version, error correction level and division"},
+       "barcode_text': Data: does not fit the chosen version, error correction level and division"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -201,7 +214,7 @@ TEST_F(PagehostWizards, MainDialogRefusesNumbersAndDataItCannotUse) {
     args.insert(args.end(), c.inputs.begin(), c.inputs.end());
     const qmtest::PagehostResult r = Invoke(args, c.lang);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("pagehost: Moirette-LT main: dialog 250: OK refused at widget 'message': " + c.message + "\n"),
+    EXPECT_NE(r.err.find("pagehost: Moirette-LT main: dialog 250: OK refused at widget '" + c.message + "\n"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(PagehostLines(r.err), 1) << r.err;
