@@ -85,6 +85,21 @@ class MenuActionComponent : public CActionComponent {
   void (*run_)(ActionID action);
 };
 
+// A widget a dialog observer attaches to (offset from the plug-in prefix) and the protocol its
+// data changes through.
+struct WatchedWidget {
+  uint32_t offset;
+  PMIID protocol;
+};
+
+// A dialog observer that attaches to a table of its plug-in's widgets.
+class WatchingDialogObserver : public CDialogObserver {
+ protected:
+  void AttachToWidgets(uint32_t prefix, std::span<const WatchedWidget> widgets) {
+    for (const WatchedWidget& w : widgets) AttachToWidget(prefix + w.offset, w.protocol);
+  }
+};
+
 // An add-on interface whose queries go to the object that owns it.
 template <class Interface>
 class OwnedInterface : public Interface {

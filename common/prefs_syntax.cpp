@@ -13,19 +13,67 @@ namespace qm {
 
 namespace {
 
+// Inside a quoted text a double quote and the control characters of the line syntax are written
+// as escapes that begin with a quote: "" is one double quote, "#09; a TAB, "#0A; a LF and "#0D; a
+// CR. A file written without them reads as it always did: only two quotes in a row read
+// otherwise (once as nothing, now as one quote), and those never survived a save and load.
+constexpr size_t kEscapeChars = 5;  // the longest escape
+
+struct TextEscape {
+  char character;
+  const char* written;
+};
+constexpr TextEscape kTextEscapes[] = {
+    {'"', "\"\""}, {'\t', "\"#09;"}, {'\n', "\"#0A;"}, {'\r', "\"#0D;"}};
+
+// The escape at `p` (a quote inside a quoted text): its length, 0 when the quote is none.
+size_t EscapeAt(const char* p, char* character) {
+  for (const TextEscape& escape : kTextEscapes) {
+    const size_t length = std::strlen(escape.written);
+    if (std::strncmp(p, escape.written, length) == 0) {
+      *character = escape.character;
+      return length;
+    }
+  }
+  return 0;
+}
+
+const char* EscapeFor(char c) {
+  for (const TextEscape& escape : kTextEscapes)
+    if (escape.character == c) return escape.written;
+  return nullptr;
+}
+
 // Collects one line: CR and TAB dropped everywhere, spaces dropped outside quotes, quotes kept for
-// the field split, at most `limit` characters kept. The quoted state starts afresh on every line,
-// so a stray quote in one text cannot change how the next entry reads.
+// the field split, at most `limit` characters kept (an escape kept whole, as one character). The
+// quoted state starts afresh on every line, so a stray quote in one text cannot change how the
+// next entry reads. `line` holds limit × kEscapeChars + 1 bytes.
 size_t CollectLine(PrefsReader& reader, char* line, size_t limit) {
   size_t length = 0;
+  size_t kept = 0;
   bool quoted = false;
   const char* p = reader.text + reader.position;
   while (*p != 0 && *p != '\n') {
+    char escaped;
+    if (quoted && *p == '"') {
+      if (const size_t escape = EscapeAt(p, &escaped); escape > 0) {
+        if (kept < limit) {
+          std::memcpy(line + length, p, escape);
+          length += escape;
+          ++kept;
+        }
+        p += escape;
+        continue;
+      }
+    }
     const char c = *p++;
     if (c == '\r' || c == '\t') continue;
     if (c == '"') quoted = !quoted;
     if (c == ' ' && !quoted) continue;
-    if (length < limit) line[length++] = c;
+    if (kept < limit) {
+      line[length++] = c;
+      ++kept;
+    }
   }
   if (*p == '\n') ++p;
   reader.position = static_cast<size_t>(p - reader.text);
@@ -33,7 +81,8 @@ size_t CollectLine(PrefsReader& reader, char* line, size_t limit) {
   return length;
 }
 
-// Cuts a line into key and value: "=" and "," outside quotes end a field; quotes are removed.
+// Cuts a line into key and value: "=" and "," outside quotes end a field; quotes are removed and
+// escapes inside quotes become their characters.
 void SplitFields(const char* line, PrefsEntry& entry) {
   entry.key[0] = 0;
   entry.value[0] = 0;
@@ -43,6 +92,12 @@ void SplitFields(const char* line, PrefsEntry& entry) {
   bool quoted = false;
   for (const char* p = line; *p != 0; ++p) {
     if (*p == '"') {
+      char escaped;
+      if (const size_t escape = quoted ? EscapeAt(p, &escaped) : 0; escape > 0) {
+        if (field < 2) fields[field][length++] = escaped;
+        p += escape - 1;
+        continue;
+      }
       quoted = !quoted;
       continue;
     }
@@ -62,11 +117,6 @@ locale_t CLocale() {
   return locale;
 }
 
-void AppendPathSuffix(char* dst, const char* path, const char* suffix) {
-  std::strcpy(dst, path);
-  std::strcat(dst, suffix);
-}
-
 }  // namespace
 
 PrefsReader BeginPrefsRead(const char* text, size_t line_limit) {
@@ -75,7 +125,7 @@ PrefsReader BeginPrefsRead(const char* text, size_t line_limit) {
 }
 
 bool NextPrefsEntry(PrefsReader& reader, PrefsEntry& entry) {
-  char line[kMaxPrefsLineChars + 1];
+  char line[kMaxPrefsLineChars * kEscapeChars + 1];
   while (reader.text[reader.position] != 0) {
     const size_t length = CollectLine(reader, line, reader.line_limit);
     if (length == 0 || line[0] == '\'') continue;  // empty line or comment
@@ -143,35 +193,50 @@ bool ReadPrefsFile(const char* file_name, std::vector<char>& text) {
   return ok;
 }
 
+namespace {
+
+void NoteFailedPrefsSave(const std::string& where, const std::string& reason) {
+  pm::ShowAlert(where + ": the settings cannot be saved (" + reason + ")");
+}
+
+}  // namespace
+
 bool BeginPrefsWrite(PrefsWriter& writer, const char* file_name) {
-  writer.file = HFILE_ERROR;
-  writer.failed = true;
   writer.path[0] = 0;
-  writer.temp_path[0] = 0;
   writer.pending = 0;
-  if (!GetPrefsFilePath(file_name, writer.path) ||
-      std::strlen(writer.path) + std::strlen(".tmp") >= sizeof writer.temp_path) {
+  if (!GetPrefsFilePath(file_name, writer.path)) {
+    NoteFailedPrefsSave(file_name, "the preferences folder cannot be reached");
     return false;
   }
-  AppendPathSuffix(writer.temp_path, writer.path, ".tmp");
-  writer.file = _lcreat(writer.temp_path, 0);
-  if (writer.file == HFILE_ERROR) return false;
-  writer.failed = false;
+  std::string native;
+  if (!pm::NativePathFromSystemPath(writer.path, native)) {
+    NoteFailedPrefsSave(file_name, "the preferences folder has no file-system name");
+    return false;
+  }
+  if (!writer.lock.Lock(native + ".lock")) {
+    NoteFailedPrefsSave(native, std::string("the lock file cannot be taken: ") + std::strerror(writer.lock.error_number()));
+    return false;
+  }
+  if (!writer.file.Begin(native)) {
+    NoteFailedPrefsSave(native, std::strerror(writer.file.error_number()));
+    writer.lock.Unlock();
+    return false;
+  }
   return true;
 }
 
 namespace {
 
 void FlushPrefsBuffer(PrefsWriter& writer) {
-  if (writer.failed || writer.pending == 0) return;  // a zero-length _lwrite would truncate the file
-  if (_lwrite(writer.file, writer.buffer, static_cast<UINT>(writer.pending)) != writer.pending) writer.failed = true;
+  if (writer.pending == 0) return;
+  writer.file.Write(writer.buffer, writer.pending);
   writer.pending = 0;
 }
 
 }  // namespace
 
 void WritePrefsBytes(PrefsWriter& writer, const char* bytes, size_t count) {
-  while (!writer.failed && count > 0) {
+  while (!writer.file.failed() && count > 0) {
     if (writer.pending == sizeof writer.buffer) FlushPrefsBuffer(writer);
     const size_t room = sizeof writer.buffer - writer.pending;
     const size_t part = count < room ? count : room;
@@ -184,43 +249,53 @@ void WritePrefsBytes(PrefsWriter& writer, const char* bytes, size_t count) {
 
 namespace {
 
-// One line "key = value" with CR LF, the value's bytes between `open` and `close` (a quote each
-// for texts, nothing for numbers), written piece by piece into the writer's buffer.
-void WriteEntry(PrefsWriter& writer, const char* key, const char* open, const char* value, size_t value_length,
-                const char* close) {
+// One line "key = value" with CR LF, written piece by piece into the writer's buffer.
+void WriteEntry(PrefsWriter& writer, const char* key, const char* value, size_t value_length) {
   WritePrefsBytes(writer, key, std::strlen(key));
   WritePrefsBytes(writer, " = ", 3);
-  WritePrefsBytes(writer, open, std::strlen(open));
   WritePrefsBytes(writer, value, value_length);
-  WritePrefsBytes(writer, close, std::strlen(close));
   WritePrefsBytes(writer, "\r\n", 2);
+}
+
+// A text in quotes, with its quotes and control characters escaped. No trail byte of a
+// double-byte character is one of them (trail bytes are 0x40 and up).
+void WriteQuotedEntry(PrefsWriter& writer, const char* key, const char* text, size_t length) {
+  WritePrefsBytes(writer, key, std::strlen(key));
+  WritePrefsBytes(writer, " = \"", 4);
+  size_t plain = 0;
+  for (size_t i = 0; i < length; ++i) {
+    const char* escape = EscapeFor(text[i]);
+    if (escape == nullptr) continue;
+    WritePrefsBytes(writer, text + plain, i - plain);
+    WritePrefsBytes(writer, escape, std::strlen(escape));
+    plain = i + 1;
+  }
+  WritePrefsBytes(writer, text + plain, length - plain);
+  WritePrefsBytes(writer, "\"\r\n", 3);
 }
 
 }  // namespace
 
 void WritePrefsText(PrefsWriter& writer, const char* key, const char* text) {
-  WriteEntry(writer, key, "\"", text, std::strlen(text), "\"");
+  WriteQuotedEntry(writer, key, text, std::strlen(text));
 }
 
 void WritePrefsInt(PrefsWriter& writer, const char* key, int value) {
   char buffer[kNumberChars];
-  WriteEntry(writer, key, "", buffer, FormatInt(buffer, value), "");
+  WriteEntry(writer, key, buffer, FormatInt(buffer, value));
 }
 
 void WritePrefsDouble(PrefsWriter& writer, const char* key, double value) {
   char buffer[kNumberChars];
-  WriteEntry(writer, key, "", buffer, FormatDouble(buffer, value), "");
+  WriteEntry(writer, key, buffer, FormatDouble(buffer, value));
 }
 
 bool EndPrefsWrite(PrefsWriter& writer) {
-  if (writer.file == HFILE_ERROR) return false;
+  if (!writer.lock.locked()) return false;
   FlushPrefsBuffer(writer);
-  bool ok = !writer.failed;
-  if (_lclose(writer.file) != 0) ok = false;
-  writer.file = HFILE_ERROR;
-  if (ok) ok = MoveFileExA(writer.temp_path, writer.path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!ok) DeleteFileA(writer.temp_path);
-  writer.failed = !ok;
+  const bool ok = writer.file.Commit();
+  if (!ok) NoteFailedPrefsSave(writer.file.target(), std::strerror(writer.file.error_number()));
+  writer.lock.Unlock();
   return ok;
 }
 
@@ -232,7 +307,7 @@ void WritePrefsField(PrefsWriter& writer, const char* key, const PrefsField& fie
       // written from the field itself.
       constexpr size_t kMaxTextChars = kMaxPrefsLineChars * 8 - 1;
       const size_t limit = field.size - 1 < kMaxTextChars ? field.size - 1 : kMaxTextChars;
-      WriteEntry(writer, key, "\"", at, TextFieldCutLength(at, limit), "\"");
+      WriteQuotedEntry(writer, key, at, TextFieldCutLength(at, limit));
       break;
     }
     case PrefsFieldKind::Short: {

@@ -1,9 +1,11 @@
 // The line syntax of the preferences files of both plug-ins, their reader and their writer.
 //
 // A file is plain code page 932 text, one entry per line: key, " = ", value, CR LF. Texts are
-// written in double quotes, numbers bare ("%d", "%g"). The reader is forgiving: CR and TAB are
-// dropped, spaces outside quotes are dropped, "'" starts a comment line, "=" or "," outside quotes
-// separate the fields, and an entry without key or value is skipped.
+// written in double quotes, numbers bare ("%d", "%g"). Inside a text a double quote is written
+// twice ("") and a TAB, LF or CR as "#09;, "#0A; or "#0D; (a quote, "#", two hex digits, ";"),
+// so that every text reads back exactly. The reader is forgiving: CR and TAB are dropped, spaces
+// outside quotes are dropped, "'" starts a comment line, "=" or "," outside quotes separate the
+// fields, and an entry without key or value is skipped.
 #pragma once
 
 #include <array>
@@ -15,6 +17,8 @@
 
 #include "common/prefs_folder.h"
 #include "host/os/file_io.h"
+#include "host/os/alerts.h"
+#include "host/os/file_replace.h"
 
 namespace qm {
 
@@ -48,15 +52,16 @@ double PrefsAtof(const char* value);
 // cannot be read or is empty.
 bool ReadPrefsFile(const char* file_name, std::vector<char>& text);
 
-// Writes a preferences file safely: the entries go to "<file_name>.tmp" in the same folder, which
-// replaces the file only once every byte is written and on the disk. A save that fails or is
-// interrupted at any point leaves the previous file as it was.
+// Writes a preferences file safely: under the lock file "<file_name>.lock" beside it, so that the
+// saves of two processes follow each other whole, the entries go to a new temporary file in the
+// same folder, which replaces the file only once every byte is written and on the disk. A save
+// that fails or is interrupted at any point leaves the previous file as it was; a failed save is
+// an alert of the host (pm::ShowAlert).
 struct PrefsWriter {
-  HFILE file;
-  bool failed;
+  pm::FileLock lock;
+  pm::FileReplacement file;
   char path[kPrefsPathSize];
-  char temp_path[kPrefsPathSize];
-  size_t pending;        // bytes of `buffer` not yet written
+  size_t pending = 0;    // bytes of `buffer` not yet written
   char buffer[8192];     // lines are gathered here and written in blocks
 };
 

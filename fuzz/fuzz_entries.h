@@ -23,6 +23,7 @@ namespace qmfuzz {
 //   increment_serial        step (4 bytes), text
 //   option_text             type, barcode_toji, variant, option text (laid out over the type's
 //                           sample symbol)
+//   prefs_text              a text (up to its first NUL) written into a preferences file
 int EncodeSymbolEntry(const uint8_t* data, size_t size);
 int EncodeQrSetEntry(const uint8_t* data, size_t size);
 int LoadSettingsEntry(const uint8_t* data, size_t size);
@@ -30,6 +31,7 @@ int LoadMoiretteSettingsEntry(const uint8_t* data, size_t size);
 int QrTableEntry(const uint8_t* data, size_t size);
 int IncrementSerialEntry(const uint8_t* data, size_t size);
 int OptionTextEntry(const uint8_t* data, size_t size);
+int PrefsTextEntry(const uint8_t* data, size_t size);
 
 struct Target {
   const char* name;  // folder name under fuzz/corpus/ and fuzz/regressions/, program fuzz_<name>
@@ -44,6 +46,7 @@ inline constexpr Target kTargets[] = {
     {"qr_table", QrTableEntry},
     {"increment_serial", IncrementSerialEntry},
     {"option_text", OptionTextEntry},
+    {"prefs_text", PrefsTextEntry},
 };
 
 // ---- shared by the entries ----

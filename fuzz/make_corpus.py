@@ -116,10 +116,17 @@ def qr_table(path):
         write("qr_table", "small_" + name, bytes([selector]) + small)
 
 
+def prefs_text():
+    for name, text in [("quotes", b'say "hi there", ""'), ("controls", b"a\tb\rc\nd\r\n"),
+                       ("escape_text", b'"#09;"#0A;""'), ("sjis_5c", b"\x83\x5c\"\x83\x5c")]:
+        write("prefs_text", name, text)
+
+
 if __name__ == "__main__":
     encode_symbol()
     encode_qr_set()
     increment_serial()
     option_text()
+    prefs_text()
     if len(sys.argv) > 1:
         qr_table(sys.argv[1])

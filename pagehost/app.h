@@ -28,6 +28,7 @@ struct Context {
   std::vector<PlacedSymbol> placed;  // under --verify: the symbol groups the plug-ins reported placing
   pm::SymbolReportListener* placed_log = nullptr;  // under --verify: what fills `placed`
   double dpi = 72;                 // --dpi: resolution of PNG output
+  size_t out_files = 0;            // how many --out files the document is written to afterwards
 };
 
 // Exit statuses: 0 done, 1 the command failed, 2 bad arguments, 3 a placed symbol did not read

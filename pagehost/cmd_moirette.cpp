@@ -98,6 +98,7 @@ bool ReadOption(const OptionInfo& o, const std::string& v, Request* request, std
 int RefuseWhatCheckRejects(IMoiretteUtils& utils, Request& request) {
   return pagehost::RefuseWhatCheckRejects(utils, request, "Moirette-LT",
                                           {{kMoiretteBadLength, "the data text is empty or longer than 8192 bytes"},
+                                           {kMoiretteBadCharacter, "the data text holds a character the mode cannot carry"},
                                            {kMoiretteOutOfRange, "a value is out of range"}});
 }
 
@@ -110,6 +111,7 @@ int RunMoirette(pagehost::Context& ctx, const std::vector<std::string>& args) {
   if (!args.empty() && args[0] == "merge") {
     const pagehost::MergePlugIn plugin{"Moirette-LT", kMaxDataBytes, kMaxTextBytes,
                                        {{kMoiretteBadLength, "the data text is empty or longer than 8192 bytes"},
+                                        {kMoiretteBadCharacter, "the data text holds a character the mode cannot carry"},
                                         {kMoiretteOutOfRange, "a value is out of range"}}};
     return pagehost::RunMergeCommand<IMoiretteUtils>(ctx, kCommand, plugin, args, FindOption, ReadOption);
   }

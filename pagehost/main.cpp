@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "host/os/alerts.h"
 #include "pagehost/app.h"
 #include "pagehost/verify_loader.h"
 #include "pagehost/verify_placed.h"
+#include "host/os/file_replace.h"
 #include "host/os/beep.h"
 #include "host/os/shell_folder.h"
 #include "host/plugin/host_module.h"
@@ -234,6 +236,7 @@ int main(int argc, char** argv) {
   ctx.data_dir = o.data_dir;
   ctx.verify = o.verify;
   ctx.dpi = o.dpi;
+  ctx.out_files = o.outs.size();
 
   // Under --verify every symbol group the plug-ins place is reported into ctx.placed.
   PlacedSymbolLog placed_log(&ctx.placed);
@@ -243,6 +246,12 @@ int main(int argc, char** argv) {
   }
   int status = FindCommand(o.command)->run(ctx, o.args);
   placed_log.Stop();
+  // The plug-ins' alerts (a save of the preferences that failed, a table file that cannot be
+  // used) are one line; the command's output is still written, and the exit status is 1.
+  const std::vector<std::string> alerts = pm::TakeAlerts();
+  if (!alerts.empty()) {
+    Failure(alerts.front() + (alerts.size() > 1 ? " (and " + std::to_string(alerts.size() - 1) + " more)" : ""));
+  }
   if (status == kExitOk && o.verify) status = VerifyPlaced(ctx.document, ctx.placed);
   std::fflush(stdout);
   if (status != kExitOk) return status;
@@ -267,5 +276,5 @@ int main(int argc, char** argv) {
   pm::SetProgressObserver(nullptr);
   pm::CloseAllDocuments();
   std::fflush(stdout);
-  return kExitOk;
+  return alerts.empty() ? kExitOk : kExitFailed;
 }

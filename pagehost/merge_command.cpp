@@ -148,6 +148,13 @@ int LoadMergeList(const MergeRequest& request, MergeList* list) {
   std::string error;
   if (!ReadMergeList(bytes.str(), request.file, request.encoding, request.header, list, &error))
     return Failure("merge: " + request.file + ": " + error);
+  // A header of digits is most likely the first row of data: say what became of it.
+  for (const std::string& name : list->header)
+    if (name.size() >= 4 && name.find_first_not_of("0123456789") == std::string::npos) {
+      std::fprintf(stderr, "pagehost: merge: row 1 is read as the header ('%s', ...) and is not placed; give "
+                           "--header no when it is data\n", name.c_str());
+      break;
+    }
   return kExitOk;
 }
 
@@ -317,6 +324,9 @@ int PlaceMergeRows(Context& ctx, const MergeRequest& request, const MergeList& l
   bool cancelled = false;
   std::string error;
   if (!request.each.empty()) {
+    if (ctx.out_files != 0)
+      return UsageError("merge: --each writes one file per row; --out writes the pages a merge without --each "
+                        "places onto: give one or the other");
     MergeTemplate pattern;
     if (!CompileTemplate(request.each, list, true, &pattern, &error)) return UsageError("--each " + error);
     const VerifyApi* api = nullptr;

@@ -220,6 +220,9 @@ int RunAction(Context& ctx, const std::string& plugin, const std::vector<std::st
   auto* component = QueryInterfaceAs<CActionComponent>(object.get(), IID_IACTIONCOMPONENT);
   if (!component) return failure(plugin + ": no action component registered");
 
+  // The whole run's loads and saves, and the put-back of a refused run, follow other processes'.
+  PrefsLocks locks;
+  locks.Take();
   PrefsSnapshot prefs;
   if (!message) prefs.Take();
   const size_t items_before = PageItemCount();

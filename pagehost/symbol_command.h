@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host/os/alerts.h"
 #include "host/sdk/plugin.h"
 #include "pagehost/app.h"
 #include "pagehost/plugin_action.h"
@@ -208,7 +209,11 @@ int RunSymbolRequest(Context& ctx, const std::string& product, SymbolRequest<Uti
   UIDRef symbol;
   utils->CreateSymbol(&symbol, UIDRef::gNull, request.x, request.y, request.scale);
   CmdUtils::EndCommandSequence(sequence);
-  if (symbol.IsNull()) return Failure(product + " create: " + nothing_drawn);
+  if (symbol.IsNull()) {
+    // The plug-in's own alert (a damaged table file) says more than the general reason.
+    const std::vector<std::string> alerts = pm::TakeAlerts();
+    return Failure(product + " create: " + (alerts.empty() ? nothing_drawn : alerts.front()));
+  }
   return kExitOk;
 }
 

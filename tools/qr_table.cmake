@@ -1,7 +1,8 @@
 # The QR table file of Moirette-LT, generated at build time from the facts of ISO/IEC 18004.
 add_library(qm_qr_table_gen STATIC
   ${CMAKE_SOURCE_DIR}/tools/qr_table/qr_sections.cpp
-  ${CMAKE_SOURCE_DIR}/tools/qr_table/lzss_compress.cpp)
+  ${CMAKE_SOURCE_DIR}/tools/qr_table/lzss_compress.cpp
+  ${CMAKE_SOURCE_DIR}/qr/encode/qr_reference_tables.cpp)
 target_include_directories(qm_qr_table_gen PUBLIC ${CMAKE_SOURCE_DIR})
 
 add_executable(make_qr_table ${CMAKE_SOURCE_DIR}/tools/qr_table/make_qr_table.cpp)

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <utility>
 
 namespace pm {
 
@@ -87,7 +89,40 @@ bool WriteAll(int fd, const char* bytes, size_t count, int* error_number) {
   return true;
 }
 
+// Files this process wrote, by device and inode: their identity right after the rename.
+std::map<std::pair<uint64_t, uint64_t>, FileIdentity>& WrittenFiles() {
+  static std::map<std::pair<uint64_t, uint64_t>, FileIdentity> files;
+  return files;
+}
+
+// Locks this process holds, by device and inode of the lock file: descriptor and holders.
+struct HeldLock {
+  int file = -1;
+  int holders = 0;
+};
+std::map<std::pair<uint64_t, uint64_t>, HeldLock>& HeldLocks() {
+  static std::map<std::pair<uint64_t, uint64_t>, HeldLock> locks;
+  return locks;
+}
+
+void RememberWrittenFile(int folder, const std::string& name) {
+  struct stat info{};
+  if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) return;
+  FileIdentity identity;
+  identity.device = uint64_t(info.st_dev);
+  identity.inode = uint64_t(info.st_ino);
+  identity.size = int64_t(info.st_size);
+  identity.modified_ns = int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  identity.changed_ns = int64_t(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+  WrittenFiles()[{identity.device, identity.inode}] = identity;
+}
+
 }  // namespace
+
+bool IsFileThisProcessWrote(const FileIdentity& identity) {
+  const auto found = WrittenFiles().find({identity.device, identity.inode});
+  return found != WrittenFiles().end() && found->second == identity;
+}
 
 std::string FolderOfPath(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -188,6 +223,7 @@ bool FileReplacement::Commit() {
     return false;
   }
   temporary_name_.clear();
+  RememberWrittenFile(folder_, base_name_);
   // The new name on the disk too. File systems that cannot flush a folder say EINVAL; a folder
   // opened only by path (not listable) cannot be flushed either (EBADF).
   if (fsync(folder_) != 0 && errno != EINVAL && errno != EBADF) Fail(errno);
@@ -222,21 +258,46 @@ bool FileLock::Lock(const std::string& lock_path) {
     error_number_ = errno;
     return false;
   }
-  file_ = openat(folder, NameOfPath(lock_path).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (file_ < 0) error_number_ = errno;
+  const int file = openat(folder, NameOfPath(lock_path).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (file < 0) error_number_ = errno;
   close(folder);
-  if (file_ < 0) return false;
-  while (flock(file_, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
+  if (file < 0) return false;
+  struct stat info{};
+  if (fstat(file, &info) != 0) {
     error_number_ = errno;
-    Unlock();
+    close(file);
     return false;
   }
+  HeldLock& held = HeldLocks()[{uint64_t(info.st_dev), uint64_t(info.st_ino)}];
+  if (held.holders > 0) {  // this process holds it already: one more holder of the same hold
+    close(file);
+    ++held.holders;
+    file_ = held.file;
+    return true;
+  }
+  while (flock(file, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    error_number_ = errno;
+    close(file);
+    HeldLocks().erase({uint64_t(info.st_dev), uint64_t(info.st_ino)});
+    return false;
+  }
+  held.file = file;
+  held.holders = 1;
+  file_ = file;
   return true;
 }
 
 void FileLock::Unlock() {
-  if (file_ >= 0) close(file_);
+  if (file_ < 0) return;
+  for (auto it = HeldLocks().begin(); it != HeldLocks().end(); ++it) {
+    if (it->second.file != file_) continue;
+    if (--it->second.holders == 0) {
+      close(file_);
+      HeldLocks().erase(it);
+    }
+    break;
+  }
   file_ = -1;
 }
 

@@ -16,6 +16,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "host/os/file_io.h"
 
 namespace pm {
 
@@ -59,8 +62,9 @@ class FileReplacement {
 bool ReplaceFileContents(const std::string& target, std::string_view bytes, std::string* error = nullptr);
 
 // An exclusive advisory lock (flock) on a lock file, created when missing (no link followed);
-// cooperating processes that take the same lock follow each other. Released by `Unlock` or
-// the destructor.
+// cooperating processes that take the same lock follow each other. Within one process the lock
+// nests: a second `FileLock` of the same lock file (by whatever path) shares the first one's hold,
+// and the file is let go when the last of them unlocks. Released by `Unlock` or the destructor.
 class FileLock {
  public:
   FileLock() = default;
@@ -76,9 +80,15 @@ class FileLock {
   int error_number() const { return error_number_; }
 
  private:
-  int file_ = -1;
+  int file_ = -1;  // the shared descriptor of the held lock file
   int error_number_ = 0;
 };
+
+// The identity (device and inode, size, times) of the file a successful `Commit` of this process
+// put at a path, looked up by the identity a file has now: true when `identity` is still exactly a
+// file this process wrote and no one has written, renamed over or touched since.
+bool IsFileThisProcessWrote(const FileIdentity& identity);
+
 
 // The folder of a file-system path ("." for a bare name) and its last component.
 std::string FolderOfPath(const std::string& path);

@@ -49,11 +49,7 @@ constexpr CheckBox kCheckBoxes[] = {
     {kMainTextOutline, &SymbologyParams::fuse_text_outline},
 };
 
-struct Observed {
-  uint32_t offset;
-  PMIID protocol;
-};
-constexpr Observed kObserved[] = {
+constexpr WatchedWidget kObserved[] = {
     {kMainFactory, IID_IBOOLEANCONTROLDATA},         {kMainType, IID_ISTRINGLISTCONTROLDATA},
     {kMainDataText, IID_ITEXTCONTROLDATA},           {kMainOptionText, IID_ITEXTCONTROLDATA},
     {kMainFontATypeFirst, IID_ITRISTATECONTROLDATA}, {kMainFontATypeSecond, IID_ITRISTATECONTROLDATA},
@@ -445,7 +441,7 @@ void QuillmarkDialogController::ApplyDialogFields(IActiveContext* context, const
 
 void QuillmarkDialogObserver::AutoAttach() {
   CDialogObserver::AutoAttach();
-  for (const Observed& o : kObserved) AttachToWidget(W(o.offset), o.protocol);
+  AttachToWidgets(kQuillmarkPrefix, kObserved);
 }
 
 void QuillmarkDialogObserver::AutoDetach() { CDialogObserver::AutoDetach(); }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "common/plugin_skeleton.h"
 #include "host/sdk/dialogs.h"
 
 namespace qm {
@@ -52,7 +53,7 @@ class QuillmarkDialogController : public CDialogController {
   void ApplyDialogFields(IActiveContext* context, const WidgetID& widget) override;
 };
 
-class QuillmarkDialogObserver : public CDialogObserver {
+class QuillmarkDialogObserver : public WatchingDialogObserver {
  public:
   void AutoAttach() override;
   void AutoDetach() override;

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "pagehost/serve/session.h"
+#include "host/os/alerts.h"
+#include "host/os/file_replace.h"
 #include "host/sdk/dialogs.h"
 #include "host/sdk/render.h"
 
@@ -120,6 +122,7 @@ void Session::RunAction(const PlugInResources* resources, const ActionResource* 
                         PMPoint(), nullptr);
   std::string message = component ? "" : std::string(resources->plugin_name) + " has no action component";
   for (const std::string& failure : GetDialogMgr()->TakeCreationFailures()) message = failure;
+  for (const std::string& failure : pm::TakeAlerts()) message = failure;
   const std::string cancelled = progress_.TakeCancelNote();
   if (message.empty()) message = cancelled;
   action_running_ = false;

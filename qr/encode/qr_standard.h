@@ -138,4 +138,14 @@ constexpr uint32_t VersionInformation(int version) {
   return uint32_t(version) << 12 | BchRemainder(uint32_t(version), 12, 0x1F25);
 }
 
+// The computed strings against the standard's own tables of them (format information, valid
+// strings after masking; version information, versions 7 and 40).
+static_assert(FormatInformation(kLevelIndicator[kLevelL], 0) == 0b111011111000100);
+static_assert(FormatInformation(kLevelIndicator[kLevelM], 0) == 0b101010000010010);
+static_assert(FormatInformation(kLevelIndicator[kLevelQ], 0) == 0b011010101011111);
+static_assert(FormatInformation(kLevelIndicator[kLevelH], 0) == 0b001011010001001);
+static_assert(FormatInformation(kLevelIndicator[kLevelM], 7) == 0b100101010100000);
+static_assert(VersionInformation(7) == 0b000111110010010100);
+static_assert(VersionInformation(40) == 0b101000110001101001);
+
 }  // namespace qm::qr_standard

@@ -5,8 +5,11 @@
 #include <cstring>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "host/os/alerts.h"
+#include "host/os/file_io.h"
 #include "qr/encode/qr_matrix.h"
 #include "qr/encode/qr_standard.h"
 #include "qr/encode/qr_steps.h"
@@ -140,6 +143,18 @@ struct SetTables {
   QrPlacement placement;
 
   // The sections of version v at the level letter; false when there is no table file.
+  // Tells the user which section of which file cannot be used; the symbol gets no modules.
+  int Refuse(int section) const {
+    SectionNames names(version, level_letter);
+    std::string file;
+    if (!pm::NativePathFromSystemPath(path, file)) file = "MOIR_QR.DAT";
+    std::string why = QrTableRefusal(names.names[section]);
+    if (why.empty()) why = "cannot be read";
+    pm::ShowAlert(file + ": section " + names.names[section] + " " + why +
+                  ": the QR table file is damaged (install it again: pagehost install)");
+    return 0;
+  }
+
   bool Load(int v, char letter) {
     if (!has_path) return false;
     if (v == version && letter == level_letter) return true;
@@ -174,10 +189,12 @@ int EncodeSymbolWithTables(SetTables* tables, const char* portion, int length, c
   if (!QrCountsFit(stream) || !AppendQrTerminator(&stream, capacity)) return -1;
   std::vector<uint8_t> data = PackQrBits(stream.items, capacity / 8);
 
-  // The symbol's three sections as one state of the table file.
+  // The symbol's three sections as one state of the table file; a section that is missing or not
+  // the standard's refuses the symbol, with an alert naming it.
   if (!tables->Load(v, SectionLevelLetter(level))) return 0;
   const QrSectionView* sections = tables->sections;
-  if (!sections[kPlacementSection].data) return 0;
+  for (int i = 0; i < kSectionCount; ++i)
+    if (!sections[i].data) return tables->Refuse(i);
   const QrPlacement& placement = tables->placement;
 
   // The reader hands out only whole generator sections of 256 rows of n bytes, and placement

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/prefs_folder.h"
 #include "host/os/file_io.h"
+#include "qr/encode/qr_reference_tables.h"
 #include "qr/encode/qr_standard.h"
 
 namespace qm {
@@ -67,29 +69,6 @@ bool ParsePlacementName(const char* name, int* version, int* level) {
   return true;
 }
 
-// A placement section is only handed out when every index the encoder derives from it stays in
-// its tables: all modules inside the symbol, the standard's n and number of blocks, a
-// terminated block list whose lengths exceed n and add up to the version's codewords.
-bool PlacementSectionIsSound(const uint8_t* data, size_t size, int version, int level) {
-  const int modules = qr_standard::SymbolSize(version);
-  const size_t entries = size_t(8) * kTotalCodewords[version - 1] + kRemainderBits[version - 1];
-  const size_t n_at = 3 * entries + 30;
-  if (size <= n_at + 1) return false;
-  for (size_t i = 0; i < 2 * entries; ++i)
-    if (data[i] >= modules) return false;
-  for (size_t i = 3 * entries; i < n_at; ++i)
-    if (data[i] >= modules) return false;
-  const int n = data[n_at];
-  if (n != kEccPerBlock[level][version - 1]) return false;
-  int blocks = 0, sum = 0;
-  size_t i = n_at + 1;
-  for (; i < size && data[i] != 0; ++i) {
-    if (++blocks > kMaxBlocks || data[i] <= n) return false;
-    sum += data[i];
-  }
-  return i < size && blocks == kBlockCount[level][version - 1] && sum == kTotalCodewords[version - 1];
-}
-
 // The number of a section name made of `prefix` and two decimal digits ("QRB_S07" gives 7), or
 // -1 for any other name.
 int SectionNumber(const char* name, const char* prefix) {
@@ -100,51 +79,58 @@ int SectionNumber(const char* name, const char* prefix) {
   return (tens - '0') * 10 + (ones - '0');
 }
 
-// The three finder patterns with their light separators: 7 x 7 squares, dark on their border and
-// in their 3 x 3 centre, at the corners other than the lower right.
-bool FinderIsDrawn(const uint8_t* data, int size, int left, int top) {
+// Every section is compared with what ISO/IEC 18004 defines for it (qr_reference_tables.h, from
+// the standard's facts in qr_standard.h) before the encoder may use it: one changed byte would
+// otherwise draw another symbol, or one that reads as other data. The reason for a refusal, empty
+// for a sound section.
+std::string PlacementRefusal(const uint8_t* data, size_t size, int version, int level) {
+  const std::vector<uint8_t> standard = qr_reference::BuildPlacementSection(version, level);
+  if (size == standard.size() && std::memcmp(data, standard.data(), size) == 0) return "";
+  return std::string("differs from ISO/IEC 18004 (the module walk, masks, format positions or blocks of version ") +
+         std::to_string(version) + "-" + kLevelLetters[level] + ")";
+}
+
+// The pattern image: '1' exactly at the dark function modules (finders and separators, timing,
+// alignment, version information with its BCH bits, dark module); the line separators and the
+// bytes elsewhere may be anything else.
+std::string PatternRefusal(const uint8_t* data, size_t length, int version) {
+  const std::string refusal = "differs from ISO/IEC 18004 (the function patterns or version information of version " +
+                              std::to_string(version) + ")";
+  if (version < 1 || version > qr_standard::kMaxVersion) return refusal;
+  const std::vector<uint8_t> standard = qr_reference::BuildPatternSection(version);
+  const int size = qr_standard::SymbolSize(version);
   const size_t line = size_t(size) + 1;
-  for (int dy = -1; dy <= 7; ++dy)
-    for (int dx = -1; dx <= 7; ++dx) {
-      const int x = left + dx, y = top + dy;
-      if (x < 0 || y < 0 || x >= size || y >= size) continue;
-      const int ring = std::max(std::abs(dx - 3), std::abs(dy - 3));  // 0-1 centre, 3 border, 4 separator
-      const bool dark = ring != 2 && ring != 4;
-      if ((data[size_t(y) * line + size_t(x)] == '1') != dark) return false;
+  if (length != standard.size()) return refusal;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const size_t at = size_t(y) * line + size_t(x);
+      if ((data[at] == '1') != (standard[at] == '1')) return refusal;
     }
-  return true;
+  return "";
 }
 
-// A pattern section is only handed out when it has the size of its version and shows what a
-// reader finds a symbol by: the finder patterns, the timing patterns between them and the dark
-// module beside the lower-left finder.
-bool PatternSectionIsSound(const uint8_t* data, size_t length, int version) {
-  if (version < 1 || version > 40) return false;
-  const int size = 4 * version + 17;
-  const size_t line = size_t(size) + 1;
-  if (length != size_t(size) * line) return false;
-  if (!FinderIsDrawn(data, size, 0, 0) || !FinderIsDrawn(data, size, size - 7, 0) ||
-      !FinderIsDrawn(data, size, 0, size - 7))
-    return false;
-  for (int i = 8; i < size - 8; ++i) {
-    const bool dark = i % 2 == 0;
-    if ((data[6 * line + size_t(i)] == '1') != dark || (data[size_t(i) * line + 6] == '1') != dark) return false;
+// The generator section: every product recomputed from (x - a^0)...(x - a^(n-1)) in GF(256).
+std::string GeneratorRefusal(const uint8_t* data, size_t length, int n) {
+  if (n > 0) {
+    const std::vector<uint8_t> standard = qr_reference::BuildGeneratorSection(n);
+    if (length == standard.size() && std::memcmp(data, standard.data(), length) == 0) return "";
   }
-  return data[size_t(size - 8) * line + 8] == '1';
+  return "differs from ISO/IEC 18004 (the products of the generator polynomial of degree " + std::to_string(n) + ")";
 }
 
-// A generator section holds 256 rows of n bytes, no more and no fewer: a short one would leave
-// products missing and give wrong error-correction codewords.
-bool GeneratorSectionIsSound(size_t length, int n) { return n > 0 && length == size_t(256) * size_t(n); }
-
-// Whether a section the encoder relies on has the content it needs; other names pass as they are.
-bool SectionIsSound(const char* name, const uint8_t* data, size_t length) {
+// Why a section the encoder relies on cannot be used; empty when it can. Other names pass.
+std::string SectionRefusal(const char* name, const uint8_t* data, size_t length) {
   int version = 0, level = 0;
-  if (ParsePlacementName(name, &version, &level)) return PlacementSectionIsSound(data, length, version, level);
-  if (const int v = SectionNumber(name, "QRB_S"); v >= 0) return PatternSectionIsSound(data, length, v);
-  if (const int n = SectionNumber(name, "QRC_S"); n >= 0) return GeneratorSectionIsSound(length, n);
-  return true;
+  if (ParsePlacementName(name, &version, &level)) return PlacementRefusal(data, length, version, level);
+  if (const int v = SectionNumber(name, "QRB_S"); v >= 0) return PatternRefusal(data, length, v);
+  if (const int n = SectionNumber(name, "QRC_S"); n >= 0) return GeneratorRefusal(data, length, n);
+  return "";
 }
+
+// The last reason each section was not handed out (empty once it was).
+std::unordered_map<std::string, std::string> g_refusals;
+
+void NoteRefusal(const char* name, std::string reason) { g_refusals[name] = std::move(reason); }
 
 uint8_t* NotFound(int* length) {
   *length = 0;
@@ -183,7 +169,9 @@ namespace {
 
 uint8_t* ExpandSection(const char* section_name, const uint8_t* compressed, size_t count, int* length) {
   uint8_t* data = LzssExpand(compressed, count, length);
-  if (data != nullptr && !SectionIsSound(section_name, data, size_t(*length))) {
+  std::string refusal = data != nullptr ? SectionRefusal(section_name, data, size_t(*length)) : "is empty";
+  NoteRefusal(section_name, refusal);
+  if (!refusal.empty()) {
     std::free(data);
     return NotFound(length);
   }
@@ -314,13 +302,18 @@ void OpenTableFile(const char* path, OpenTable* table) {
 ReadOutcome ReadSection(OpenTable* table, const char* section_name, uint8_t** data, int* length) {
   *data = NotFound(length);
   uint32_t offset = 0, size = 0;
-  if (!FindQrSection(table->index, table->index_bytes, section_name, &offset, &size) || offset == 0 || size == 0)
+  if (!FindQrSection(table->index, table->index_bytes, section_name, &offset, &size) || offset == 0 || size == 0) {
+    NoteRefusal(section_name, "is not in the file's index");
     return ReadOutcome::kNotInFile;
+  }
   // An index entry that reaches past the end of the file is not a section of it.
   if (table->file_size < 0) table->file_size = _llseek(table->file.handle, 0, FILE_END);
   const LONG file_size = table->file_size;
   if (file_size == HFILE_ERROR || file_size < 0) return ReadOutcome::kFailed;
-  if (offset > uint32_t(file_size) || size > uint32_t(file_size) - offset) return ReadOutcome::kNotInFile;
+  if (offset > uint32_t(file_size) || size > uint32_t(file_size) - offset) {
+    NoteRefusal(section_name, "reaches past the end of the file");
+    return ReadOutcome::kNotInFile;
+  }
   if (_llseek(table->file.handle, LONG(offset), FILE_BEGIN) != LONG(offset)) return ReadOutcome::kFailed;
   auto* compressed = static_cast<uint8_t*>(std::malloc(size));
   if (compressed == nullptr) return ReadOutcome::kFailed;
@@ -347,6 +340,11 @@ uint8_t* ReadAndRemember(const char* path, OpenTable* table, const char* section
 }  // namespace
 
 uint64_t QrTableFileReads() { return g_file_reads; }
+
+std::string QrTableRefusal(const char* section_name) {
+  const auto found = g_refusals.find(section_name);
+  return found == g_refusals.end() ? std::string() : found->second;
+}
 
 bool GetQrTablePath(char* path, size_t size) {
   char base[kPrefsPathSize] = {};

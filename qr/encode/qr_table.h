@@ -16,13 +16,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace qm {
 
 // The decompressed section, or nullptr with *length 0 when it is not found (no file, no such
-// name, malformed index line, offset or length 0 or beyond the file, an inconsistent placement
-// section, a pattern section of another size or without its finder and timing patterns, a
-// generator section of other than 256 rows). The caller releases a found buffer with
+// name, malformed index line, offset or length 0 or beyond the file) or differs from what
+// ISO/IEC 18004 defines for it: placement sections byte for byte (module walk with the blocks'
+// interleaving, mask bits, format positions, n and block lengths), pattern sections in every
+// '1' (function patterns, version information), generator sections in every product of the
+// recomputed generator polynomial. The caller releases a found buffer with
 // FreeQrTable. Uses the process-wide window of LzssExpand: not for concurrent use.
 // Sections read once are kept in memory and served again for as long as the file keeps its
 // identity (device, inode, size, modification and change times): a changed, replaced or removed
@@ -50,6 +53,10 @@ void ReadQrTableGroupAt(const char* path, const char* const* section_names, int 
 // this process (a group reads its sections from one opening of the file).
 uint64_t QrTableFileReads();
 void FreeQrTable(uint8_t* buffer);
+// Why the last read of a section gave none, to follow "section NAME ": "is not in the file's
+// index", "differs from ISO/IEC 18004 (the products of the generator polynomial of degree 10)",
+// ...; empty when it was handed out or has not been read.
+std::string QrTableRefusal(const char* section_name);
 
 // Expands an LZSS stream (4096-byte window, 18-byte look-ahead, 2-byte references); stops where
 // the input ends, also inside a flag group or a reference. nullptr and *length 0 when nothing

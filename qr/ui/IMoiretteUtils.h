@@ -43,6 +43,7 @@ enum MoiretteCorrectionUnit : int {
 enum MoiretteCheckCode : int {
   kMoiretteValid = 0,
   kMoiretteBadLength = 1001,   // data text empty or longer than 8192 bytes
+  kMoiretteBadCharacter = 1002,  // a character of the data text the chosen encoding mode cannot carry
   kMoiretteOutOfRange = 1003,  // a set value outside its range
   kMoiretteNoSymbol = -1,      // the data gives nothing to draw
 };

@@ -32,11 +32,7 @@ constexpr IndexList kIndexLists[] = {
 };
 
 // What the observer attaches to, with the protocol each widget changes through.
-struct Watched {
-  int offset;
-  PMIID protocol;
-};
-constexpr Watched kWatched[] = {
+constexpr WatchedWidget kWatched[] = {
     {kMainLevel, IID_ISTRINGLISTCONTROLDATA},
     {kMainVersion, IID_ISTRINGLISTCONTROLDATA},
     {kMainDataText, IID_ITEXTCONTROLDATA},
@@ -201,7 +197,7 @@ WidgetID MoiretteDialogController::ValidateDialogFields(IActiveContext* context)
 
 void MoiretteDialogObserver::AutoAttach() {
   CDialogObserver::AutoAttach();
-  for (const Watched& w : kWatched) AttachToWidget(Id(w.offset), w.protocol);
+  AttachToWidgets(kMoirettePrefix, kWatched);
 }
 
 void MoiretteDialogObserver::Update(const ClassID& change, ISubject* subject, const PMIID& protocol,

@@ -5,6 +5,7 @@
 // with the field and the rule named, where the symbol could not be made as typed.
 #pragma once
 
+#include "common/plugin_skeleton.h"
 #include "host/sdk/dialogs.h"
 
 namespace qm {
@@ -20,7 +21,7 @@ class MoiretteDialogController : public CDialogController {
   WidgetID ValidateDialogFields(IActiveContext* context) override;
 };
 
-class MoiretteDialogObserver : public CDialogObserver {
+class MoiretteDialogObserver : public WatchingDialogObserver {
  public:
   void AutoAttach() override;
   void Update(const ClassID& change, ISubject* subject, const PMIID& protocol, void* changed_by) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "common/host_ops.h"
@@ -76,6 +77,10 @@ int CheckMoiretteUtilsParams(const MoiretteUtilsParams& in, const MoiretteSettin
   if (in.cell_size && !(in.cell_size->value > 0 && in.cell_size->value <= kMaxCellSize)) return kMoiretteOutOfRange;
   // The sizes in effect, wherever they come from: a preferences file may hold any number.
   const MoiretteResolved r = ResolveMoiretteUtilsParams(in, s);
+  // A character the mode cannot carry would be left out of the symbol: it would read as other data.
+  int unescaped_length = 0;
+  const std::unique_ptr<char[]> unescaped = UnescapeQrText(r.data_text, &unescaped_length);
+  if (QrFirstUncarried(unescaped.get(), unescaped_length, r.mode) >= 0) return kMoiretteBadCharacter;
   if (!MoiretteSizesUsable(r)) return kMoiretteOutOfRange;
   if (!in.cell_size && r.cell_mm > kMaxCellSize) return kMoiretteOutOfRange;
   // Modules grown by more than the largest cell would reach beyond the page geometry long before

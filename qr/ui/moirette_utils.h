@@ -61,7 +61,8 @@ struct MoiretteResolved {
 // `pending` and `settings` must outlive the result (it points into them).
 MoiretteResolved ResolveMoiretteUtilsParams(const MoiretteUtilsParams& pending, const MoiretteSettings& settings);
 
-// The data-text length and the ranges of the set values: 0, 1001 or 1003. The cell size and the
+// The data-text length, its characters (1002 for one the chosen mode cannot carry) and the ranges
+// of the set values: 0, 1001, 1002 or 1003. The cell size and the
 // correction in effect are checked whatever their source: finite, the cell above 0 and (from the
 // settings) at most 1000 mm, the correction at most 1000 mm either way.
 int CheckMoiretteUtilsParams(const MoiretteUtilsParams& pending, const MoiretteSettings& settings);

@@ -44,6 +44,7 @@ TEST(PrefsSyntax, ReadsLinesByTheFileRules) {
       {"quoted comma kept", "k = \"x,y\"\r\n", true, "k", "x,y"},
       {"unquoted comma ends the value", "k = x,y\r\n", true, "k", "x"},
       {"quote inside a text", "k = \"ab\"c d\"\r\n", true, "k", "abcd"},
+      {"quote closing before a hash", "k = \"a\"#1 b\"\r\n", true, "k", "a#1b"},
       {"TAB lost inside quotes", "k = \"a\tb\"\r\n", true, "k", "ab"},
       {"CR inside a line lost", "k = \"a\rb\"\n", true, "k", "ab"},
       {"quoted = belongs to the key", "k\" = \"v\r\n", false, "", ""},
@@ -198,6 +199,38 @@ TEST_F(PrefsFiles, WriterReplacesTheFileOnlyWhenComplete) {
   WritePrefs("empty.ini", "");
   EXPECT_FALSE(qm::ReadPrefsFile("empty.ini", text));
   EXPECT_FALSE(qm::ReadPrefsFile("missing.ini", text));
+}
+
+TEST_F(PrefsFiles, EveryTextReadsBackExactly) {
+  const struct {
+    const char* why;
+    std::string text;
+    const char* written;  // the value as it stands in the file
+  } cases[] = {
+      {"a quote and the space after it", "A\"B C", "\"A\"\"B C\""},
+      {"a quoted text with a comma", "\"quoted, with comma\"", "\"\"\"quoted, with comma\"\"\""},
+      {"a lone quote", "\"", "\"\"\"\""},
+      {"two quotes", "\"\"", "\"\"\"\"\"\""},
+      {"TAB, CR and LF", "a\tb\rc\nd", "\"a\"#09;b\"#0D;c\"#0A;d\""},
+      {"an escape's own text", "\"#09;", "\"\"\"#09;\""},
+      {"= , and ' inside", "k = 'v', w", "\"k = 'v', w\""},
+      {"a trail byte 0x5C (ソ) before a quote", "\x83\x5C\"", "\"\x83\x5C\"\"\""},
+  };
+  for (const auto& c : cases) {
+    qm::PrefsWriter writer;
+    ASSERT_TRUE(qm::BeginPrefsWrite(writer, "e.ini"));
+    qm::WritePrefsText(writer, "k", c.text.c_str());
+    ASSERT_TRUE(qm::EndPrefsWrite(writer));
+    EXPECT_EQ(ReadPrefs("e.ini"), std::string("k = ") + c.written + "\r\n") << c.why;
+    const Parsed read = FirstEntry(ReadPrefs("e.ini"));
+    EXPECT_TRUE(read.found) << c.why;
+    EXPECT_EQ(read.value, c.text) << c.why;
+  }
+}
+
+TEST(PrefsSyntax, EscapesCountAsOneCharacterOfTheLine) {
+  // Ten escaped quotes in a line kept to 5 characters: "k=", the opening quote and two of them.
+  EXPECT_EQ(FirstEntry("k = \"" + std::string(20, '"') + "\"\r\n", 5).value, "\"\"");
 }
 
 TEST_F(PrefsFiles, CopiesAFileUpToItsFirstNul) {

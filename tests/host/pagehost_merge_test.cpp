@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/os/code_page.h"
+#include "tests/support/check_digits.h"
 #include "tests/support/decode.h"
 #include "tests/support/pagehost_run.h"
 #include "tests/support/png_file.h"
@@ -21,17 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using qmtest::PagehostResult;
 
-// The GS1 modulo-10 check digit of the digits before it.
-char Gs1CheckDigit(const std::string& digits) {
-  int sum = 0;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    const int d = digits[digits.size() - 1 - i] - '0';
-    sum += i % 2 == 0 ? 3 * d : d;
-  }
-  return char('0' + (10 - sum % 10) % 10);
-}
-
-std::string Gtin13(const std::string& twelve) { return twelve + Gs1CheckDigit(twelve); }
+std::string Gtin13(const std::string& twelve) { return twelve + qmtest::Gs1CheckDigit(twelve); }
 
 std::vector<std::string> Sorted(std::vector<std::string> v) {
   std::sort(v.begin(), v.end());
@@ -155,12 +146,19 @@ TEST_F(PagehostMerge, RefusedRowsStopTheMergeUnlessSkipped) {
   EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 2) << listed.out;
 }
 
-TEST_F(PagehostMerge, GtinOneDigitShortHintsAtALostLeadingZero) {
+TEST_F(PagehostMerge, LostLeadingZeroAndDataInTheHeaderRowAreSaid) {
   // The 12 digits 049012345678 (check digit left to the plug-in) as a spreadsheet keeps a number.
   Write("list.csv", "jan\n49012345678\n");
   const PagehostResult r = Merge("Quillmark merge " + P("list.csv") + " --column jan");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("value '49012345678'"), std::string::npos) << r.err;
+  // A list without a header row: its first number would be taken for the header; that is said.
+  Write("bare.csv", Gtin13("490123456789") + "\n" + Gtin13("453123400001") + "\n");
+  const PagehostResult bare = Merge("Quillmark merge " + P("bare.csv"));
+  EXPECT_EQ(bare.status, 0) << bare.err;
+  EXPECT_NE(bare.err.find("row 1 is read as the header ('" + Gtin13("490123456789") + "', ...) and is not placed"),
+            std::string::npos)
+      << bare.err;
   EXPECT_NE(r.err.find("a leading zero may have been lost"), std::string::npos) << r.err;
 }
 
@@ -220,6 +218,12 @@ TEST_F(PagehostMerge, WizardMergeRunsTheBookCodeWizardPerRowWithItsChecks) {
   Write("books.csv", "title,price\n123,3000\n456,1200\n789,123456\n");
   const std::string merge = "Quillmark merge " + P("books.csv") +
                             " book WIZ_JAN_ISBN_CORP=12345 'WIZ_JAN_ISBN_TITLE_CD={title}' 'WIZ_JAN_ISBN_PRICE={price}'";
+  // The wizard's fields as saved before the merge: the merge leaves them so.
+  ASSERT_EQ(Merge("Quillmark book WIZ_JAN_ISBN_TITLE_CD=321 WIZ_JAN_ISBN_PRICE=999 --then").status, 0);
+  const fs::path prefs = dir_ / "Documents" / "Adobe" / "Indesign" / "Prefs" / "Quillmark.ini";
+  const std::string saved = qmtest::Slurp(prefs);
+  ASSERT_NE(saved.find("WIZ_JAN_ISBN_TITLE_CD = \"321\""), std::string::npos) << saved;
+
   PagehostResult r = Merge("--page 210x297 --out " + P("books.pdf") + " " + merge);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("row 4, wizard book, value 'WIZ_JAN_ISBN_CORP=12345 WIZ_JAN_ISBN_TITLE_CD=789 "
@@ -241,6 +245,7 @@ TEST_F(PagehostMerge, WizardMergeRunsTheBookCodeWizardPerRowWithItsChecks) {
   const std::string manifest = qmtest::Slurp(P("m.csv"));
   EXPECT_NE(manifest.find("2,page 1,978412345123\\t192101103000,\r\n"), std::string::npos) << manifest;
   EXPECT_NE(manifest.find("4,,"), std::string::npos) << manifest;
+  EXPECT_EQ(qmtest::Slurp(prefs), saved);
 }
 
 }  // namespace

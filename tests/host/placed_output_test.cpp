@@ -15,24 +15,13 @@ namespace {
 
 using Result = qmtest::PagehostResult;
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
 constexpr double kPointsPerMm = 72 / 25.4;
 
 class PlacedOutput : public qmtest::PagehostTest {
  protected:
   // pdfinfo's "Page size: W x H pts".
   static void PageSize(const std::string& pdf, double* w, double* h) {
-    const std::string info = Shell("pdfinfo " + pdf + " 2>/dev/null");
+    const std::string info = qmtest::ShellOutput("pdfinfo " + pdf + " 2>/dev/null");
     const size_t at = info.find("Page size:");
     *w = *h = 0;
     if (at != std::string::npos) std::sscanf(info.c_str() + at, "Page size: %lf x %lf", w, h);
@@ -62,8 +51,10 @@ TEST_F(PlacedOutput, PageFitIsTheSymbolsBox) {
     double w = 0, h = 0;
     PageSize(base + ".pdf", &w, &h);
     EXPECT_NEAR(w, c.width_mm * kPointsPerMm, 0.002);
-    if (c.height_mm > 0) EXPECT_NEAR(h, c.height_mm * kPointsPerMm, 0.002);
-    EXPECT_NE(Shell("qpdf --check " + base + ".pdf 2>&1").find("No syntax or stream encoding errors"), std::string::npos);
+    if (c.height_mm > 0) {
+      EXPECT_NEAR(h, c.height_mm * kPointsPerMm, 0.002);
+    }
+    EXPECT_NE(qmtest::ShellOutput("qpdf --check " + base + ".pdf 2>&1").find("No syntax or stream encoding errors"), std::string::npos);
     // SVG and EPS: the same page.
     std::ifstream svg(base + ".svg");
     std::string all((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
@@ -73,7 +64,7 @@ TEST_F(PlacedOutput, PageFitIsTheSymbolsBox) {
     std::sscanf(all.c_str() + all.find("width=\"", at), "width=\"%lfpt\" height=\"%lfpt\"", &sw, &sh);
     EXPECT_NEAR(sw, w, 0.001);
     EXPECT_NEAR(sh, h, 0.001);
-    const std::string eps = Shell("grep -a '^%%HiResBoundingBox:' " + base + ".eps");
+    const std::string eps = qmtest::ShellOutput("grep -a '^%%HiResBoundingBox:' " + base + ".eps");
     double ex = -1, ey = -1, ew = 0, eh = 0;
     std::sscanf(eps.c_str(), "%%%%HiResBoundingBox: %lf %lf %lf %lf", &ex, &ey, &ew, &eh);
     EXPECT_EQ(ex, 0);
@@ -81,7 +72,7 @@ TEST_F(PlacedOutput, PageFitIsTheSymbolsBox) {
     EXPECT_NEAR(ew, w, 0.001);
     EXPECT_NEAR(eh, h, 0.001);
     // PNG: the page at 300 dpi, the pixels rounded up.
-    const std::string png = Shell("file -b " + base + ".png");
+    const std::string png = qmtest::ShellOutput("file -b " + base + ".png");
     EXPECT_NE(png.find(std::to_string(int(std::ceil(w / 72 * 300 - 1e-9))) + " x " +
                        std::to_string(int(std::ceil(h / 72 * 300 - 1e-9)))),
               std::string::npos)
@@ -116,7 +107,7 @@ for t in r.iter(n + 'text'):
 print('paths', len(r.findall('.//' + n + 'path')))
 )";
   std::ofstream(P("list.py")) << list;
-  const std::string texts = Shell("python3 " + P("list.py") + " " + svg);
+  const std::string texts = qmtest::ShellOutput("python3 " + P("list.py") + " " + svg);
   std::istringstream lines(texts);
   std::vector<std::string> rows;
   for (std::string line; std::getline(lines, line);) rows.push_back(line);
@@ -130,7 +121,7 @@ print('paths', len(r.findall('.//' + n + 'path')))
         << family;
     EXPECT_NE(family.find(','), std::string::npos) << family;
   }
-  const std::string with_outlines = Shell("python3 " + P("list.py") + " " + outlined);
+  const std::string with_outlines = qmtest::ShellOutput("python3 " + P("list.py") + " " + outlined);
   EXPECT_EQ(with_outlines.rfind("paths ", 0), 0u) << with_outlines;  // no <text> at all
   EXPECT_GT(std::stoi(with_outlines.substr(6)), std::stoi(rows[2].substr(6)));
 }
@@ -176,7 +167,7 @@ for p in q.values():
         print('boxes', v['/MediaBox'] == v.get('/TrimBox') == v.get('/BleedBox'))
 )";
   std::ofstream(P("read.py")) << read;
-  const std::string keys = Shell("python3 " + P("read.py") + " " + pdf + " 2>&1");
+  const std::string keys = qmtest::ShellOutput("python3 " + P("read.py") + " " + pdf + " 2>&1");
   EXPECT_EQ(keys,
             "id 2 1 32\n"
             "trapped /False\n"
@@ -185,14 +176,14 @@ for p in q.values():
             "xmp PDF/X-4 2027-01-15T08:00:00+00:00 False\n"
             "intent /GTS_PDFX u:Custom u:Artifex CMYK SWOP Profile 4 acsp CMYK\n"
             "boxes True\n");
-  EXPECT_EQ(Shell("head -c 8 " + pdf), "%PDF-1.6");
-  EXPECT_NE(Shell("pdfinfo " + pdf).find("PDF/X-4"), std::string::npos);  // poppler's reading of the metadata
-  EXPECT_NE(Shell("qpdf --check " + pdf + " 2>&1").find("No syntax or stream encoding errors"), std::string::npos);
+  EXPECT_EQ(qmtest::ShellOutput("head -c 8 " + pdf), "%PDF-1.6");
+  EXPECT_NE(qmtest::ShellOutput("pdfinfo " + pdf).find("PDF/X-4"), std::string::npos);  // poppler's reading of the metadata
+  EXPECT_NE(qmtest::ShellOutput("qpdf --check " + pdf + " 2>&1").find("No syntax or stream encoding errors"), std::string::npos);
   EXPECT_EQ(std::system(("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage " + pdf + " >/dev/null 2>&1").c_str()), 0);
   // Without --pdfx the file stays as it was: PDF 1.7, no output intent.
-  const std::string plain_keys = Shell("python3 " + P("read.py") + " " + plain + " 2>&1");
+  const std::string plain_keys = qmtest::ShellOutput("python3 " + P("read.py") + " " + plain + " 2>&1");
   EXPECT_EQ(plain_keys.find("intent"), std::string::npos) << plain_keys;
-  EXPECT_EQ(Shell("head -c 8 " + plain), "%PDF-1.7");
+  EXPECT_EQ(qmtest::ShellOutput("head -c 8 " + plain), "%PDF-1.7");
 }
 
 // An option line is set a character at a time with letter spacing: its text extracts as the words
@@ -200,10 +191,10 @@ for p in q.values():
 TEST_F(PlacedOutput, LetterSpacedTextExtractsAsItsWords) {
   const std::string pdf = P("spaced.pdf");
   ASSERT_EQ(Run("--page fit --out " + pdf + " Quillmark create --type 0 --data 490123456789 --option 'ケース入数 12'").status, 0);
-  const std::string text = Shell("pdftotext " + pdf + " - 2>/dev/null");
+  const std::string text = qmtest::ShellOutput("pdftotext " + pdf + " - 2>/dev/null");
   EXPECT_NE(text.find("ケース入数"), std::string::npos) << text;
   EXPECT_NE(text.find("4 901234 567894"), std::string::npos) << text;
-  EXPECT_NE(Shell("qpdf --check " + pdf + " 2>&1").find("No syntax or stream encoding errors"), std::string::npos);
+  EXPECT_NE(qmtest::ShellOutput("qpdf --check " + pdf + " 2>&1").find("No syntax or stream encoding errors"), std::string::npos);
 }
 
 TEST_F(PlacedOutput, PageFitWithNothingPlacedIsAFailure) {

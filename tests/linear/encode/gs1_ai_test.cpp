@@ -11,15 +11,9 @@
 #include <vector>
 
 #include "linear/encode/gs1_ai.h"
+#include "tests/support/check_digits.h"
 
 namespace {
-
-// GS1 modulo 10: weights 3 and 1 from the rightmost digit.
-std::string WithCheckDigit(const std::string& digits) {
-  int sum = 0;
-  for (size_t i = 0; i < digits.size(); ++i) sum += (digits[digits.size() - 1 - i] - '0') * (i % 2 == 0 ? 3 : 1);
-  return digits + char('0' + (10 - sum % 10) % 10);
-}
 
 // zint's verdict on a bracketed element string, as GS1-128 data: true when it encodes it
 // without error or warning.
@@ -43,8 +37,8 @@ struct Row {
 };
 
 std::vector<Row> Rows() {
-  const std::string gtin = WithCheckDigit("0451234567890");
-  const std::string sscc = WithCheckDigit("04901234123456789");
+  const std::string gtin = qmtest::WithGs1CheckDigit("0451234567890");
+  const std::string sscc = qmtest::WithGs1CheckDigit("04901234123456789");
   std::string wrong_gtin = gtin;
   wrong_gtin.back() = char('0' + (wrong_gtin.back() - '0' + 1) % 10);
   return {
@@ -87,9 +81,9 @@ std::vector<Row> Rows() {
       {"(01)" + gtin + "(8010)4901234ab", false},
       {"(01)" + gtin + "(7007)2701012702", false},  // a date range of 6 + 6 digits
       {"(01)" + gtin + "(7007)270101270215", true},
-      {"(414)" + WithCheckDigit("490123400001"), true},
+      {"(414)" + qmtest::WithGs1CheckDigit("490123400001"), true},
       {"(414)4901234000010", false},
-      {"(253)" + WithCheckDigit("490123400001") + "XY1", true},
+      {"(253)" + qmtest::WithGs1CheckDigit("490123400001") + "XY1", true},
       {"(99)ANYTHING", true},
       {"(23)123", false},  // no AI 23
   };
@@ -109,7 +103,7 @@ TEST(Gs1AiTable, AgreesWithZintOnEveryRow) {
 // Every three-digit currency code of AI 3932 as zint's currency list has it, but for the codes
 // ISO 4217 gained after that list was made (926, the digital bolivar of 2021).
 TEST(Gs1AiTable, CurrencyCodesAgreeWithZint) {
-  const std::string gtin = WithCheckDigit("0451234567890");
+  const std::string gtin = qmtest::WithGs1CheckDigit("0451234567890");
   for (int code = 0; code < 1000; ++code) {
     if (code == 926) continue;
     char digits[4];
@@ -121,7 +115,7 @@ TEST(Gs1AiTable, CurrencyCodesAgreeWithZint) {
 
 // Every date of four years (two of them leap years), day 00 included, as zint reads AI 17.
 TEST(Gs1AiTable, DatesAgreeWithZint) {
-  const std::string gtin = WithCheckDigit("0451234567890");
+  const std::string gtin = qmtest::WithGs1CheckDigit("0451234567890");
   for (int yy : {0, 27, 28, 99})
     for (int mm = 0; mm <= 13; ++mm)
       for (int dd = 0; dd <= 32; ++dd) {
@@ -156,14 +150,14 @@ std::string SoundPart(const qm::Gs1Part& part, size_t length) {
   std::string v = digits.substr(0, length);
   if (part.chars == qm::Gs1Chars::kCset82 && length > 8) v.replace(7, 1, "a");
   if (part.chars == qm::Gs1Chars::kCset39 && length > 8) v.replace(7, 1, "Z");
-  if (part.rule == qm::Gs1Rule::kCheckDigit) v = WithCheckDigit(v.substr(0, length - 1));
+  if (part.rule == qm::Gs1Rule::kCheckDigit) v = qmtest::WithGs1CheckDigit(v.substr(0, length - 1));
   return v;
 }
 
 // Every AI of the table, each n of a run: a value of its longest length keeping every rule is
 // sound to zint and to us; one character longer breaks the AI for both.
 TEST(Gs1AiTable, EveryAiAgreesWithZintAtItsLimits) {
-  const std::string gtin = "(01)" + WithCheckDigit("0451234567890");
+  const std::string gtin = "(01)" + qmtest::WithGs1CheckDigit("0451234567890");
   int checked = 0;
   // zint also checks the inner structure of these values, which the table leaves to their own
   // standards: a roll's dimensions and winding digit (8001), an IBAN (8007), a GMN's check
@@ -191,7 +185,7 @@ TEST(Gs1AiTable, EveryAiAgreesWithZintAtItsLimits) {
 
 TEST(Gs1AiTable, ProblemNamesTheAiAndTheRule) {
   std::string problem;
-  EXPECT_FALSE(WeAccept("(01)" + WithCheckDigit("0451234567890") + "(17)270229", &problem));
+  EXPECT_FALSE(WeAccept("(01)" + qmtest::WithGs1CheckDigit("0451234567890") + "(17)270229", &problem));
   EXPECT_EQ("AI (17) 270229: not a real date (YYMMDD)", problem);
   EXPECT_FALSE(WeAccept("(01)04512345678901", &problem));
   EXPECT_EQ("AI (01) 04512345678901: check digit 1 is wrong, the right one is 6", problem);

@@ -18,6 +18,7 @@
 
 #include "linear/encode/bar_symbol.h"
 #include "tests/linear/encode/character_code_support.h"
+#include "tests/support/check_digits.h"
 #include "tests/support/bar_raster.h"
 #include "tests/support/decode.h"
 #include "tests/support/sized_symbol.h"
@@ -98,16 +99,6 @@ Look RandomTwoWidthLook(Rng& rng) {
 }
 
 // ---- Check characters, worked out independently ----
-
-// GS1 modulo 10: weights 3, 1, 3, ... from the rightmost digit.
-char Mod10(const std::string& digits) {
-  int sum = 0;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    const int d = digits[digits.size() - 1 - i] - '0';
-    sum += i % 2 == 0 ? 3 * d : d;
-  }
-  return static_cast<char>('0' + (10 - sum % 10) % 10);
-}
 
 std::string PadLeft(const std::string& s, size_t width) {
   return s.size() >= width ? s : std::string(width - s.size(), '0') + s;
@@ -294,20 +285,20 @@ RetailCase RandomRetailCase(Rng& rng, int type) {
       for (char& d : n) if (Coin(rng)) d = '0';
       n[0] = Pick(rng, std::vector<char>{'0', '1', '2'});
       c.text = n;
-      c.expected = HasUpcEForm(n) ? n + Mod10(n) : "";
+      c.expected = HasUpcEForm(n) ? n + qmtest::Gs1CheckDigit(n) : "";
       return c;
     }
     const char ns = c.look.check && Coin(rng) ? '1' : '0';
     const std::string six = RandomDigits(rng, 6);
     const std::string upc_a = ExpandUpcE(ns, six);
-    c.expected = upc_a + Mod10(upc_a);
+    c.expected = upc_a + qmtest::Gs1CheckDigit(upc_a);
     // With the check digit computed the text is the UPC-A number (a 12th digit is ignored);
     // without, it is the six digits and their check digit.
-    c.text = c.look.check ? upc_a + (Coin(rng) ? RandomDigits(rng, 1) : "") : six + Mod10(upc_a);
+    c.text = c.look.check ? upc_a + (Coin(rng) ? RandomDigits(rng, 1) : "") : six + qmtest::Gs1CheckDigit(upc_a);
     return c;
   }
   const std::string body = RandomDigits(rng, data_digits);
-  c.expected = body + Mod10(body);
+  c.expected = body + qmtest::Gs1CheckDigit(body);
   if (c.look.check) {
     c.text = WithSeparators(rng, body) + (Coin(rng) ? RandomDigits(rng, 1) : "");
   } else {
@@ -387,7 +378,7 @@ TEST(ReadBackProperty, BookAndMagazineCodes) {
   for (int i = 0; i < 120; ++i) {
     Look l = RandomRetailLook(rng);
     const std::string first = "978" + RandomDigits(rng, 9), second = "192" + RandomDigits(rng, 9);
-    const std::string first13 = first + Mod10(first), second13 = second + Mod10(second);
+    const std::string first13 = first + qmtest::Gs1CheckDigit(first), second13 = second + qmtest::Gs1CheckDigit(second);
     const std::string sep = Coin(rng) ? "\t" : "\\t";
     const bool one_row = Between(rng, 0, 4) == 0;
     const std::string text = one_row  ? (l.check ? first : first13)
@@ -419,7 +410,7 @@ TEST(ReadBackProperty, BookAndMagazineCodes) {
   for (int i = 0; i < 120; ++i) {
     Look l = RandomRetailLook(rng);
     const std::string main = "491" + RandomDigits(rng, 9);
-    const std::string main13 = main + Mod10(main);
+    const std::string main13 = main + qmtest::Gs1CheckDigit(main);
     // With the checksum computed the add-on takes 1 to 10 digits (the first five count, missing
     // ones are 0); without, the sixth digit is the parity selector and must be the checksum.
     std::string addon_text, addon;
@@ -472,20 +463,20 @@ std::string TwoOfFiveDigits(int type, const std::string& digits, bool check) {
     case qm::Iata2of5Fixed17:
       if (check) {
         const std::string d = PadLeft(digits, 16).substr(0, 16);
-        return d + Mod10(d);
+        return d + qmtest::Gs1CheckDigit(d);
       }
       return PadLeft(digits, 17).substr(0, 17);
     case qm::Itf: {
       std::string d = digits;
       if ((d.size() + (check ? 1 : 0)) % 2 == 1) d = "0" + d;
-      return check ? d + Mod10(d) : d;
+      return check ? d + qmtest::Gs1CheckDigit(d) : d;
     }
     case qm::ItfLogistics: {
       const size_t n = digits.size() <= 6 ? 5 : digits.size() <= 14 ? 13 : 15;
       const std::string d = PadLeft(digits, n).substr(0, n);
-      return d + Mod10(d);
+      return d + qmtest::Gs1CheckDigit(d);
     }
-    default: return check ? digits + Mod10(digits) : digits;
+    default: return check ? digits + qmtest::Gs1CheckDigit(digits) : digits;
   }
 }
 
@@ -1042,7 +1033,7 @@ TEST(ReadBackProperty, Gs1_128ElementStrings) {
       const int n = a.fixed ? a.length : Between(rng, 1, std::min(a.length, 12));
       std::string value = a.numeric ? RandomDigits(rng, n) : RandomFrom(rng, alphanumeric, n);
       if (std::string(a.ai) == "01" || std::string(a.ai) == "02" || std::string(a.ai) == "00") {
-        value = value.substr(0, value.size() - 1) + Mod10(value.substr(0, value.size() - 1));
+        value = value.substr(0, value.size() - 1) + qmtest::Gs1CheckDigit(value.substr(0, value.size() - 1));
       }
       if (open) read += '\x1d';
       text += std::string(Coin(rng) ? " " : "") + "(" + a.ai + ")" + value;

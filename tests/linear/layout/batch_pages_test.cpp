@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/check_digits.h"
 #include "tests/support/pagehost_run.h"
 
 namespace {
@@ -17,13 +18,6 @@ namespace fs = std::filesystem;
 using Result = qmtest::PagehostResult;
 
 class BatchPages : public qmtest::PagehostTest {};
-
-// The GS1 check digit of the digits: weights 3 and 1 from the right, the complement to ten.
-char Gs1CheckDigit(const std::string& digits) {
-  int sum = 0;
-  for (size_t i = 0; i < digits.size(); ++i) sum += (digits[digits.size() - 1 - i] - '0') * (i % 2 == 0 ? 3 : 1);
-  return char('0' + (10 - sum % 10) % 10);
-}
 
 // The characters of an SVG's text elements, in order.
 std::string SvgText(const std::string& svg) {
@@ -82,7 +76,7 @@ TEST_F(BatchPages, AThousandJan13RunOnToNewPagesAndReadBackFromThePdf) {
   for (int i = 1; i <= 1000; ++i) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "4901234%05d", i);
-    numbers.push_back(std::string(digits) + Gs1CheckDigit(digits));
+    numbers.push_back(std::string(digits) + qmtest::Gs1CheckDigit(digits));
   }
   ExpectEveryNumberOnceOnItsPage(numbers, PagesByData(listed.out, "EAN-13"));
 }
@@ -115,8 +109,8 @@ TEST_F(BatchPages, OneFilePerPageInTheFormatsOfOnePage) {
   EXPECT_FALSE(fs::exists(P("b-1.svg")));
   // Each page shows its own symbols: the fifth alone on the third page.
   const std::string third = SvgText(qmtest::Slurp(P("b-3.svg")));
-  EXPECT_NE(third.find(std::string("490123400005") + Gs1CheckDigit("490123400005")), std::string::npos) << third;
-  EXPECT_EQ(third.find(std::string("490123400004") + Gs1CheckDigit("490123400004")), std::string::npos) << third;
+  EXPECT_NE(third.find(std::string("490123400005") + qmtest::Gs1CheckDigit("490123400005")), std::string::npos) << third;
+  EXPECT_EQ(third.find(std::string("490123400004") + qmtest::Gs1CheckDigit("490123400004")), std::string::npos) << third;
 }
 
 // A symbol cut by the page edge is not the symbol that was placed; one larger than the page is

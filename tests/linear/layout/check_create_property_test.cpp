@@ -20,6 +20,7 @@
 #include "linear/layout/IQuillmarkUtils.h"
 #include "linear/layout/quillmark_utils.h"
 #include "tests/linear/layout/layout_support.h"
+#include "tests/support/check_digits.h"
 #include "tests/support/decode.h"
 
 namespace {
@@ -35,16 +36,6 @@ std::string Digits(const std::string& s) {
   for (char c : s)
     if (c >= '0' && c <= '9') d += c;
   return d;
-}
-
-// GS1 modulo 10: weights 3, 1, 3, ... from the rightmost digit.
-char Mod10(const std::string& digits) {
-  int sum = 0;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    const int d = digits[digits.size() - 1 - i] - '0';
-    sum += i % 2 == 0 ? 3 * d : d;
-  }
-  return static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 
 std::string PadLeft(const std::string& s, size_t width) {
@@ -141,7 +132,7 @@ std::string RandomTextOf(Rng& rng, int type) {
     case qm::Code128: return MaybeDoubleByte(rng, RandomText(rng, kPrintableAscii, "\x01\x1B\xE9", Between(rng, 1, 24)));
     case qm::Gs1_128: {
       const std::string gtin = RandomText(rng, kDigits, "", 13);
-      std::string s = "(01)" + gtin + Mod10(gtin);
+      std::string s = "(01)" + gtin + qmtest::Gs1CheckDigit(gtin);
       if (OneIn(rng, 2)) s += "(10)" + RandomText(rng, "0123456789ABCXYZ-./", "\x01\xE9", Between(rng, 1, 10));
       return s;
     }
@@ -158,7 +149,7 @@ std::string RandomTextOf(Rng& rng, int type) {
     }
     case qm::DataBarExpanded: {
       const std::string gtin = RandomText(rng, kDigits, "", 13);
-      std::string s = "(01)" + gtin + Mod10(gtin);
+      std::string s = "(01)" + gtin + qmtest::Gs1CheckDigit(gtin);
       if (OneIn(rng, 2)) s += "(10)" + RandomText(rng, "0123456789ABCxyz-./", "#@~", Between(rng, 1, 10));
       return s;
     }
@@ -251,7 +242,7 @@ std::string ElementDigitsAndLetters(const std::string& s) {
 std::string ItfDigits(const std::string& d, bool check) {
   std::string n = d;
   if ((n.size() + (check ? 1 : 0)) % 2 == 1) n = "0" + n;
-  return check ? n + Mod10(n) : n;
+  return check ? n + qmtest::Gs1CheckDigit(n) : n;
 }
 
 // A JAN-13, JAN-8 or Code 39 text may end in a frame option (':', spaces, a digit 1 to 6 and for
@@ -271,10 +262,10 @@ Expected ExpectedRead(int type, const std::string& typed, bool check) {
   const std::string text = WithoutFrameOption(type, typed);
   const std::string d = Digits(text);
   switch (type) {
-    case qm::Jan13: case qm::JanPublication: return {"EAN-13", d.substr(0, 12) + Mod10(d.substr(0, 12))};
-    case qm::Jan8: return {"EAN-8", d.substr(0, 7) + Mod10(d.substr(0, 7))};
-    case qm::UpcA: return {"UPC-A", d.substr(0, 11) + Mod10(d.substr(0, 11))};
-    case qm::UpcE: return {"UPC-E", d.substr(0, 11) + Mod10(d.substr(0, 11))};  // as its UPC-A number
+    case qm::Jan13: case qm::JanPublication: return {"EAN-13", d.substr(0, 12) + qmtest::Gs1CheckDigit(d.substr(0, 12))};
+    case qm::Jan8: return {"EAN-8", d.substr(0, 7) + qmtest::Gs1CheckDigit(d.substr(0, 7))};
+    case qm::UpcA: return {"UPC-A", d.substr(0, 11) + qmtest::Gs1CheckDigit(d.substr(0, 11))};
+    case qm::UpcE: return {"UPC-E", d.substr(0, 11) + qmtest::Gs1CheckDigit(d.substr(0, 11))};  // as its UPC-A number
     case qm::Itf: {
       const std::string n = ItfDigits(d, check);
       if (n.size() < 6) return {};  // shorter than the readers' shortest ITF: zint compares
@@ -282,7 +273,7 @@ Expected ExpectedRead(int type, const std::string& typed, bool check) {
     }
     case qm::ItfLogistics: {
       const size_t n = d.size() <= 6 ? 5 : d.size() <= 14 ? 13 : 15;  // ITF-6, ITF-14, ITF-16
-      return {"ITF", d.substr(0, n) + Mod10(d.substr(0, n))};
+      return {"ITF", d.substr(0, n) + qmtest::Gs1CheckDigit(d.substr(0, n))};
     }
     case qm::Nw7: return Nw7Read(text, check);
     case qm::Code39: return Code39Read(text, check);
@@ -302,7 +293,7 @@ Expected ExpectedRead(int type, const std::string& typed, bool check) {
       // The item number right-aligned in 13 digits, as a GTIN-14 with its check digit; zxing
       // reports the GTIN, zbar the element string.
       const std::string item = PadLeft(d.substr(text.rfind("(01)", 0) == 0 ? 2 : 0).substr(0, 13), 13);
-      return {"DataBar", "01" + item + Mod10(item), item + Mod10(item)};
+      return {"DataBar", "01" + item + qmtest::Gs1CheckDigit(item), item + qmtest::Gs1CheckDigit(item)};
     }
     default: return {};
   }
@@ -454,7 +445,7 @@ std::string ZintMismatch(int type, const std::string& text, bool check, const qm
       if (type == qm::Iata2of5Fixed17) {
         // Seventeen digits, the last the check digit when it is computed (in place of a 17th given).
         const std::string sixteen = PadLeft(d, 16).substr(0, 16);
-        data = check ? sixteen + Mod10(sixteen) : PadLeft(d, 17);
+        data = check ? sixteen + qmtest::Gs1CheckDigit(sixteen) : PadLeft(d, 17);
         zint_check = 0;
       }
       if (type == qm::Itf) {

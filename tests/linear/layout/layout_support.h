@@ -13,6 +13,7 @@
 #include "linear/layout/draw_symbol.h"
 #include "linear/settings/quillmark_settings.h"
 #include "tests/support/grey_image.h"
+#include "tests/support/page_items.h"
 
 namespace qmtest {
 
@@ -46,27 +47,5 @@ class DocumentTest : public ::testing::Test {
   IDocument* doc_ = nullptr;
   UIDRef layer_;
 };
-
-// The item rendered alone without antialiasing, as a reader's raster.
-inline GreyImage RenderItem(const IDocument* doc, const UIDRef& item, double pixels_per_point, double margin) {
-  pm::RenderOptions options;
-  options.item = item;
-  options.margin = margin;
-  options.antialias = false;
-  const pm::GreyRaster raster = pm::RenderGrey(doc, options, pixels_per_point);
-  GreyImage image(raster.width, raster.height);
-  image.pixels = raster.pixels;
-  return image;
-}
-
-// Page items below `item`, depth first, in stacking order.
-inline void Flatten(const UIDRef& item, std::vector<UIDRef>* out) {
-  out->push_back(item);
-  const UIDList children = pm::ChildrenOf(item);
-  for (int32_t i = 0; i < children.Length(); ++i) Flatten(children.GetRef(i), out);
-}
-
-// Text of a text frame, as UTF-8.
-inline std::string FrameText(const UIDRef& frame) { return pm::DataOf(frame)->details->story.text.ToUTF8(); }
 
 }  // namespace qmtest

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tests/support/check_digits.h"
 #include "tests/support/pagehost_run.h"
 
 namespace {
@@ -13,17 +14,9 @@ using Result = qmtest::PagehostResult;
 
 class VerifyMeaning : public qmtest::PagehostTest {};
 
-// GS1 modulo 10: weights 3 and 1 from the rightmost digit.
-char CheckDigit(const std::string& digits) {
-  int sum = 0;
-  for (size_t i = 0; i < digits.size(); ++i) sum += (digits[digits.size() - 1 - i] - '0') * (i % 2 == 0 ? 3 : 1);
-  return char('0' + (10 - sum % 10) % 10);
-}
-
-std::string WithCheckDigit(const std::string& digits) { return digits + CheckDigit(digits); }
 
 TEST_F(VerifyMeaning, SymbolsThatBreakTheirStandardAreInvalid) {
-  const std::string gtin = WithCheckDigit("0451234567890");
+  const std::string gtin = qmtest::WithGs1CheckDigit("0451234567890");
   std::string wrong = gtin;
   wrong.back() = char('0' + (wrong.back() - '0' + 5) % 10);
   const std::string lot20(20, 'A');
@@ -45,9 +38,9 @@ TEST_F(VerifyMeaning, SymbolsThatBreakTheirStandardAreInvalid) {
       {22, "(01)" + gtin + "(15)271301", "GS1 AI (15) 271301: not a real date (YYMMDD)"},
       {2, "978410109205\\t192019500500", ""},
       {2, "978410109205\\t193019500500",
-       "book code second row " + WithCheckDigit("193019500500") + ": not 13 digits beginning with 192"},
+       "book code second row " + qmtest::WithGs1CheckDigit("193019500500") + ": not 13 digits beginning with 192"},
       {2, "490123456789\\t192019500500",
-       "book code first row " + WithCheckDigit("490123456789") + ": not an ISBN (978 or 979)"},
+       "book code first row " + qmtest::WithGs1CheckDigit("490123456789") + ": not an ISBN (978 or 979)"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.data);
@@ -69,7 +62,7 @@ TEST_F(VerifyMeaning, SymbolsThatBreakTheirStandardAreInvalid) {
 // The same rule for the symbols found on the pages of a PDF.
 TEST_F(VerifyMeaning, VerifyOfAPdfNamesTheBrokenRule) {
   ASSERT_EQ(Run("--page 300x100 --out " + P("bad.pdf") + " Quillmark create --type 18 --data '(01)" +
-                WithCheckDigit("0451234567890") + "(17)270229'")
+                qmtest::WithGs1CheckDigit("0451234567890") + "(17)270229'")
                 .status,
             0);
   const Result r = Run("verify " + P("bad.pdf"));

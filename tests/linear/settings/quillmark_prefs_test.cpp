@@ -16,6 +16,10 @@
 #include "linear/settings/quillmark_settings.h"
 #include "tests/common/prefs_test_folder.h"
 
+#include "host/os/alerts.h"
+#include "host/os/file_replace.h"
+#include "tests/support/file_limit.h"
+
 namespace {
 
 using qm::QuillmarkSettings;
@@ -249,8 +253,8 @@ TEST_F(QuillmarkPrefs, RoundTripKeepsWhatTheFormatCanHold) {
   s().WIZ_JAN_ISBN_CORP[0] = 0;  // empty text over the default "12345"
   std::snprintf(s().params[4].option_text, 256, "line1\\rline2");
   QuillmarkSettings& r = RoundTrip();
-  EXPECT_STREQ(r.params[0].barcode_text, "say hithere");  // the inner quote toggles; later spaces are lost
-  EXPECT_STREQ(r.params[1].barcode_text, "ab");             // TAB lost
+  EXPECT_STREQ(r.params[0].barcode_text, "say \"hi there\"");  // quotes written as ""
+  EXPECT_STREQ(r.params[1].barcode_text, "a\tb");               // TAB written as "#09;
   EXPECT_EQ(r.params[2].el_size_ratio, 2.12346);            // six significant digits
   EXPECT_EQ(r.params[3].el_size_ratio, 5.0);
   EXPECT_STREQ(r.WIZ_JAN_ISBN_CORP, "12345");
@@ -394,18 +398,35 @@ TEST_F(QuillmarkPrefs, MissingFileKeepsTheRecord) {
   EXPECT_TRUE(std::filesystem::is_directory(PrefsFolder()));  // "\Prefs" made before the read
 }
 
-TEST_F(QuillmarkPrefs, FailedSaveKeepsTheOldFile) {
+TEST_F(QuillmarkPrefs, FailedSaveKeepsTheOldFileAndIsReported) {
   std::snprintf(s().params[0].barcode_text, 256, "old");
   qm::SaveSettings();
   const std::string old_text = ReadPrefs("Quillmark.ini");
-  // The new file cannot be created: its name is taken by a folder.
-  std::filesystem::create_directories(PrefsFile("Quillmark.ini.tmp"));
+  pm::TakeAlerts();
+  // A full disk: the new file cannot be written whole.
   std::snprintf(s().params[0].barcode_text, 256, "new");
-  qm::SaveSettings();
+  const int status = qmtest::RunWithFileSizeLimit(1000, [] {
+    qm::SaveSettings();
+    const std::vector<std::string> failed = pm::TakeAlerts();
+    return failed.size() == 1 && failed[0].find("Quillmark.ini: the settings cannot be saved (File too large)") !=
+                                     std::string::npos ? 0 : 1;
+  });
+  EXPECT_EQ(status, 0);
   EXPECT_EQ(ReadPrefs("Quillmark.ini"), old_text);
-  std::filesystem::remove(PrefsFile("Quillmark.ini.tmp"));
+  // A link at the old fixed temporary name is neither followed nor in the way.
+  const std::string victim = Documents() + "/victim.txt";
+  { std::ofstream(victim) << "precious"; }
+  std::filesystem::create_symlink(victim, PrefsFile("Quillmark.ini.tmp"));
   qm::SaveSettings();
   EXPECT_NE(ReadPrefs("Quillmark.ini").find("barcode_text_00 = \"new\""), std::string::npos);
+  EXPECT_EQ(ReadPrefs("../../../victim.txt"), "precious");
+  // A folder where the file belongs.
+  std::filesystem::remove(PrefsFile("Quillmark.ini"));
+  std::filesystem::create_directory(PrefsFile("Quillmark.ini"));
+  qm::SaveSettings();
+  const std::vector<std::string> failed = pm::TakeAlerts();
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0], PrefsFile("Quillmark.ini") + ": the settings cannot be saved (Is a directory)");
 }
 
 TEST_F(QuillmarkPrefs, KilledSaveLeavesTheOldOrTheNewFile) {
@@ -427,6 +448,14 @@ TEST_F(QuillmarkPrefs, KilledSaveLeavesTheOldOrTheNewFile) {
   std::uniform_int_distribution<long> delay(0, 2 * save_us);
   int kills = 0;
   int interrupted = 0;  // kills that caught a save between creating and renaming its file
+  // A killed save leaves its temporary file (a name of its own, beside the preferences).
+  const auto TemporaryFiles = [this] {
+    int count = 0;
+    for (const auto& e : std::filesystem::directory_iterator(PrefsFolder()))
+      count += e.path().filename().string().rfind(".Quillmark.ini.", 0) == 0;
+    return count;
+  };
+  int leftovers = 0;
   // A count, not a time budget, ends the loop: a loaded machine only makes it slower. The deadline
   // is a guard against a hang.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -444,7 +473,8 @@ TEST_F(QuillmarkPrefs, KilledSaveLeavesTheOldOrTheNewFile) {
     int status = 0;
     waitpid(child, &status, 0);
     ++kills;
-    if (std::filesystem::exists(PrefsFile("Quillmark.ini.tmp"))) ++interrupted;
+    if (TemporaryFiles() > leftovers) ++interrupted;
+    leftovers = TemporaryFiles();
     const std::string now = ReadPrefs("Quillmark.ini");
     ASSERT_TRUE(now == text_a || now == text_b) << "after kill " << kills << ": " << now.size() << " bytes";
   }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/check_digits.h"
 #include "tests/support/decode.h"
 #include "tests/support/pagehost_run.h"
 #include "tests/support/png_file.h"
@@ -21,15 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using Result = qmtest::PagehostResult;
 
-// GS1 modulo 10 (also the ISBN-13, ITF and add-on check digit): weights 3 and 1 from the right.
-char Ck(const std::string& digits) {
-  int sum = 0;
-  for (size_t i = 0; i < digits.size(); ++i) sum += (digits[digits.size() - 1 - i] - '0') * (i % 2 == 0 ? 3 : 1);
-  return char('0' + (10 - sum % 10) % 10);
-}
-std::string WithCk(const std::string& digits) { return digits + Ck(digits); }
 // A check digit that is not the right one.
-char WrongCk(const std::string& digits) { return char('0' + (Ck(digits) - '0' + 3) % 10); }
+char WrongCk(const std::string& digits) { return char('0' + (qmtest::Gs1CheckDigit(digits) - '0' + 3) % 10); }
 
 std::string Bare(const std::string& s) {
   std::string out;
@@ -92,11 +86,11 @@ class WizardRules : public qmtest::PagehostTest {
 
 TEST_F(WizardRules, BookCode) {
   // Defaults: C-code 1011, price 3000 yen; the second row is 192, the C-code and five price digits.
-  const std::string row2 = WithCk("192101103000");
+  const std::string row2 = qmtest::WithGs1CheckDigit("192101103000");
   Check("book", "EAN-13", false, {
-      {"WIZ_JAN_ISBN_CORP=1234 WIZ_JAN_ISBN_TITLE_CD=5678", {row2, WithCk("978412345678")}, ""},
-      {"WIZ_JAN_ISBN_CORP=4-0 'WIZ_JAN_ISBN_TITLE_CD=１２３ ４５６'", {row2, WithCk("978440123456")}, ""},
-      {"WIZ_JAN_ISBN_PRICE=99999", {WithCk("192101199999"), WithCk("978412345123")}, ""},
+      {"WIZ_JAN_ISBN_CORP=1234 WIZ_JAN_ISBN_TITLE_CD=5678", {row2, qmtest::WithGs1CheckDigit("978412345678")}, ""},
+      {"WIZ_JAN_ISBN_CORP=4-0 'WIZ_JAN_ISBN_TITLE_CD=１２３ ４５６'", {row2, qmtest::WithGs1CheckDigit("978440123456")}, ""},
+      {"WIZ_JAN_ISBN_PRICE=99999", {qmtest::WithGs1CheckDigit("192101199999"), qmtest::WithGs1CheckDigit("978412345123")}, ""},
       {"WIZ_JAN_ISBN_CORP=4", {}, "Publisher code: takes 2 to 7 digits (1 typed)"},
       {"WIZ_JAN_ISBN_CORP=12345678", {}, "Publisher code: takes 2 to 7 digits (8 typed)"},
       {"WIZ_JAN_ISBN_CORP=12A45", {}, "Publisher code: takes digits only ('A' is not a digit)"},
@@ -110,12 +104,12 @@ TEST_F(WizardRules, BookCode) {
 }
 
 TEST_F(WizardRules, MagazineCode) {
-  const std::string jan = WithCk("4910" "2" "456" "1" "07" "7");  // kind, title, flag, month, year
+  const std::string jan = qmtest::WithGs1CheckDigit("4910" "2" "456" "1" "07" "7");  // kind, title, flag, month, year
   Check("magazine", "EAN-13", false, {
       {"WIZ_JAN_MAG_CD_TYPE=1 WIZ_JAN_MAG_TITLE_CD=456 WIZ_JAN_MAG_FLAG=1 WIZ_JAN_MAG_MONTH=07 WIZ_JAN_MAG_YEAR=7 "
        "WIZ_JAN_MAG_PRICE=780",
        {jan + " 00780"}, ""},
-      {"WIZ_JAN_MAG_PRICE=980", {WithCk("11" "2" "123" "3" "12" "098")}, ""},  // T form: price in tens of yen
+      {"WIZ_JAN_MAG_PRICE=980", {qmtest::WithGs1CheckDigit("11" "2" "123" "3" "12" "098")}, ""},  // T form: price in tens of yen
       {"WIZ_JAN_MAG_TITLE_CD=12", {}, "Title code (3 digits): takes 3 digits (2 typed)"},
       {"WIZ_JAN_MAG_MONTH=7", {}, "Issue month (2 digits): takes 2 digits (1 typed)"},
       {"WIZ_JAN_MAG_CD_TYPE=1 WIZ_JAN_MAG_PRICE=12000", {}, "Price (yen): takes 0 to 9999 yen (12000 typed)"},
@@ -125,18 +119,18 @@ TEST_F(WizardRules, MagazineCode) {
 }
 
 TEST_F(WizardRules, ArticleCode) {
-  const std::string jan13 = WithCk("490123456789");
+  const std::string jan13 = qmtest::WithGs1CheckDigit("490123456789");
   Check("article", "EAN-13|EAN-8", true, {
       {"WIZ_JAN_ART_MAKER=4901234 WIZ_JAN_ART_ITEMCD=56789", {jan13}, ""},
       {"WIZ_JAN_ART_MAKER=4901234 WIZ_JAN_ART_ITEMCD=" + jan13.substr(7), {jan13}, ""},  // with its check digit
       {"'WIZ_JAN_ART_MAKER=４９０１２３４' 'WIZ_JAN_ART_ITEMCD=５６７８９'", {jan13}, ""},
-      {"WIZ_JAN_ART_MAKER=4901234567 WIZ_JAN_ART_ITEMCD=12", {WithCk("490123456712")}, ""},
-      {"WIZ_JAN_ART_MAKER=491234 WIZ_JAN_ART_ITEMCD=5", {WithCk("4912345")}, ""},  // JAN-8
+      {"WIZ_JAN_ART_MAKER=4901234567 WIZ_JAN_ART_ITEMCD=12", {qmtest::WithGs1CheckDigit("490123456712")}, ""},
+      {"WIZ_JAN_ART_MAKER=491234 WIZ_JAN_ART_ITEMCD=5", {qmtest::WithGs1CheckDigit("4912345")}, ""},  // JAN-8
       {"WIZ_JAN_ART_MAKER=4901234 WIZ_JAN_ART_ITEMCD=567", {},
        "Item code: takes 5 digits with a company prefix of 7 (or 6 with its check digit; 3 typed)"},
       {"WIZ_JAN_ART_MAKER=4901234 WIZ_JAN_ART_ITEMCD=56789" + std::string(1, WrongCk("490123456789")), {},
        std::string("Item code: check digit ") + WrongCk("490123456789") + " is wrong, the right one is " +
-           Ck("490123456789")},
+           qmtest::Gs1CheckDigit("490123456789")},
       {"WIZ_JAN_ART_MAKER=4901234 WIZ_JAN_ART_ITEMCD=56A89", {}, "Item code: takes digits only ('A' is not a digit)"},
       {"WIZ_JAN_ART_MAKER=49", {}, "Company prefix: takes 6 to 10 digits (2 typed)"},
       {"WIZ_JAN_ART_MAKER=49012345678", {}, "Company prefix: takes 7 to 10 digits (11 typed)"},
@@ -147,13 +141,13 @@ TEST_F(WizardRules, ArticleCode) {
 TEST_F(WizardRules, ItfLogisticsCode) {
   Check("itf", "ITF", true, {
       {"WIZ_ITF_LOC_PACKAGE=1 WIZ_ITF_LOC_MAKER=4512345 WIZ_ITF_LOC_ITEMCD=12345 WIZ_ITF_LOC_ADDON=",
-       {WithCk("1451234512345")}, ""},
+       {qmtest::WithGs1CheckDigit("1451234512345")}, ""},
       {"WIZ_ITF_LOC_PACKAGE=3 WIZ_ITF_LOC_MAKER=451234567 WIZ_ITF_LOC_ITEMCD=890 WIZ_ITF_LOC_ADDON=",
-       {WithCk("3451234567890")}, ""},
+       {qmtest::WithGs1CheckDigit("3451234567890")}, ""},
       {"WIZ_ITF_LOC_ADDON=12", {}, "Add-on (5 digits, empty for none): takes 5 to 6 digits (2 typed)"},
       {"WIZ_ITF_LOC_ADDON=12345" + std::string(1, WrongCk("12345")), {},
        std::string("Add-on (5 digits, empty for none): check digit ") + WrongCk("12345") + " is wrong, the right one is " +
-           Ck("12345")},
+           qmtest::Gs1CheckDigit("12345")},
       {"WIZ_ITF_LOC_MAKER=4912", {}, "Company prefix: takes 7 to 10 digits (4 typed)"},
       {"WIZ_ITF_LOC_ITEMCD=1234", {},
        "Item code: takes 5 digits with a company prefix of 7 (or 6 with its check digit; 4 typed)"},
@@ -162,20 +156,20 @@ TEST_F(WizardRules, ItfLogisticsCode) {
 
 TEST_F(WizardRules, Sscc) {
   Check("sscc", "Code128", true, {
-      {"", {"00" + WithCk("0" "4901234" "123456789")}, ""},
+      {"", {"00" + qmtest::WithGs1CheckDigit("0" "4901234" "123456789")}, ""},
       {"WIZ_EAN_SSCC_PACKAGE=3 WIZ_EAN_SSCC_MAKER=4901234567 WIZ_EAN_SSCC_CONTAINER=123456",
-       {"00" + WithCk("3" "4901234567" "123456")}, ""},
+       {"00" + qmtest::WithGs1CheckDigit("3" "4901234567" "123456")}, ""},
       {"WIZ_EAN_SSCC_MAKER=49", {}, "GS1 company prefix: takes 7 to 10 digits (2 typed)"},
       // Ten digits after a seven-digit prefix: the last is taken as the check digit.
       {"WIZ_EAN_SSCC_CONTAINER=1234567890", {},
-       std::string("Serial reference: check digit 0 is wrong, the right one is ") + Ck("04901234123456789")},
+       std::string("Serial reference: check digit 0 is wrong, the right one is ") + qmtest::Gs1CheckDigit("04901234123456789")},
       {"WIZ_EAN_SSCC_CONTAINER=12345678901", {},
        "Serial reference: takes 9 digits with a company prefix of 7 (or 10 with its check digit; 11 typed)"},
   });
 }
 
 TEST_F(WizardRules, MedicalGs1_128) {
-  const std::string gtin = WithCk("1" "4512345" "67890");  // defaults: indicator 1
+  const std::string gtin = qmtest::WithGs1CheckDigit("1" "4512345" "67890");  // defaults: indicator 1
   const std::string none = "WIZ_EAN_MEDICAL_VALIDITY= WIZ_EAN_MEDICAL_PARTS= WIZ_EAN_MEDICAL_LOT= ";
   const std::string lot20 = "ABCDEFGHIJ1234567890";
   Check("medical", "Code128", true, {
@@ -201,19 +195,19 @@ TEST_F(WizardRules, MedicalGs1_128) {
 
 TEST_F(WizardRules, DataBarGtin) {
   Check("databar-gtin", "DataBar", false, {
-      {"", {WithCk("1" "4512345" "67890")}, ""},
+      {"", {qmtest::WithGs1CheckDigit("1" "4512345" "67890")}, ""},
       {"WIZ_RSS_EAN_GTIN_PACKAGE=0 WIZ_RSS_EAN_GTIN_MAKER=4912345678 WIZ_RSS_EAN_GTIN_ITEMCD=90",
-       {WithCk("0" "4912345678" "90")}, ""},
+       {qmtest::WithGs1CheckDigit("0" "4912345678" "90")}, ""},
       {"WIZ_RSS_EAN_GTIN_ITEMCD=6789", {},
        "Item reference: takes 5 digits with a company prefix of 7 (or 6 with its check digit; 4 typed)"},
       {"WIZ_RSS_EAN_GTIN_ITEMCD=67890" + std::string(1, WrongCk("1451234567890")), {},
        std::string("Item reference: check digit ") + WrongCk("1451234567890") + " is wrong, the right one is " +
-           Ck("1451234567890")},
+           qmtest::Gs1CheckDigit("1451234567890")},
   });
 }
 
 TEST_F(WizardRules, DataBarPriceWeightAndDate) {
-  const std::string gtin = "(01)" + WithCk("9" "4512345" "67890");  // variable measure: indicator 9
+  const std::string gtin = "(01)" + qmtest::WithGs1CheckDigit("9" "4512345" "67890");  // variable measure: indicator 9
   Check("databar-price", "DataBarExpanded", false, {
       {"'WIZ_RSS_EAN_GTIN_PRICE_CURRENCY=New Taiwan dollar (TWD)' WIZ_RSS_EAN_GTIN_PRICE_DECIMALPT=2 "
        "WIZ_RSS_EAN_GTIN_PRICE_PRICE=35.5",
@@ -249,8 +243,8 @@ TEST_F(WizardRules, DataBarPriceWeightAndDate) {
 TEST_F(WizardRules, MainDialog) {
   const std::string jan = "barcode_type=0 barcode_text=490123456789 ";
   Check("main", "EAN-13|EAN-8|UPC-A|Code39", true, {
-      {jan, {WithCk("490123456789")}, ""},
-      {"barcode_type=0 'barcode_text=４９０１２３４５６７８９' 'el_size_ratio=１.５'", {WithCk("490123456789")}, ""},
+      {jan, {qmtest::WithGs1CheckDigit("490123456789")}, ""},
+      {"barcode_type=0 'barcode_text=４９０１２３４５６７８９' 'el_size_ratio=１.５'", {qmtest::WithGs1CheckDigit("490123456789")}, ""},
       {"barcode_type=0 barcode_text=49012345678A", {}, "Data text: JAN-13 (EAN-13) cannot carry 'A'"},
       {"barcode_type=1 barcode_text=123456789", {}, "Data text: has a length JAN-8 (EAN-8) does not take"},
       {"barcode_type=3 barcode_text=0123456789", {}, "Data text: has a length UPC-A does not take"},

@@ -8,6 +8,7 @@
 #include <vector>
 #include <string>
 
+#include "host/os/alerts.h"
 #include "qr/encode/qr_matrix.h"
 #include "qr/encode/qr_steps.h"
 #include "tests/qr/encode/qr_encode_support.h"
@@ -336,6 +337,54 @@ TEST_F(QrSymbolTest, DamagedOrMissingSectionsProduceNoSymbol) {
   QrSetResult whole("DAMAGED TABLE", 'M', '*', 0, 0);
   ASSERT_EQ(whole[0].size, 21);
   EXPECT_TRUE(DecodeQr(whole[0]).ok);
+}
+
+// The compressed bytes of a section in a table file image: [offset, offset + length).
+std::pair<size_t, size_t> SectionBytes(const std::vector<uint8_t>& file, const std::string& name) {
+  const std::string index(file.begin(), file.begin() + 8192);
+  const size_t at = index.find(":" + name + "\r\n");
+  if (at == std::string::npos || at < 17) return {0, 0};
+  const size_t line = at - 17;
+  return {std::stoul(index.substr(line, 8), nullptr, 16), std::stoul(index.substr(line + 9, 8), nullptr, 16)};
+}
+
+TEST_F(QrSymbolTest, FlippedBitsInASymbolsSectionsGiveTheGoodSymbolOrNone) {
+  const std::string text = "HELLO WORLD 123 test";
+  QrSetResult good(text, 'M', '*', 0, 0);
+  ASSERT_EQ(good[0].size, 25);  // version 2: sections QRA_S02M, QRB_S02 and QRC_S16
+  ASSERT_EQ(DecodeQr(good[0]).text, text);
+  pm::TakeAlerts();
+  const std::vector<uint8_t> table = qmtest::GeneratedQrTable();
+  const std::string names[] = {"QRA_S02M", "QRB_S02", "QRC_S16"};
+  std::mt19937 rng(200);
+  int refused = 0, same = 0;
+  for (int flip = 0; flip < 200; ++flip) {
+    const std::string& name = names[flip % 3];
+    const auto [offset, length] = SectionBytes(table, name);
+    ASSERT_GT(length, 0u) << name;
+    std::vector<uint8_t> damaged = table;
+    const size_t at = offset + rng() % length;
+    damaged[at] ^= uint8_t(1u << (rng() % 8));
+    InstallTable(damaged);
+    QrSetResult r(text, 'M', '*', 0, 0);
+    ASSERT_EQ(r.count, 1);
+    const std::vector<std::string> alerts = pm::TakeAlerts();
+    if (r[0].size == 0) {
+      ++refused;
+      // The refusal names the section and the file.
+      ASSERT_EQ(alerts.size(), 1u) << "flip " << flip << " at " << at;
+      EXPECT_NE(alerts[0].find("MOIR_QR.DAT: section " + name + " "), std::string::npos) << alerts[0];
+      continue;
+    }
+    ++same;
+    EXPECT_TRUE(alerts.empty()) << alerts[0];
+    ASSERT_EQ(r[0].size, good[0].size) << "flip " << flip << " in " << name << " at " << at;
+    for (int x = 0; x < good[0].size; ++x)
+      ASSERT_EQ(std::memcmp(r[0].cells[x], good[0].cells[x], size_t(good[0].size)), 0)
+          << "flip " << flip << " in " << name << " at " << at << ": another symbol";
+  }
+  EXPECT_EQ(refused + same, 200);
+  EXPECT_GT(refused, 150);  // nearly every flip changes what the encoder would use
 }
 
 }  // namespace

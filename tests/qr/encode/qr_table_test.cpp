@@ -248,13 +248,12 @@ TEST(QrTableImage, OffsetAndLengthMustLieInTheFile) {
 
 // A placement section of version 1 at level M as the reader requires it: 208 entries of
 // coordinates below 21, 30 format positions, n = 10, one block of 26 codewords.
+// The generated file's placement section of version 1-M (its contents are checked against the
+// standard's tables in tests/tools).
 Bytes SoundPlacementSection() {
-  Bytes s(3 * 208 + 30, 0);
-  for (size_t i = 0; i < s.size(); ++i) s[i] = uint8_t(i % 21);
-  s.push_back(10);
-  s.push_back(26);
-  s.push_back(0);
-  return s;
+  std::ifstream in(qmtest::GeneratedQrTablePath(), std::ios::binary);
+  const Bytes file((std::istreambuf_iterator<char>(in)), {});
+  return ReadFromImage(file, "QRA_S01M");
 }
 
 TEST(QrTableImage, RefusesPlacementSectionsTheEncoderCouldNotUseSafely) {
@@ -268,7 +267,8 @@ TEST(QrTableImage, RefusesPlacementSectionsTheEncoderCouldNotUseSafely) {
       {"sound", [](Bytes&) {}, true},
       {"column outside", [](Bytes& s) { s[5] = 21; }, false},
       {"row outside", [](Bytes& s) { s[208 + 7] = 200; }, false},
-      {"mask byte is free", [](Bytes& s) { s[2 * 208 + 3] = 0xFF; }, true},
+      {"another mask byte", [](Bytes& s) { s[2 * 208 + 3] ^= 0x01; }, false},
+      {"two modules swapped in the walk", [](Bytes& s) { std::swap(s[0], s[8]); std::swap(s[208], s[208 + 8]); }, false},
       {"format position outside", [](Bytes& s) { s[3 * 208 + 29] = 21; }, false},
       {"n of another level", [](Bytes& s) { s[n_at] = 7; }, false},
       {"n zero", [](Bytes& s) { s[n_at] = 0; }, false},
@@ -278,7 +278,7 @@ TEST(QrTableImage, RefusesPlacementSectionsTheEncoderCouldNotUseSafely) {
       {"short block sum", [](Bytes& s) { s[n_at + 1] = 25; }, false},
       {"two blocks", [](Bytes& s) { s[n_at + 1] = 13; s.back() = 13; s.push_back(0); }, false},
       {"block no longer than n", [](Bytes& s) { s[n_at + 1] = 10; }, false},
-      {"bytes after the terminator", [](Bytes& s) { s.push_back(0x55); }, true},
+      {"bytes after the terminator", [](Bytes& s) { s.push_back(0x55); }, false},
   };
   for (const Case& c : cases) {
     Bytes section = SoundPlacementSection();
@@ -288,6 +288,7 @@ TEST(QrTableImage, RefusesPlacementSectionsTheEncoderCouldNotUseSafely) {
                                 IndexLine(8192, uint32_t(stream.size()), "NOT_PLACEMENT"),
                             {stream});
     EXPECT_EQ(ReadFromImage(image, "QRA_S01M").size(), c.found ? section.size() : 0u) << c.what;
+    if (!c.found) EXPECT_NE(qm::QrTableRefusal("QRA_S01M"), "") << c.what;
     // The same bytes under a name that is not a placement section are handed out as they are.
     EXPECT_EQ(ReadFromImage(image, "NOT_PLACEMENT"), section) << c.what;
   }

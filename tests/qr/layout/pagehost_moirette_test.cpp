@@ -102,12 +102,15 @@ TEST_F(PagehostMoirette, CheckPrintsTheStatusAndTheSizeInPoints) {
   r = Invoke({"Moirette-LT", "check", "--data", "0123456789", "--version", "41"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "1003 0 0\n");
-  r = Invoke({"Moirette-LT", "check", "--data", "ABC", "--mode", "N"});
+  // Numeric mode carries digits only: the letters would be left out, the symbol would read "14".
+  r = Invoke({"Moirette-LT", "check", "--data", "1ABC4", "--mode", "N"});
+  EXPECT_EQ(r.out, "1002 0 0\n");
+  r = Invoke({"Moirette-LT", "check", "--data", "ABC", "--correction", "-50%"});
   EXPECT_EQ(r.out, "-1 0 0\n");
 }
 
 // check and create take the same decisions, from options and from the preferences file: a check
-// code of 0 draws (exit 0), -1 draws nothing (exit 1), 1001 and 1003 are refused (exit 2); no
+// code of 0 draws (exit 0), -1 draws nothing (exit 1), 1001, 1002 and 1003 are refused (exit 2); no
 // measured size is infinite, not a number or negative.
 TEST_F(PagehostMoirette, CheckAndCreateAgree) {
   struct Case {
@@ -215,17 +218,28 @@ TEST_F(PagehostMoirette, DamagedTableFileGivesNoSymbol) {
           .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
       Result r = Invoke({"--out", P("never.pdf"), "Moirette-LT", "create", "--data", "0123456789"});
       EXPECT_EQ(r.status, 1) << r.err;
+      // One line naming the file and the section.
+      EXPECT_EQ(r.err.rfind("pagehost: Moirette-LT create: " + (folder / "MOIR_QR.DAT").string() + ": section " + prefix, 0),
+                0u) << r.err;
+      EXPECT_EQ(r.err.find("pagehost:", 1), std::string::npos) << r.err;
       EXPECT_FALSE(fs::exists(P("never.pdf")));
       r = Invoke({"Moirette-LT", "check", "--data", "0123456789"});
       EXPECT_EQ(r.out, "-1 0 0\n");
+      EXPECT_EQ(r.status, 1) << r.err;
     }
   }
 }
 
 TEST_F(PagehostMoirette, NothingToDrawIsAFailureWithoutOutput) {
-  const Result r = Invoke({"--out", P("never.pdf"), "Moirette-LT", "create", "--data", "ABC", "--mode", "N"});
+  Result r = Invoke({"--out", P("never.pdf"), "Moirette-LT", "create", "--data", "ABC", "--correction", "-50%"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("no symbol"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(P("never.pdf")));
+  // A character the mode cannot carry is refused before anything is drawn.
+  r = Invoke({"--out", P("never.pdf"), "Moirette-LT", "create", "--data", "12A4", "--mode", "N"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("the data text holds a character the mode cannot carry (check: 1002)"), std::string::npos)
+      << r.err;
   EXPECT_FALSE(fs::exists(P("never.pdf")));
 }
 

@@ -13,6 +13,7 @@
 #include "qr/settings/moirette_settings.h"
 #include "tests/support/decode.h"
 #include "tests/support/grey_image.h"
+#include "tests/support/page_items.h"
 #include "tests/support/qr_table_fixture.h"
 
 namespace qmtest {
@@ -36,33 +37,12 @@ class QrDocumentTest : public QrTableFixture {
   UIDRef layer_;
 };
 
-// Page items below `item`, depth first, the item itself first.
-inline void Flatten(const UIDRef& item, std::vector<UIDRef>* out) {
-  out->push_back(item);
-  const UIDList children = pm::ChildrenOf(item);
-  for (int32_t i = 0; i < children.Length(); ++i) Flatten(children.GetRef(i), out);
-}
-
 inline std::vector<UIDRef> ItemsOfKind(const UIDRef& item, pm::ItemKind kind) {
   std::vector<UIDRef> all, out;
   Flatten(item, &all);
   for (const UIDRef& r : all)
     if (pm::KindOf(r) == kind) out.push_back(r);
   return out;
-}
-
-inline std::string FrameText(const UIDRef& frame) { return pm::DataOf(frame)->details->story.text.ToUTF8(); }
-
-// The item alone without antialiasing, `margin` points of white around it.
-inline GreyImage RenderItem(const IDocument* doc, const UIDRef& item, double pixels_per_point, double margin) {
-  pm::RenderOptions options;
-  options.item = item;
-  options.margin = margin;
-  options.antialias = false;
-  const pm::GreyRaster raster = pm::RenderGrey(doc, options, pixels_per_point);
-  GreyImage image(raster.width, raster.height);
-  image.pixels = raster.pixels;
-  return image;
 }
 
 }  // namespace qmtest

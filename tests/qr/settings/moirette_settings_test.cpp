@@ -11,6 +11,10 @@
 #include "qr/settings/moirette_settings.h"
 #include "tests/common/prefs_test_folder.h"
 
+#include "host/os/alerts.h"
+#include "host/os/file_replace.h"
+#include "tests/support/file_limit.h"
+
 namespace {
 
 using qm::MoiretteSettings;
@@ -225,9 +229,13 @@ TEST_F(MoirettePrefs, RoundTripOfEverySavedField) {
 
 TEST_F(MoirettePrefs, FailedSaveKeepsTheOldFile) {
   const std::string old_text = Save();
-  std::filesystem::create_directories(PrefsFile("Moirette-LT.ini.tmp"));
+  pm::TakeAlerts();
   qm::CopyTextField(s().barcode_text, "new");
-  qm::SaveMoiretteSettings();
+  const int status = qmtest::RunWithFileSizeLimit(100, [] {
+    qm::SaveMoiretteSettings();
+    return pm::TakeAlerts().size() == 1 ? 0 : 1;
+  });
+  EXPECT_EQ(status, 0);
   EXPECT_EQ(ReadPrefs("Moirette-LT.ini"), old_text);
 }
 

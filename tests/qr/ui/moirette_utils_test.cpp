@@ -91,7 +91,11 @@ TEST_F(MoiretteUtilsTest, CheckCodesForTextLengthAndValueRanges) {
       {"cell 0", [](IMoiretteUtils& u) { u.SetCellSize(0, kMoiretteMillimetres); }, kMoiretteOutOfRange},
       {"cell 1001 pt", [](IMoiretteUtils& u) { u.SetCellSize(1001, kMoirettePoints); }, kMoiretteOutOfRange},
       {"cell 1000 pt", [](IMoiretteUtils& u) { u.SetCellSize(1000, kMoirettePoints); }, kMoiretteValid},
-      {"nothing to encode", [](IMoiretteUtils& u) { u.SetMode(1); }, kMoiretteNoSymbol},  // *SAMPLE TEXT* numeric
+      {"letters in numeric mode", [](IMoiretteUtils& u) { u.SetMode(1); }, kMoiretteBadCharacter},  // *SAMPLE TEXT*
+      {"small letters in alphanumeric mode", [](IMoiretteUtils& u) { u.SetDataText("AbC"), u.SetMode(2); },
+       kMoiretteBadCharacter},
+      {"a letter in Kanji mode", [](IMoiretteUtils& u) { u.SetDataText("\x8A\xBF" "A"), u.SetMode(4); },
+       kMoiretteBadCharacter},
       {"cell nan", [](IMoiretteUtils& u) { u.SetCellSize(std::nan(""), kMoiretteMillimetres); }, kMoiretteOutOfRange},
       {"cell -inf", [](IMoiretteUtils& u) { u.SetCellSize(-INFINITY, kMoirettePoints); }, kMoiretteOutOfRange},
       {"correction nan", [](IMoiretteUtils& u) { u.SetCorrection(std::nan(""), 0); }, kMoiretteOutOfRange},
