@@ -15,7 +15,6 @@
 #include "pagehost/app.h"
 #include "pagehost/verify_loader.h"
 #include "pagehost/verify_placed.h"
-#include "host/os/file_replace.h"
 #include "host/os/beep.h"
 #include "host/os/shell_folder.h"
 #include "host/plugin/host_module.h"
@@ -72,6 +71,20 @@ bool ParsePageSize(const std::string& text, double* w, double* h) {
 bool WritesPng(const Options& o) {
   return std::any_of(o.outs.begin(), o.outs.end(),
                      [](const std::string& out) { return pm::FormatForPath(out) == pm::OutputFormat::kPng; });
+}
+
+// Why a PNG page of this size in points cannot be drawn at `dpi` (more pixels than the memory
+// budget, or a side longer than the renderer draws); empty when it can.
+std::string PngPageTooLarge(double width_pt, double height_pt, double dpi) {
+  const double w = std::ceil(width_pt / 72 * dpi - 1e-9), h = std::ceil(height_pt / 72 * dpi - 1e-9);
+  const std::string size = std::to_string(int64_t(w)) + " x " + std::to_string(int64_t(h)) + " pixels";
+  if (w * h > kMaxRasterPixels)
+    return "--dpi " + std::to_string(int(dpi)) + " makes the PNG page too large (" + size + ", more than " +
+           std::to_string(int64_t(kMaxRasterPixels / 1e6)) + " million)";
+  if (w > pm::kMaxRasterSide || h > pm::kMaxRasterSide)
+    return "--dpi " + std::to_string(int(dpi)) + " makes the PNG page " + size + ": at most " +
+           std::to_string(pm::kMaxRasterSide) + " pixels a side are drawn";
+  return "";
 }
 
 // Reads the global options; returns kExitOk or the usage error's status (message printed).
@@ -134,9 +147,10 @@ int ParseOptions(int argc, char** argv, Options* o) {
   o->command = argv[i++];
   for (; i < argc; ++i) o->args.push_back(argv[i]);
   if (!FindCommand(o->command)) return UsageError("unknown command '" + o->command + "'");
-  const double px = (o->page_w_mm / 25.4 * o->dpi) * (o->page_h_mm / 25.4 * o->dpi);
-  if (!o->page_fit && px > kMaxRasterPixels && WritesPng(*o))
-    return UsageError("--dpi " + std::to_string(int(o->dpi)) + " makes the PNG page too large");
+  if (!o->page_fit && WritesPng(*o)) {
+    if (const std::string why = PngPageTooLarge(o->page_w_mm / 25.4 * 72, o->page_h_mm / 25.4 * 72, o->dpi); !why.empty())
+      return UsageError(why);
+  }
   return kExitOk;
 }
 
@@ -265,9 +279,9 @@ int main(int argc, char** argv) {
     render = pm::FitToItems(pm::GetFrontDocument(), UIDRef::gNull, render);
     if (!(render.area.Width() > 0 && render.area.Height() > 0))
       return Failure("--page fit: the command placed nothing to fit the page to");
-    const double px = render.area.Width() / 72 * o.dpi * (render.area.Height() / 72 * o.dpi);
-    if (px > kMaxRasterPixels && WritesPng(o))
-      return Failure("--dpi " + std::to_string(int(o.dpi)) + " makes the PNG page too large");
+    if (const std::string why = PngPageTooLarge(render.area.Width(), render.area.Height(), o.dpi);
+        !why.empty() && WritesPng(o))
+      return UsageError(why);
   }
   for (const std::string& out : o.outs) {
     std::string error;

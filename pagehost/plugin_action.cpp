@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include "host/sdk/dialog_driver.h"
+#include "host/sdk/render.h"
 #include "pagehost/prefs_snapshot.h"
 #include "pagehost/symbol_command.h"
 
@@ -79,6 +81,10 @@ IDialogWidget* PreviewPanel(IDialog& dialog) {
   return w && w->GetKind() == WidgetKind::kPanelView && w->GetView() ? w : nullptr;
 }
 
+// A preview's pixels are held in memory three times over while it is written (the panel's
+// raster, its PNG rows, the compressor's window): 100 million pixels are some 400 MB.
+constexpr double kMaxPreviewPixels = 100e6;
+
 // Plays the script: the n-th dialog that opens gets the n-th inputs, then OK (or Cancel after
 // the last inputs with --cancel). After a refused input every further dialog is cancelled.
 class ScriptedRunner : public IModalRunner {
@@ -103,6 +109,7 @@ class ScriptedRunner : public IModalRunner {
     if (script_.list) std::fputs(FormatDialogListing(driver.State(), "after").c_str(), stdout);
     const bool last = index + 1 == script_.dialogs.size();
     if (last && !script_.preview.empty()) WritePreview(dialog);
+    if (!input_error.empty()) return Close(driver, false);  // a preview larger than can be drawn
     Close(driver, !(last && script_.cancel));
   }
 
@@ -132,8 +139,21 @@ class ScriptedRunner : public IModalRunner {
     std::string error;
     if (!panel)
       failure = "--preview: dialog " + std::to_string(dialog.GetResource().number) + " has no preview panel";
+    else if (const std::string why = PreviewTooLarge(panel->GetView()->GetBBox()); !why.empty())
+      input_error = why;
     else if (!pm::WriteWidgetImage(panel->GetView(), preview_file_, dpi_, &error))
       failure = "--preview: " + error;
+  }
+
+  // Why the PNG preview of a panel of this box cannot be drawn at the run's resolution (a side
+  // longer than the renderer draws, or more pixels than a preview may take); empty when it can.
+  std::string PreviewTooLarge(const PMRect& box) const {
+    if (!EndsWith(preview_file_, ".png")) return "";
+    const double w = std::ceil(box.Width() / 72 * dpi_ - 1e-9), h = std::ceil(box.Height() / 72 * dpi_ - 1e-9);
+    if (w <= pm::kMaxRasterSide && h <= pm::kMaxRasterSide && w * h <= kMaxPreviewPixels) return "";
+    return "--preview: at --dpi " + std::to_string(int(dpi_)) + " the preview would be " + std::to_string(int64_t(w)) +
+           " x " + std::to_string(int64_t(h)) + " pixels (at most " + std::to_string(pm::kMaxRasterSide) +
+           " a side and " + std::to_string(int64_t(kMaxPreviewPixels / 1e6)) + " million in all)";
   }
 
   const ActionScript& script_;

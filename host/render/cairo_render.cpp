@@ -341,6 +341,14 @@ bool WriteEpsFile(const IDocument* document, const std::string& path, const Rend
 // Grey (one bit a pixel where every pixel is black or white) with its resolution: see png_file.h.
 bool WritePngFile(const IDocument* document, const std::string& path, const RenderOptions& options,
                   std::string* error) {
+  const PMRect area = RenderArea(document, options);
+  const double w = std::ceil(area.Width() * options.dpi / 72.0 - 1e-9), h = std::ceil(area.Height() * options.dpi / 72.0 - 1e-9);
+  if (w > kMaxRasterSide || h > kMaxRasterSide) {
+    if (error)
+      *error = path + ": the page is " + std::to_string(int64_t(w)) + " x " + std::to_string(int64_t(h)) +
+               " pixels at that resolution; at most " + std::to_string(kMaxRasterSide) + " a side are drawn";
+    return false;
+  }
   const std::string png = GreyPng(RasterGrey(document, options, options.dpi / 72.0), options.dpi);
   return ReplaceFileContents(path, png, error);
 }

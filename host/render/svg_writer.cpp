@@ -299,7 +299,47 @@ struct SvgWriter {
     }
   }
 
-  void TextLine(const std::vector<SvgGlyph>& line, const PMMatrix& m) {
+  // The line with a space character where a gap is a word space beyond the line's letter spacing
+  // (a plug-in that sets a line a character at a time places no frame for a space), so that the text
+  // reads as its words; the space sits where the glyph before it ends.
+  static std::vector<SvgGlyph> WithWordSpaces(const std::vector<SvgGlyph>& line) {
+    std::vector<PMReal> ends(line.size());
+    for (size_t i = 0; i < line.size(); ++i) {
+      IFontInstancePtr inst = GetFontMgr()->QueryFontInstance(line[i].font, line[i].size);
+      ends[i] = line[i].at.x + (inst ? inst->GetGlyphAdvance(line[i].glyph) * line[i].x_scale : 0);
+    }
+    auto gap_of = [&](size_t i) {  // before glyph i, in thousandths of the glyph before's em
+      const PMReal em = line[i - 1].size * line[i - 1].x_scale;
+      return em > 0 ? std::llround((line[i].at.x - ends[i - 1]) / em * 1000) : 0;
+    };
+    std::vector<long long> gaps;
+    for (size_t i = 1; i < line.size(); ++i) gaps.push_back(gap_of(i));
+    std::sort(gaps.begin(), gaps.end());
+    long long spacing = 0;
+    for (size_t i = 0, best = 0; i < gaps.size();) {
+      size_t j = i;
+      while (j < gaps.size() && gaps[j] == gaps[i]) ++j;
+      if (j - i > best) {
+        best = j - i;
+        spacing = gaps[i];
+      }
+      i = j;
+    }
+    std::vector<SvgGlyph> out;
+    for (size_t i = 0; i < line.size(); ++i) {
+      if (i > 0 && line[i].code_point != U' ' && line[i - 1].code_point != U' ' && gap_of(i) - spacing >= 250) {
+        SvgGlyph space = line[i - 1];
+        space.at.x = ends[i - 1];
+        space.code_point = U' ';
+        out.push_back(space);
+      }
+      out.push_back(line[i]);
+    }
+    return out;
+  }
+
+  void TextLine(const std::vector<SvgGlyph>& spaced, const PMMatrix& m) {
+    const std::vector<SvgGlyph> line = WithWordSpaces(spaced);
     const SvgGlyph& g0 = line[0];
     // A horizontal scale goes on the element, the positions divided by it.
     const PMMatrix total = g0.x_scale == 1 ? m : PMMatrix(g0.x_scale, 0, 0, 1, 0, 0).Then(m);

@@ -142,8 +142,12 @@ bool WriteWidgetImageFile(CControlView* view, const std::string& path, PMReal dp
   const bool png = EndsWithNoCase(path, ".png");
   const PMReal scale = png ? dpi / 72.0 : 1.0;
   if (png) {
-    const int w = std::max(1, int(std::ceil(box.Width() * scale - 1e-9)));
-    const int h = std::max(1, int(std::ceil(box.Height() * scale - 1e-9)));
+    const double wide = std::ceil(box.Width() * scale - 1e-9), high = std::ceil(box.Height() * scale - 1e-9);
+    if (wide > kMaxRasterSide || high > kMaxRasterSide)
+      return fail("the image would be " + std::to_string(int64_t(wide)) + " x " + std::to_string(int64_t(high)) +
+                  " pixels; at most " + std::to_string(kMaxRasterSide) + " a side are drawn");
+    const int w = std::max(1, int(wide));
+    const int h = std::max(1, int(high));
     surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
   } else if (EndsWithNoCase(path, ".svg")) {
     surface = cairo_svg_surface_create_for_stream(AppendBytes, &bytes, std::max(1.0, box.Width()),

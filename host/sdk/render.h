@@ -13,6 +13,11 @@ class IPMFont;
 
 namespace pm {
 
+// The largest side of a raster the renderer draws, in pixels (the image limit of its graphics
+// library): a PNG page or a widget image larger than that is refused with a message.
+constexpr int kMaxRasterSide = 32767;
+
+
 enum class OutputFormat { kUnknown, kPdf, kEps, kPng, kSvg };
 
 // By the file's extension (.pdf .eps .png .svg, any case).

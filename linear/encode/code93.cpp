@@ -99,6 +99,16 @@ int WeightedSum(const int* values, int count, int weight_cycle) {
 constexpr char kStartCode = 0x02;
 constexpr char kStopCode = 0x03;
 
+// Whether full ASCII gives the shift character and the one after it a meaning: ($), (%) and (+)
+// shift the letters A to Z, (/) the letters A to O and Z. Anything else after a shift reads as
+// nothing, and a reader refuses the symbol.
+bool ShiftsCharacter(char shift, char next) {
+  if (next < 'A' || next > 'Z') return false;
+  return shift != kShiftSlash || next <= 'O' || next == 'Z';
+}
+
+bool IsShift(char ch) { return ch == kShiftDollar || ch == kShiftPercent || ch == kShiftSlash || ch == kShiftPlus; }
+
 }  // namespace
 
 int Code93FirstUncarried(const char* data, int length) {
@@ -106,6 +116,10 @@ int Code93FirstUncarried(const char* data, int length) {
     const bool start = i == 0 && data[i] == kStartCode;
     const bool stop = i == length - 1 && data[i] == kStopCode;
     if (!(CharacterValue(data[i]) >= 0 || start || stop)) return i;
+    if (IsShift(data[i])) {
+      if (i + 1 >= length || !ShiftsCharacter(data[i], data[i + 1])) return i;
+      ++i;  // the shifted letter
+    }
   }
   return -1;
 }

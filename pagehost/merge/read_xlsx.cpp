@@ -17,8 +17,11 @@ namespace pagehost {
 
 namespace {
 
-// A part larger than this is not read (a few megabytes of workbook unpack to far less).
-constexpr zip_uint64_t kMaxPartBytes = 512ull << 20;
+// A part larger than this is not read (a sheet of 100,000 rows is some tens of megabytes).
+constexpr zip_uint64_t kMaxPartBytes = 256ull << 20;
+// Cells beyond this column are refused: a row's cells are held up to its last one, and a list
+// for labels is far narrower.
+constexpr int kMaxColumns = 1024;
 
 struct ZipCloser {
   void operator()(zip_t* z) const { zip_discard(z); }
@@ -74,13 +77,15 @@ pugi::xml_attribute Attribute(const pugi::xml_node& node, const char* local) {
 }
 
 // The text of a string item (<si> or <is>): its <t> elements, the phonetic readings (<rPh>) left out.
-void CollectText(const pugi::xml_node& node, std::string* out) {
+// Rich text nests runs two deep; anything nested deeper than a few levels is not text of a cell.
+void CollectText(const pugi::xml_node& node, std::string* out, int depth = 0) {
+  if (depth > 8) return;
   for (pugi::xml_node c : node.children()) {
     if (Is(c, "rPh") || Is(c, "phoneticPr")) continue;
     if (Is(c, "t"))
       *out += c.text().get();
     else if (c.type() == pugi::node_element)
-      CollectText(c, out);
+      CollectText(c, out, depth + 1);
   }
 }
 
@@ -256,6 +261,10 @@ bool ReadXlsx(const std::string& bytes, MergeTable* table, std::string* error) {
       if (!Is(c, "c")) continue;
       int col = c.attribute("r") ? ColumnOf(c.attribute("r").value()) : next_col;
       if (col < 0) col = next_col;
+      if (col >= kMaxColumns) {
+        *error = "row " + std::to_string(out.number) + ": a cell beyond column " + std::to_string(kMaxColumns);
+        return false;
+      }
       next_col = col + 1;
       const std::string type = c.attribute("t").value();
       const std::string v = Child(c, "v").text().get();

@@ -3,7 +3,15 @@
 // published (the document as the host drew it, the dialog as its resource and controller left it).
 'use strict';
 
-const token = document.querySelector('meta[name="pagehost-token"]').content;
+// The address pagehost serve printed carries the token once: the page's answer brought the session
+// cookie that every request carries from now on, so the token leaves the address bar (and with it
+// the browser's history and session files).
+if (new URLSearchParams(location.search).has('token')) {
+  const query = new URLSearchParams(location.search);
+  query.delete('token');
+  const rest = query.toString();
+  history.replaceState(history.state, '', location.pathname + (rest ? '?' + rest : '') + location.hash);
+}
 const TEXTS = {
   ja: { language: '言語', undo: '取り消し', redo: 'やり直し', fit: '全体', download: 'ダウンロード:',
         cancel: 'キャンセル', ok: 'OK', undoStep: '取り消せる操作', nothingToUndo: '取り消せる操作はありません',
@@ -24,15 +32,11 @@ const page = {
 
 function text(key) { return (TEXTS[page.language] || TEXTS.en)[key] || key; }
 
-function withToken(path) {
-  return path + (path.includes('?') ? '&' : '?') + 'token=' + encodeURIComponent(token);
-}
-
 // Every change goes through here: one POST, answered with the state after the host applied it.
 async function post(path, body) {
   const response = await fetch(path, {
     method: 'POST',
-    headers: { 'Content-Type': 'application/json', 'X-Pagehost-Token': token },
+    headers: { 'Content-Type': 'application/json' },
     body: JSON.stringify(body || {}),
   });
   const answer = await response.json().catch(() => ({ error: 'no answer' }));
@@ -89,10 +93,10 @@ function showDocument(doc) {
     doc && doc.can_undo ? text('undoStep') + ': ' + doc.undo_name + ' (' + doc.undo_steps + ')' : text('nothingToUndo');
   if (doc && doc.revision !== page.documentRevision) {
     page.documentRevision = doc.revision;
-    document.getElementById('document').src = withToken('/api/document.svg?revision=' + doc.revision);
+    document.getElementById('document').src = '/api/document.svg?revision=' + doc.revision;
   }
   for (const format of ['pdf', 'svg', 'eps', 'png'])
-    document.getElementById('download-' + format).href = withToken('/api/download?format=' + format);
+    document.getElementById('download-' + format).href = '/api/download?format=' + format;
   showZoom();
 }
 
@@ -133,7 +137,7 @@ function applyState(state) {
 async function watch() {
   for (;;) {
     try {
-      const response = await fetch(withToken('/api/state?since=' + page.version));
+      const response = await fetch('/api/state?since=' + page.version);
       if (!response.ok) throw new Error('HTTP ' + response.status);
       applyState(await response.json());
     } catch (error) {
@@ -153,7 +157,7 @@ function start() {
   document.getElementById('progress-cancel').onclick = () => post('/api/progress/cancel');
   document.getElementById('language').onchange = (event) => post('/api/locale', { locale: event.target.value });
   window.addEventListener('resize', showZoom);
-  fetch(withToken('/api/state')).then((r) => r.json()).then((state) => {
+  fetch('/api/state').then((r) => r.json()).then((state) => {
     applyState(state);
     // A tab that opens first sets the session's language from the browser's; later tabs join.
     if (!state.locale_chosen) post('/api/locale', { locale: page.language, initial: true });
@@ -161,5 +165,5 @@ function start() {
   });
 }
 
-window.pagehost = { page, post, withToken, text, stateListeners, token, applyState };
+window.pagehost = { page, post, text, stateListeners, applyState };
 start();

@@ -5,7 +5,7 @@
 'use strict';
 
 (() => {
-  const { page, post, withToken, text, stateListeners } = window.pagehost;
+  const { page, post, text, stateListeners } = window.pagehost;
   const view = { instance: 0, elements: new Map(), panels: new Map() };
   page.timing = { panelLoads: 0, lastPanelLoad: 0 };
 
@@ -293,7 +293,7 @@
         const key = view.instance + ':' + w.invalidations;
         if (view.panels.get(w.name) !== key) {
           view.panels.set(w.name, key);
-          control.src = withToken('/api/panel.png?name=' + encodeURIComponent(w.name) + '&drawn=' + key);
+          control.src = '/api/panel.png?name=' + encodeURIComponent(w.name) + '&drawn=' + key;
         }
         break;
       }

@@ -6,7 +6,7 @@
 'use strict';
 
 (() => {
-  const { page, post, withToken, text, stateListeners } = window.pagehost;
+  const { page, post, text, stateListeners } = window.pagehost;
   const TEXTS = {
     ja: { merge: 'リストから差し込み...', title: 'リストから差し込み', file: 'リストファイル (CSV, TSV, xlsx)',
           encoding: '文字コード', auto: '自動', header: '1 行目は見出し', source: 'データ', column: '列',
@@ -69,7 +69,7 @@
   async function request(path, body) {
     const response = await fetch(path, {
       method: 'POST',
-      headers: { 'Content-Type': 'application/json', 'X-Pagehost-Token': window.pagehost.token },
+      headers: { 'Content-Type': 'application/json' },
       body: JSON.stringify(body),
     });
     const answer = await response.json().catch(() => ({ error: 'no answer' }));
@@ -81,11 +81,11 @@
     if (!merge.file) return;
     const encoding = document.getElementById('merge-encoding').value;
     const header = document.getElementById('merge-header').checked ? 'yes' : 'no';
-    const path = withToken('/api/merge/list?name=' + encodeURIComponent(merge.file.name) + '&encoding=' + encoding +
-                           '&header=' + header);
+    const path = '/api/merge/list?name=' + encodeURIComponent(merge.file.name) + '&encoding=' + encoding +
+                 '&header=' + header;
     const response = await fetch(path, {
       method: 'POST',
-      headers: { 'Content-Type': 'application/octet-stream', 'X-Pagehost-Token': window.pagehost.token },
+      headers: { 'Content-Type': 'application/octet-stream' },
       body: merge.file,
     });
     const answer = await response.json().catch(() => ({ error: 'no answer' }));
@@ -138,9 +138,9 @@
 
   async function downloadZip() {
     const body = { merge: { ...description(), pattern: document.getElementById('merge-pattern').value } };
-    const response = await fetch(withToken('/api/merge/zip'), {
+    const response = await fetch('/api/merge/zip', {
       method: 'POST',
-      headers: { 'Content-Type': 'application/json', 'X-Pagehost-Token': window.pagehost.token },
+      headers: { 'Content-Type': 'application/json' },
       body: JSON.stringify(body),
     });
     if (!response.ok) {

@@ -21,7 +21,6 @@ constexpr milliseconds kLongPoll{20000};
 constexpr double kMinDpi = 18, kMaxDpi = 1200, kDefaultDpi = 150;
 constexpr double kMaxPngPixels = 100e6;
 
-const char* const kTokenPlaceholder = "__PAGEHOST_TOKEN__";
 const char* const kLanguagePlaceholder = "__PAGEHOST_LANG__";
 
 void SendJson(httplib::Response& res, int status, const json& body) {
@@ -50,6 +49,18 @@ void SendOutcome(httplib::Response& res, const std::optional<Outcome>& outcome, 
   SendJson(res, 200, json{{"state", published.Snapshot()}});
 }
 
+// Whether any string of the value (a member name too) holds a NUL character.
+bool HoldsNul(const json& value) {
+  if (value.is_string()) return value.get_ref<const std::string&>().find('\0') != std::string::npos;
+  if (value.is_object())
+    for (const auto& member : value.items())
+      if (member.key().find('\0') != std::string::npos || HoldsNul(member.value())) return true;
+  if (value.is_array())
+    for (const json& item : value)
+      if (HoldsNul(item)) return true;
+  return false;
+}
+
 // The body as a JSON object with only the members in `allowed`; false (400 sent) otherwise.
 // An empty body is an empty object.
 bool ReadBody(const httplib::Request& req, httplib::Response& res, std::initializer_list<const char*> allowed,
@@ -65,6 +76,11 @@ bool ReadBody(const httplib::Request& req, httplib::Response& res, std::initiali
   }
   if (!body->is_object()) {
     SendError(res, 400, "the request body must be a JSON object");
+    return false;
+  }
+  // A NUL would end the text wherever the host takes it as a C string: refused, not cut.
+  if (HoldsNul(*body)) {
+    SendError(res, 400, "a text in the request body holds a NUL character (\\u0000)");
     return false;
   }
   for (const auto& member : body->items()) {
@@ -128,9 +144,11 @@ constexpr DownloadFormat kDownloadFormats[] = {
 };
 
 void InstallPage(httplib::Server& server, const Guard& guard, const PageFiles& page) {
-  // The token is written into the page so that its script can present it.
-  const std::string index = Fill(page.at("index.html"), kTokenPlaceholder, guard.Token());
-  server.Get("/", [index](const httplib::Request& req, httplib::Response& res) {
+  // The page itself holds no token: its requests carry the session cookie it is answered with.
+  const std::string index = page.at("index.html");
+  const std::string cookie = guard.SessionCookie();
+  server.Get("/", [index, cookie](const httplib::Request& req, httplib::Response& res) {
+    res.set_header("Set-Cookie", cookie);
     res.set_content(Fill(index, kLanguagePlaceholder, LanguageOf(req.get_header_value("Accept-Language"))),
                     "text/html; charset=utf-8");
   });

@@ -35,6 +35,23 @@ struct LineTable {
   double* width;
 };
 
+// One printed line of a stored text as UTF-8: an escaped backslash (backslash-backslash) is
+// printed once, as the symbol holds it; double-byte characters stay whole.
+std::string LineUtf8(const char* line, size_t length) {
+  std::string bytes;
+  for (size_t i = 0; i < length; ++i) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    if (IsShiftJisLeadByte(c) && i + 1 < length) {
+      bytes.append(line + i, 2);
+      ++i;
+      continue;
+    }
+    bytes += char(c);
+    if (c == '\\' && i + 1 < length && line[i + 1] == '\\') ++i;
+  }
+  return Utf8FromShiftJis(bytes.data(), bytes.size(), false);
+}
+
 // Splits `text` into the table. A double-byte character is taken whole, so that a trail byte 0x5C
 // is never read as the backslash of an escape.
 void SplitLines(const char* text, const LineTable& table) {
@@ -83,7 +100,7 @@ void MeasureLines(const char* text, const LineTable& table, const char* font_nam
   double widest = 0;
   for (int i = 0; i < *table.count; ++i) {
     if (table.starts[i] < 0 || table.lengths[i] == 0) continue;
-    const std::string utf8 = Utf8FromShiftJis(text + table.starts[i], size_t(table.lengths[i]), false);
+    const std::string utf8 = LineUtf8(text + table.starts[i], size_t(table.lengths[i]));
     widest = std::max(widest, MeasureText(font_name, utf8.c_str()));
   }
   *table.width = widest;
@@ -155,7 +172,7 @@ void DrawLines(const char* text, const QrMatrix& m, bool option, const UIDRef& p
   const double size = kQrTextLineCells * cell;
   for (int i = 0; i < count; ++i) {
     if (starts[i] < 0 || lengths[i] == 0) continue;
-    const std::string utf8 = Utf8FromShiftJis(text + starts[i], size_t(lengths[i]), false);
+    const std::string utf8 = LineUtf8(text + starts[i], size_t(lengths[i]));
     const UIDRef frame = NewTextItem(parent, font_name, utf8.c_str(), centre_x, first_baseline + size * i, size, 1.0,
                                      kAlignCenter, false, 0);
     if (!frame.IsNull()) texts->Append(frame);

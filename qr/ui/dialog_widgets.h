@@ -125,6 +125,8 @@ inline constexpr DialogWidget kSerialWizardWidgets[] = {
     {20, QM_FIELD(WIZ_QMK_OFFSET_H), 0, FieldKind::kNumber, "横オフセット (mm)", "Horizontal offset (mm)"},
     {23, QM_FIELD(WIZ_QMK_INTERVAL_V), 0, FieldKind::kNumber, "縦間隔 (mm)", "Vertical gap (mm)"},
     {26, QM_FIELD(WIZ_QMK_INTERVAL_H), 0, FieldKind::kNumber, "横間隔 (mm)", "Horizontal gap (mm)"},
+    // Why OK was refused (the shared serial wizard's warning).
+    {28, QM_NO_FIELD, 0, FieldKind::kLabel, "", "", {}, 0, -1, 0, true, -1, "warning_text"},
 };
 
 inline constexpr DialogWidget kDocomoAddressWidgets[] = {

@@ -164,9 +164,14 @@ constexpr auto ResourcesOf(std::span<const ListOf> lists = {}, std::span<const P
 constexpr auto kMainResourceWidgets = ResourcesOf<kMainDialogWidgets>(kMainLists, kMainPlaces);
 // The serial-number wizard: the widgets both plug-ins show, with this plug-in's one code type and
 // its text limits.
-constexpr auto kSerialResourceWidgets =
-    SerialWizardWidgets(kCodeTypeEntries, WidgetAt(kSerialWizardWidgets, kSerialWizStart).limit,
-                        WidgetAt(kSerialWizardWidgets, kSerialWizOption).limit);
+constexpr auto kSerialResourceWidgets = [] {
+  const auto shared = SerialWizardWidgets(kCodeTypeEntries, WidgetAt(kSerialWizardWidgets, kSerialWizStart).limit,
+                                          WidgetAt(kSerialWizardWidgets, kSerialWizOption).limit);
+  std::array<WidgetResource, shared.size() + 1> all{};  // and the warning that says why OK was refused
+  for (size_t i = 0; i < shared.size(); ++i) all[i] = shared[i];
+  all[shared.size()] = SerialWizardWarningWidget();
+  return all;
+}();
 constexpr auto kDocomoAddressResourceWidgets = ResourcesOf<kDocomoAddressWidgets>();
 constexpr auto kDocomoMailResourceWidgets = ResourcesOf<kDocomoMailWidgets>();
 constexpr auto kDocomoBookmarkResourceWidgets = ResourcesOf<kDocomoBookmarkWidgets>();

@@ -217,8 +217,13 @@ template <int kWizard>
 WidgetID MOIRWizDialogController<kWizard>::ValidateDialogFields(IActiveContext* context) {
   if (const WidgetID refused = CDialogController::ValidateDialogFields(context); refused != kDefaultWidgetId)
     return refused;
+  if constexpr (kWizard == 1) {  // the serial-number wizard's boxes, shared with Quillmark
+    const SerialWizardRefusal r = CheckSerialWizardBoxes(*this, kMoirettePrefix);
+    if (r.offset == 0) SetTextControlData(kMoirettePrefix + kSerialWizWarning, "");
+    return r.offset == 0 ? kDefaultWidgetId : ShowSerialWizardRefusal(*this, kMoirettePrefix, r);
+  }
   const MoiretteWizardDialog* wizard = FindWizardDialog(kWizard);
-  if (kWizard == 1 || wizard == nullptr || gMoiretteSettings == nullptr) return kDefaultWidgetId;
+  if (wizard == nullptr || gMoiretteSettings == nullptr) return kDefaultWidgetId;
   return ValidateWizard(*this, *wizard, *gMoiretteSettings);
 }
 

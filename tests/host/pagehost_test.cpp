@@ -68,6 +68,9 @@ TEST_F(Pagehost, BadArgumentsGiveOneLineExitStatusTwoAndWriteNothing) {
       {"--colour red --out OUT sample", "--colour"},
       {"--out OUT sample extra", "extra"},
       {"--out", "--out"},
+      // PNG pages beyond what the renderer draws: a side over 32767 pixels, or the memory budget.
+      {"--page 5000x1 --dpi 4800 --out OUT.png sample", "944882 x 189 pixels: at most 32767 pixels a side"},
+      {"--page 3000x3000 --dpi 600 --out OUT.png sample", "too large (70867 x 70867 pixels"},
   };
   for (Case c : cases) {
     const std::string out = P("bad.pdf");

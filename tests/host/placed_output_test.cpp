@@ -113,8 +113,9 @@ print('paths', len(r.findall('.//' + n + 'path')))
   for (std::string line; std::getline(lines, line);) rows.push_back(line);
   ASSERT_EQ(rows.size(), 3u) << texts;
   const std::string ocrb = "'OCR B', OCRB, 'OCR-B', 'OCR B Std', 'OCR-B 10 BT', 'OCR B MT', monospace";
-  EXPECT_EQ(rows[0], "4901234567894|13|" + ocrb) << texts;
-  EXPECT_EQ(rows[1].rfind("JAN12|5|", 0), 0u) << texts;  // the option line, set a character at a time
+  EXPECT_EQ(rows[0], "4 901234 567894|15|" + ocrb) << texts;  // the digits in their groups
+  // The option line, set a character at a time without a frame for the space: the space is put back.
+  EXPECT_EQ(rows[1].rfind("JAN 12|6|", 0), 0u) << texts;
   for (const std::string& row : {rows[0], rows[1]}) {
     const std::string family = row.substr(row.rfind('|') + 1);
     EXPECT_TRUE(family.ends_with(", monospace") || family.ends_with(", sans-serif") || family.ends_with(", serif"))

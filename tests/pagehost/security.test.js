@@ -32,7 +32,22 @@ test('every address needs the token', async () => {
   }
   const good = await request(server, { path: '/?token=' + server.token });
   assert.equal(good.status, 200);
-  assert.match(good.data.toString(), new RegExp(`content="${server.token}"`));
+  // The page holds no token: it is answered with the session cookie its requests carry.
+  assert.doesNotMatch(good.data.toString(), new RegExp(server.token));
+  const cookie = good.headers['set-cookie'][0];
+  assert.match(cookie, new RegExp(`^pagehost_session_${server.port}=[0-9a-f]{64}; Path=/; HttpOnly; SameSite=Strict$`));
+  const session = cookie.split(';')[0];
+  assert.doesNotMatch(session, new RegExp(server.token));
+  for (const [method, target] of cases) {
+    const r = await request(server, { method, path: target, headers: { Cookie: 'other=1; ' + session,
+                                                                       'Content-Type': 'application/json' }, body: '{}' });
+    assert.notEqual(r.status, 403, `${method} ${target} with the cookie`);
+    const wrong = session.slice(0, -1) + (session.endsWith('0') ? '1' : '0');
+    for (const bad of [wrong, session.replace('pagehost_session_', 'pagehost_session_1'), 'pagehost_session_=x']) {
+      const refused = await request(server, { method, path: target, headers: { Cookie: bad } });
+      assert.equal(refused.status, 403, `${method} ${target} with cookie ${bad}`);
+    }
+  }
 });
 
 test('a foreign Host header is refused, with or without the token', async () => {
@@ -74,6 +89,8 @@ test('bad bodies get a 400 with a message and change nothing', async () => {
     ['/api/locale', '{"locale": "fr"}', /locale/],
     ['/api/undo', '{"steps": 2}', /unknown member/],
     ['/api/locale', JSON.stringify({ locale: 'ja', pad: 'x'.repeat(70000) }), /larger than 65536/],
+    ['/api/locale', '{"locale": "ja\\u0000en"}', /NUL/],
+    ['/api/locale', '{"locale": "ja", "\\u0000": 1}', /NUL/],
   ];
   for (const [target, body, message] of cases) {
     const r = await request(server, { method: 'POST', path: target, headers: tokenHeaders(server), body });

@@ -19,13 +19,15 @@ using Result = qmtest::PagehostResult;
 
 class BatchPages : public qmtest::PagehostTest {};
 
-// The characters of an SVG's text elements, in order.
+// The characters of an SVG's text elements, in order, without the spaces (a human-readable line
+// reads "4 901234 567894").
 std::string SvgText(const std::string& svg) {
   std::string text;
   const std::string open = "xml:space=\"preserve\">";
   for (size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at)) {
     at += open.size();
-    text += svg.substr(at, svg.find('<', at) - at);
+    for (char c : svg.substr(at, svg.find('<', at) - at))
+      if (c != ' ') text.push_back(c);
   }
   return text;
 }

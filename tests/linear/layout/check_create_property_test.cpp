@@ -126,6 +126,18 @@ std::string RandomTextOf(Rng& rng, int type) {
     }
     case qm::Code93: {
       std::string s = RandomText(rng, kCode39Set, "*abc#\x02\x03", Between(rng, 1, 16));
+      // Full ASCII: a shift character (the bytes 0x11 to 0x14) and the letter it changes, now and
+      // then a shift before something it does not change.
+      for (int k = Between(rng, 0, 2); k > 0; --k) {
+        const char shift = static_cast<char>(0x11 + Between(rng, 0, 3));
+        const char letter = OneIn(rng, 8)                ? PickFrom(rng, "1-\x11 ")
+                            : shift == 0x13 ? PickFrom(rng, "ABCDEFGHIJKLO")
+                            : shift == 0x12 ? PickFrom(rng, "ABCDEFGHIJKLMNOV")
+                                            : PickFrom(rng, kUpper);
+        size_t at = size_t(Between(rng, 0, int(s.size())));
+        while (at > 0 && s[at - 1] >= 0x11 && s[at - 1] <= 0x14) --at;  // never inside a pair
+        s.insert(at, std::string{shift, letter});
+      }
       if (OneIn(rng, 4)) s = "\x02" + s + "\x03";
       return MaybeDoubleByte(rng, s);
     }
@@ -229,6 +241,30 @@ Expected Code39Read(const std::string& text, bool check) {
   return {"Code39", check ? data + kCode39Set[size_t(sum % 43)] : data};
 }
 
+// Code 93 full ASCII (ISO/IEC 15417's companion table for Code 39 and 93): ($) A-Z are the
+// control characters 1 to 26, (%) A-E 27 to 31 and F-J ; < = > ? and K-O [ \ ] ^ _ and V @,
+// (/) A-O ! " # $ % & ' ( ) * + , - . / (the letters Z and others are not generated),
+// (+) A-Z the lower-case letters. The shifts are the bytes 0x11 ($), 0x12 (%), 0x13 (/), 0x14 (+).
+std::string FullAscii(const std::string& data) {
+  std::string out;
+  for (size_t i = 0; i < data.size(); ++i) {
+    const char c = data[i];
+    if (c < 0x11 || c > 0x14 || i + 1 == data.size()) {
+      out += c;
+      continue;
+    }
+    const char l = data[++i];
+    const int k = l - 'A';
+    switch (c) {
+      case 0x11: out += static_cast<char>(1 + k); break;
+      case 0x12: out += l <= 'E' ? static_cast<char>(27 + k) : l <= 'J' ? ";<=>?"[k - 5] : l <= 'O' ? "[\\]^_"[k - 10] : '@'; break;
+      case 0x13: out += static_cast<char>('!' + k); break;
+      default: out += static_cast<char>('a' + k); break;
+    }
+  }
+  return out;
+}
+
 // A GS1 element string without parentheses, separators and spaces, as both readers' reports
 // compare: identifiers and values only.
 std::string ElementDigitsAndLetters(const std::string& s) {
@@ -281,7 +317,7 @@ Expected ExpectedRead(int type, const std::string& typed, bool check) {
       std::string data = text;
       if (!data.empty() && data.front() == '\x02') data.erase(0, 1);
       if (!data.empty() && data.back() == '\x03') data.pop_back();
-      return {"Code93", data};
+      return {"Code93", FullAscii(data)};
     }
     case qm::Code128: return {"Code128", text};
     case qm::Gs1_128: case qm::DataBarExpanded: {
@@ -426,7 +462,29 @@ char Code11Check(const std::string& data) {
   return c == 10 ? '-' : static_cast<char>('0' + c);
 }
 
-// Empty when the record draws zint's symbol of the same data; "" too for a type zint lacks.
+// The 2 of 5 with 3 bars and 2 spaces, which zint does not draw, read from its element string
+// alone: start wide, narrow, wide; every digit five elements whose two wide ones add up by the
+// weights 7-4-2-1-0 (7 + 4 stands for 0); stop narrow, wide, wide; a gap after every character.
+std::string ReadWeighted2of5(const std::string& elements) {
+  if (elements.size() < 4 || elements.compare(0, 3, "101") != 0) return "(bad start)";
+  std::string digits;
+  size_t i = 4;  // after the start and its gap
+  constexpr int kWeights[5] = {7, 4, 2, 1, 0};
+  while (i + 5 <= elements.size()) {
+    int wide = 0, sum = 0;
+    for (size_t k = 0; k < 5; ++k) {
+      if (elements[i + k] == '1') ++wide, sum += kWeights[k];
+    }
+    if (wide != 2) return digits + "(bad character)";
+    digits += static_cast<char>('0' + (sum == 11 ? 0 : sum));
+    i += 6;
+  }
+  if (elements.substr(i) != "011") return digits + "(bad stop " + elements.substr(i) + ")";
+  return digits;
+}
+
+// Empty when the record draws zint's symbol of the same data (or, for the 2 of 5 with 3 bars,
+// when its weights read as the data).
 std::string ZintMismatch(int type, const std::string& text, bool check, const qm::BarSymbol& s) {
   const std::string d = Digits(text);
   std::string ours, zint;
@@ -469,6 +527,10 @@ std::string ZintMismatch(int type, const std::string& text, bool check, const qm
       ours = WithoutCharacterGaps(NarrowWide(OurBars(s)), 7);
       zint = WithoutCharacterGaps(NarrowWide(ZintBars(BARCODE_CODABAR, Nw7Read(text, check).read)), 7);
       break;
+    case qm::Weighted2of5:
+      ours = ReadWeighted2of5(NarrowWide(OurBars(s)));
+      zint = check ? d + qmtest::Gs1CheckDigit(d) : d;  // not zint's: the digits by the standard's weights
+      break;
     case qm::JapanPostCustomer:
       ours = PostStates(OurBars(s));
       zint = PostStates(ZintBars(BARCODE_JAPANPOST, text));
@@ -482,7 +544,7 @@ std::string ZintMismatch(int type, const std::string& text, bool check, const qm
       zint = ZintModuleRows(symbology, item);
       break;
     }
-    default: return "";  // no reference for this type here
+    default: return "no reference for this type";
   }
   return ours == zint && !ours.empty() ? "" : "ours " + ours + " zint " + zint;
 }
@@ -493,8 +555,8 @@ namespace {
 
 class CheckCreateProperty : public qmtest::DocumentTest {};
 
-// The types checked against zint alone, and those without any reference here: the 2 of 5 with
-// three bars has neither reader nor zint form.
+// The types checked by the readers; the others against zint (or the weights of the 2 of 5 with
+// three bars, which has neither).
 bool ReadByReaders(const Expected& e) { return e.zxing_format != nullptr; }
 
 std::string ReadMismatch(const Expected& e, int type, const std::string& text, const qmtest::GreyImage& image) {

@@ -209,9 +209,15 @@ TEST(UtilsCheck, DataTextRulesOfEveryType) {
       {15, "12A", 1002},
       {15, "12*3", 1002},
       // Code 93's shift characters are the control bytes 0x11..0x14.
-      {16, "CODE 93\x11\x14", 0},
+      {16, "CODE 93\x11" "A\x14" "B", 0},
       {16, "\x02" "CODE 93\x03", 0},
       {16, "CODE\x03" "93", 1002},
+      // A shift character changes the letter after it (full ASCII); before anything else it means nothing.
+      {16, "\x14" "ABC\x13" "Z", 0},
+      {16, "AB\x14" "1", 1002},
+      {16, "AB\x13" "P", 1002},
+      {16, "AB\x11", 1002},
+      {16, "\x11\x12" "A", 1002},
       {16, "code93", 1002},
       {17, "Hello, World!~\x7f", 0},
       {17, "caf\xE9", 1002},

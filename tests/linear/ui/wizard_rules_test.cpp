@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/check_digits.h"
@@ -260,6 +261,24 @@ TEST_F(WizardRules, MainDialog) {
        "Wide element ratio 1: takes more than 0 up to 10 (11 typed)"},
       {jan + "bar_width_adjust_percent=1 bar_width_adjust=30", {}, "Adjustment: takes -25% to 25% (30 typed)"},
   });
+}
+
+// The serial-number wizard is one for both plug-ins: the same boxes refused the same way.
+TEST_F(WizardRules, TheSharedSerialWizardRefusesInBothPlugIns) {
+  for (const char* plugin : {"Quillmark", "Moirette-LT"}) {
+    SCOPED_TRACE(plugin);
+    for (const auto& [input, refusal] : std::vector<std::pair<std::string, std::string>>{
+             {"WIZ_QMK_COUNT=0", "Count: takes a whole number of 1 or more"},
+             {"WIZ_QMK_STEP=1e3", "Step: takes a whole number"},
+             {"WIZ_QMK_INTERVAL_V=", ": takes a number of 0 or more (mm)"},
+             {"WIZ_QMK_START=", "Start text: is empty"}}) {
+      const Result r = Run("--out " + P("s.png") + " " + plugin + " serial " + input + " --then", "LANG=C");
+      EXPECT_EQ(r.status, 1) << input;
+      EXPECT_NE(r.err.find("dialog 251: OK refused at widget 'warning_text': "), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(refusal + "\n"), std::string::npos) << r.err;
+      EXPECT_FALSE(fs::exists(P("s.png")));
+    }
+  }
 }
 
 // The dialog says it in its own language.

@@ -230,6 +230,21 @@ TEST_F(PagehostMoirette, DamagedTableFileGivesNoSymbol) {
   }
 }
 
+TEST_F(PagehostMoirette, PreviewLargerThanCanBeDrawnIsRefused) {
+  // A version-40 preview at 4800 dpi: 14667 pixels a side, over 200 million pixels.
+  const Result r = Invoke({"--dpi", "4800", "Moirette-LT", "main", "qr_version=40", "barcode_text=HELLO", "--preview",
+                           P("big.png")});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
+            "pagehost: --preview: at --dpi 4800 the preview would be 14667 x 14667 pixels (at most 32767 a side and 100 "
+            "million in all)\n");
+  EXPECT_EQ(r.err.find("pagehost:", 1), std::string::npos) << r.err;  // one line of its own
+  EXPECT_FALSE(fs::exists(P("big.png")));
+  EXPECT_EQ(Invoke({"--dpi", "600", "Moirette-LT", "main", "qr_version=40", "barcode_text=HELLO", "--preview",
+                    P("fits.png")}).status, 0);
+  EXPECT_TRUE(fs::exists(P("fits.png")));
+}
+
 TEST_F(PagehostMoirette, NothingToDrawIsAFailureWithoutOutput) {
   Result r = Invoke({"--out", P("never.pdf"), "Moirette-LT", "create", "--data", "ABC", "--correction", "-50%"});
   EXPECT_EQ(r.status, 1);

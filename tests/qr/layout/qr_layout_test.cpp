@@ -205,6 +205,16 @@ TEST_F(QrLayoutTest, DataLinesBelowTheSymbolTheLastOnTheBottom) {
   EXPECT_NEAR(pm::BoundsInParent(frames[0]).top + ascent, kCy + total / 2 - 4 * kCell, kTolerance);
 }
 
+// A stored backslash-backslash is one backslash, in the symbol and in its printed line: the n
+// after it starts no line.
+TEST_F(QrLayoutTest, AnEscapedBackslashPrintsOnceAndStartsNoLine) {
+  const UIDRef group = Place("C:\\\\new\\\\\\nX", "", true);  // stored C:\\new\\\nX
+  const std::vector<UIDRef> frames = qmtest::ItemsOfKind(group, pm::ItemKind::kTextFrame);
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(qmtest::FrameText(frames[0]), "C:\\new\\");
+  EXPECT_EQ(qmtest::FrameText(frames[1]), "X");
+}
+
 TEST_F(QrLayoutTest, SetOfThreeSideBySideCentredAsOneRowOnlyTheFirstWithItsQuietZoneRectangle) {
   const char* text = "moirette-lt: a set of three!";
   SetOwner encoded(text, 1, 3);

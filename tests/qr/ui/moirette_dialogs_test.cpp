@@ -354,7 +354,7 @@ TEST_F(MoiretteDialogs, WizardsStoreTheirFieldsOnOKOnlyAndTheirBoxesTakeTheField
   EXPECT_EQ(data, "LAPL:ADFURL:http\\://a.jp/x.jam;PARAM:id,7;PARAM:mode,a\\:b;;");
 }
 
-TEST_F(MoiretteDialogs, SerialWizardReadsItsNumbersAsCAndOpensTheMainDialogInSerialMode) {
+TEST_F(MoiretteDialogs, SerialWizardReadsItsNumbersAsTypedAndOpensTheMainDialogInSerialMode) {
   bool data_enabled = true, option_enabled = true;
   std::string data, option;
   runner_.steps = {[&](DialogDriver& d) {
@@ -363,7 +363,7 @@ TEST_F(MoiretteDialogs, SerialWizardReadsItsNumbersAsCAndOpensTheMainDialogInSer
                      Set(d, "WIZ_QMK_START", "QR0001");
                      Set(d, "WIZ_QMK_STEP", "+5");
                      Set(d, "WIZ_QMK_COUNT", " 12");
-                     Set(d, "WIZ_QMK_INTERVAL_H", "1e1");
+                     Set(d, "WIZ_QMK_INTERVAL_H", "１０");  // full-width digits
                      Set(d, "WIZ_QMK_OPTION", "No.");
                      Set(d, "WIZ_QMK_SERIAL", "1");
                      EXPECT_EQ(Shown(d, "counter_in_data"), "0");

@@ -255,6 +255,11 @@ TEST_F(MoiretteUtilsTest, FindFontNameByEitherNameFormOfFamilyAndStyle) {
       ASSERT_EQ(utils_->FindFontName(f.family[family].c_str(), f.style[style].c_str(), buffer, sizeof buffer), 0);
       EXPECT_EQ(std::string(buffer), fonts.front().name);
     }
+  // "Regular" is also the second style form of OCR B's other faces; the face's own names win.
+  ASSERT_EQ(utils_->FindFontName("OCR B", "Regular", buffer, sizeof buffer), 0);
+  EXPECT_STREQ(buffer, "OCRB-Regular");
+  ASSERT_EQ(utils_->FindFontName("OCR B", "Inverted", buffer, sizeof buffer), 0);
+  EXPECT_STREQ(buffer, "OCRBX-Inverted");
   EXPECT_EQ(utils_->FindFontName("No Such Family", f.style[0].c_str(), buffer, sizeof buffer), -1);
   EXPECT_STREQ(buffer, "");
   char tiny[2];
