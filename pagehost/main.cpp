@@ -109,8 +109,11 @@ int ParseOptions(int argc, char** argv, Options* o) {
       if (!value("--page", &v)) return UsageError("--page needs a size WxH in millimetres or fit");
       o->page_fit = v == "fit";
       if (o->page_fit) {
+        // The command works on a page as wide as A4 and as tall as a page may be: a batch's grid
+        // keeps the columns it has on A4 and stays on one page, to be fitted whole; the outputs'
+        // page is then the box of what it placed.
         o->page_w_mm = 210;
-        o->page_h_mm = 297;
+        o->page_h_mm = kMaxPageMillimetres;
         continue;
       }
       if (!ParsePageSize(v, &o->page_w_mm, &o->page_h_mm) || !(o->page_w_mm > 0) || !(o->page_h_mm > 0) ||
