@@ -83,7 +83,7 @@ WidgetID ShowSerialWizardRefusal(CDialogAccess& d, uint32_t prefix, const Serial
       w != nullptr ? w->GetResource().label.In(japanese ? UiLocale::kJapanese : UiLocale::kEnglish) : "";
   d.SetTextControlData(prefix + kSerialWizWarning,
                        ShiftJisFromUtf8((label.empty() ? "" : label + ": ") + (japanese ? r.ja : r.en)));
-  return prefix + kSerialWizWarning;
+  return prefix + r.offset;
 }
 
 }  // namespace qm

@@ -96,7 +96,7 @@ struct SerialWizardRefusal {
 };
 SerialWizardRefusal CheckSerialWizardBoxes(const CDialogAccess& dialog, uint32_t prefix);
 // Shows "<the box's label>: <rule>" in the dialog's language in the warning widget (+28) and
-// returns that widget, for ValidateDialogFields.
+// returns the refused box, for ValidateDialogFields.
 WidgetID ShowSerialWizardRefusal(CDialogAccess& dialog, uint32_t prefix, const SerialWizardRefusal& refusal);
 // The wizard's warning widget, for a plug-in that checks the boxes.
 constexpr WidgetResource SerialWizardWarningWidget() {

@@ -257,10 +257,11 @@ bool DialogDriver::PressOK(std::string* error) {
   IDialogWidget* w = dialog_.FindWidget(refused);
   *error = where + "OK refused at widget " + (w ? Quoted(w->GetResource().name) : std::to_string(refused));
   // A text the refusing widget shows (a warning) says why; a refused input's reason stands in the
-  // dialog's static text named "message".
+  // dialog's static text named "message" (or "warning_text").
   IDialogWidget* why = w;
   if (w && w->GetKind() != WidgetKind::kStaticText) {
     IDialogWidget* message = dialog_.FindWidgetByName("message");
+    if (!message || message->GetKind() != WidgetKind::kStaticText) message = dialog_.FindWidgetByName("warning_text");
     why = message && message->GetKind() == WidgetKind::kStaticText ? message : nullptr;
   }
   if (why && why->TextData()) {

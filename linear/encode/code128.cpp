@@ -408,9 +408,10 @@ int ReadManualCharacter(const std::string& s, size_t i, size_t& used) {
 CodeSet OtherOfAB(CodeSet set) { return set == kSetA ? kSetB : kSetA; }
 
 // Appends character c in set A or B. `shift_pending` is a "[CS]" not yet used: the SHIFT is written
-// just before the character it applies to.
-void AppendManualCharacter(int c, CodeSet set, bool& shift_pending, std::string& out) {
-  if (c < 0 || c > 0x7F) return;
+// just before the character it applies to. False when the character has no place in the symbol
+// and nothing was appended.
+bool AppendManualCharacter(int c, CodeSet set, bool& shift_pending, std::string& out) {
+  if (c < 0 || c > 0x7F) return false;
   const unsigned char ch = static_cast<unsigned char>(c);
   if (shift_pending) {
     const CodeSet shifted = OtherOfAB(set);
@@ -423,8 +424,10 @@ void AppendManualCharacter(int c, CodeSet set, bool& shift_pending, std::string&
       // a shift from A): a SHIFT would turn it into another character, so it stays in this set.
       out += static_cast<char>(CharacterByte(set, ch));
       shift_pending = false;
+    } else {
+      return false;
     }
-    return;
+    return true;
   }
   if (SetHolds(set, ch)) {
     out += static_cast<char>(CharacterByte(set, ch));
@@ -433,12 +436,21 @@ void AppendManualCharacter(int c, CodeSet set, bool& shift_pending, std::string&
     // the character is shifted into set B to read as itself.
     out += static_cast<char>(kShift);
     out += static_cast<char>(CharacterByte(kSetB, ch));
+  } else {
+    return false;  // a control character in set B gives nothing
   }
-  // A control character in set B gives nothing.
+  return true;
 }
 
 // Manual form: the text starts with "[CA]", "[CB]" or "[CC]" and sets are switched only by markers.
-void AppendManual(const std::string& data, std::string& out) {
+// `first_dropped` (may be null) gets the position of the first character the symbol string
+// leaves out (a character outside the code set in force, a lone digit in set C, a function
+// character set C has not), or std::string::npos.
+void AppendManual(const std::string& data, std::string& out, size_t* first_dropped = nullptr) {
+  size_t dropped = std::string::npos;
+  const auto drop = [&](size_t at) {
+    if (dropped == std::string::npos) dropped = at;
+  };
   CodeSet set = data[2] == 'A' ? kSetA : data[2] == 'B' ? kSetB : kSetC;
   out += static_cast<char>(set == kSetA ? kStartA : set == kSetB ? kStartB : kStartC);
   bool shift_pending = false;
@@ -459,9 +471,11 @@ void AppendManual(const std::string& data, std::string& out) {
         out += static_cast<char>(kFnc1);
       } else if (k == 'F' && (n == '2' || n == '3')) {
         if (set != kSetC) out += static_cast<char>(n == '2' ? kFnc2 : kFnc3);
+        else drop(i);
       } else if (k == 'F' && n == '4') {
         // FNC4 shares its value with the code-set change to the set the symbol is already in.
         if (set != kSetC) out += static_cast<char>(set == kSetA ? kCodeA : kCodeB);
+        else drop(i);
       } else {
         known = false;
       }
@@ -476,15 +490,17 @@ void AppendManual(const std::string& data, std::string& out) {
                                           static_cast<unsigned char>(data[i + 1])));
         i += 2;
       } else {
-        ++i;  // no digit pair: dropped
+        drop(i);  // no digit pair: left out
+        ++i;
       }
       continue;
     }
     size_t used = 1;
     const int c = ReadManualCharacter(data, i, used);
-    AppendManualCharacter(c, set, shift_pending, out);
+    if (!AppendManualCharacter(c, set, shift_pending, out)) drop(i);
     i += used;
   }
+  if (first_dropped != nullptr) *first_dropped = dropped;
 }
 
 bool StartsWithCodeSetMarker(const std::string& data) {
@@ -642,7 +658,13 @@ void SymbolStringOfPart(const char* text, size_t length, int type, Code128Scratc
 int Code128FirstUncarried(const char* data, int length) {
   for (int i = 0; i < length; ++i)
     if (!IsDataByte(static_cast<unsigned char>(data[i]))) return i;
-  return -1;
+  // In the manual form a character must also have a place in the code set in force.
+  const std::string text(data, static_cast<size_t>(length));
+  if (!StartsWithCodeSetMarker(text)) return -1;
+  std::string symbols;
+  size_t dropped = std::string::npos;
+  AppendManual(text, symbols, &dropped);
+  return dropped == std::string::npos ? -1 : static_cast<int>(dropped);
 }
 
 void Code128SymbolString(const char* text, int type, std::string& symbols) {

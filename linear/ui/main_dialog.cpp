@@ -393,7 +393,7 @@ WidgetID ShowRefusal(CDialogAccess& d, const Refusal& r) {
   const std::string label = w != nullptr ? w->GetResource().label.In(japanese ? UiLocale::kJapanese : UiLocale::kEnglish) : "";
   const std::string message = (label.empty() ? "" : label + ": ") + (japanese ? r.ja : r.en);
   PutText(d, kMainWarning, ShiftJisFromUtf8(message));
-  return W(kMainWarning);
+  return W(r.offset);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace qm {
 class QMKWiz01DialogController : public CDialogController {
  public:
   void InitializeDialogFields(IActiveContext* context) override;
-  // Refuses OK at the warning widget while a box breaks its rule.
+  // Refuses OK at the box that breaks its rule; the warning widget says why.
   WidgetID ValidateDialogFields(IActiveContext* context) override;
 };
 

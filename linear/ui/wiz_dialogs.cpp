@@ -290,7 +290,12 @@ void WizardDialogController::InitializeDialogFields(IActiveContext* context) {
 WidgetID WizardDialogController::ValidateDialogFields(IActiveContext* context) {
   if (const WidgetID refused = CDialogController::ValidateDialogFields(context); refused != kDefaultWidgetId)
     return refused;
-  if (gSettings == nullptr || RecomposeWizard(*this, wizard_, *gSettings).can_place) return kDefaultWidgetId;
+  if (gSettings == nullptr) return kDefaultWidgetId;
+  const WizardOutcome outcome = RecomposeWizard(*this, wizard_, *gSettings);
+  if (outcome.can_place) return kDefaultWidgetId;
+  // At the refused field, when one is (the warning says why); else at the warning.
+  if (outcome.refusal.field != nullptr)
+    if (const WizardWidget* field = FindByField(*wizard_.dialog, outcome.refusal.field)) return IdOf(*field);
   const WizardWidget* warning = FindByKind(*wizard_.dialog, WizardWidgetKind::kWarningText);
   return warning ? IdOf(*warning) : IdOf(wizard_.dialog->widgets[0]);
 }

@@ -38,7 +38,8 @@ class WizardDialogController : public CDialogController {
   explicit WizardDialogController(int wizard_number) : wizard_(*WizardBehaviourOf(wizard_number)) {}
   // The inputs from their fields; the display widgets stay empty until the first change.
   void InitializeDialogFields(IActiveContext* context) override;
-  // Refuses OK at the warning widget when the inputs give nothing to place.
+  // Refuses OK when the inputs give nothing to place: at the refused field (the warning widget
+  // says why), or at the warning widget.
   WidgetID ValidateDialogFields(IActiveContext* context) override;
 
  private:

@@ -14,15 +14,30 @@ struct RecordKind {
   std::array<std::string_view, 10> keys;  // the items the kind has
   std::string_view required;        // an item the kind cannot do without ("" none)
   std::string_view line_items[2];   // items whose values may hold line breaks
-  std::string_view one_comma;       // an item whose value has one unescaped comma between two parts
 };
+
+// Items whose values have parts separated by unescaped commas, and how many commas at most: the
+// MECARD name and its reading (family, given), the MECARD address (seven parts) and a LAPL
+// parameter (name, value).
+struct CommaParts {
+  std::string_view prefix, key;
+  int commas;
+};
+constexpr CommaParts kCommaParts[] = {
+    {"MECARD:", "N", 1}, {"MECARD:", "SOUND", 1}, {"MECARD:", "ADR", 6}, {"LAPL:", "PARAM", 1}};
+
+int CommasAllowed(const RecordKind& kind, std::string_view key) {
+  for (const CommaParts& c : kCommaParts)
+    if (c.prefix == kind.prefix && c.key == key) return c.commas;
+  return 0;
+}
 
 constexpr RecordKind kKinds[] = {
     {"MECARD:", {"N", "SOUND", "TEL", "TEL-AV", "EMAIL", "NOTE", "BDAY", "ADR", "URL", "NICKNAME"}, "N",
-     {"NOTE", "ADR"}, "N"},
-    {"MATMSG:", {"TO", "SUB", "BODY"}, "TO", {"BODY", ""}, ""},
-    {"MEBKM:", {"TITLE", "URL"}, "URL", {"", ""}, ""},
-    {"LAPL:", {"ADFURL", "CMD", "PARAM"}, "ADFURL", {"", ""}, "PARAM"},
+     {"NOTE", "ADR"}},
+    {"MATMSG:", {"TO", "SUB", "BODY"}, "TO", {"BODY", ""}},
+    {"MEBKM:", {"TITLE", "URL"}, "URL", {"", ""}},
+    {"LAPL:", {"ADFURL", "CMD", "PARAM"}, "ADFURL", {"", ""}},
 };
 
 constexpr std::string_view kYen = "\xC2\xA5";
@@ -65,7 +80,7 @@ std::string ValueProblem(const RecordKind& kind, std::string_view key, std::stri
     }
     if (c == ':') return what + ": an unescaped colon in the value";
     if (c == ',') {
-      if (key != kind.one_comma || ++commas > 1) return what + ": an unescaped comma in the value";
+      if (++commas > CommasAllowed(kind, key)) return what + ": an unescaped comma in the value";
       continue;
     }
     if ((c == '\r' || c == '\n') && !line_breaks) return what + ": a line break in a one-line value";

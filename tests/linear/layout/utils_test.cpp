@@ -222,6 +222,15 @@ TEST(UtilsCheck, DataTextRulesOfEveryType) {
       {17, "Hello, World!~\x7f", 0},
       {17, "caf\xE9", 1002},
       {17, "AB\x01", 1002},
+      // After a code-set marker every character needs a place in the set in force (ISO/IEC 15417):
+      // digits in pairs in set C, control characters in set A, no function 2 to 4 in set C.
+      {17, "[CC]1234[CB]5", 0},
+      {17, "[CA]a\\x01b", 0},
+      {17, "[CC]12345", 1002},
+      {17, "[CC]1A", 1002},
+      {17, "[CB]a\\x01b", 1002},
+      {17, "[CB]a\\xFFb", 1002},
+      {17, "[CC][F2]12", 1002},
       {18, "(01)04912345123459(10)ABC", 0},
       {19, "1050012-3-2", 0},
       // A letter is a control code and a digit in the customer barcode.

@@ -156,7 +156,7 @@ TEST_F(PagehostActions, AWizardWithoutDataRefusesOKAndPlacesNothing) {
     SCOPED_TRACE(then);
     const Result r = Run("--out " + P("e.png") + " Quillmark serial WIZ_QMK_START=" + then);
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_NE(r.err.find("dialog 251: OK refused at widget 'warning_text': Start text: is empty"), std::string::npos)
+    EXPECT_NE(r.err.find("dialog 251: OK refused at widget 'WIZ_QMK_START': Start text: is empty"), std::string::npos)
         << r.err;
     EXPECT_FALSE(fs::exists(P("e.png")));
     EXPECT_EQ(Slurp(prefs_ / "Quillmark.ini"), "barcode_type=4\r\n");

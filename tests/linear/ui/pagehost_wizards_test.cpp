@@ -110,7 +110,7 @@ TEST_F(PagehostWizards, EachWizardPlacesASymbolThatReadsBackAsItsComposedData) {
 TEST_F(PagehostWizards, ARefusedBookPriceWritesNothing) {
   const qmtest::PagehostResult r = Run("--out " + P("w.pdf") + " Quillmark book WIZ_JAN_ISBN_PRICE=123456 --then");
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("dialog 252: OK refused at widget 'warning_text'"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("dialog 252: OK refused at widget 'WIZ_JAN_ISBN_PRICE'"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(P("w.pdf")));
   EXPECT_EQ(Prefs(), "");
 }

@@ -92,7 +92,7 @@ TEST_F(SerialWizard, BoxesAreTakenAsTypedOrRefuseOK) {
       continue;
     }
     EXPECT_NE(result, 1);
-    EXPECT_NE(error.find(std::string("OK refused at widget 'warning_text': ") + c.refusal), std::string::npos)
+    EXPECT_NE(error.find(std::string("OK refused at widget '") + c.name + "': " + c.refusal), std::string::npos)
         << error;
     EXPECT_EQ(std::to_string(s.WIZ_QMK_STEP), step_before);  // the stored fields stay
     EXPECT_EQ(std::to_string(s.WIZ_QMK_COUNT), count_before);

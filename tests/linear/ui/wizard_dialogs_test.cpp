@@ -164,7 +164,7 @@ TEST_F(WizardDialogs, ABookPriceOverFiveDigitsRefusesOKAndHandsNothingOver) {
   qm::CopyTextField(S().params[2].barcode_text, "978410101001\\t192019500500");
   S().barcode_type = 7;
   EXPECT_EQ(Run(1, {{"WIZ_JAN_ISBN_PRICE", "123456"}}), 2);
-  EXPECT_NE(runner_.ok_error.find("OK refused at widget 'warning_text'"), std::string::npos) << runner_.ok_error;
+  EXPECT_NE(runner_.ok_error.find("OK refused at widget 'WIZ_JAN_ISBN_PRICE': Base price (yen): takes 0 to 99999 yen (123456 typed)"), std::string::npos) << runner_.ok_error;
   EXPECT_EQ(Value(runner_.before_ok, "warning_text"), "Base price (yen): takes 0 to 99999 yen (123456 typed)");
   EXPECT_EQ(S().dialog_result, 2);
   EXPECT_EQ(S().barcode_type, 7);

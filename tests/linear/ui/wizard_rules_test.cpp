@@ -59,7 +59,8 @@ class WizardRules : public qmtest::PagehostTest {
                            "LANG=C");
       if (!row.refusal.empty()) {
         EXPECT_EQ(r.status, 1) << r.err;
-        EXPECT_NE(r.err.find("OK refused at widget 'warning_text': " + row.refusal + "\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("': " + row.refusal + "\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("OK refused at widget '"), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(P("w.png"))) << "a refused wizard wrote its page";
         EXPECT_EQ(qmtest::Slurp(prefs_ / "Quillmark.ini"), kPrefs) << "a refused wizard saved its fields";
         continue;
@@ -274,7 +275,9 @@ TEST_F(WizardRules, TheSharedSerialWizardRefusesInBothPlugIns) {
              {"WIZ_QMK_START=", "Start text: is empty"}}) {
       const Result r = Run("--out " + P("s.png") + " " + plugin + " serial " + input + " --then", "LANG=C");
       EXPECT_EQ(r.status, 1) << input;
-      EXPECT_NE(r.err.find("dialog 251: OK refused at widget 'warning_text': "), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("dialog 251: OK refused at widget '" + input.substr(0, input.find('=')) + "': "),
+                std::string::npos)
+          << r.err;
       EXPECT_NE(r.err.find(refusal + "\n"), std::string::npos) << r.err;
       EXPECT_FALSE(fs::exists(P("s.png")));
     }
@@ -286,7 +289,7 @@ TEST_F(WizardRules, TheRefusalIsInTheDialogsLanguage) {
   const Result r = Run("--out " + P("w.png") + " Quillmark medical WIZ_EAN_MEDICAL_VALIDITY=270229 --then",
                        "LANG=ja_JP.UTF-8");
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("OK refused at widget 'warning_text': 有効期限 (YYMMDD): 270229 は実在する日付ではありません"),
+  EXPECT_NE(r.err.find("OK refused at widget 'WIZ_EAN_MEDICAL_VALIDITY': 有効期限 (YYMMDD): 270229 は実在する日付ではありません"),
             std::string::npos)
       << r.err;
   EXPECT_FALSE(fs::exists(P("w.png")));

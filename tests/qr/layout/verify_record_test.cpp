@@ -30,6 +30,8 @@ TEST_F(VerifyRecord, RecordsThatBreakTheirGrammarAreInvalid) {
       {"MECARD:N:A;TEL:03-ABCD;;", "MECARD TEL: 'A' in a telephone number (digits and + - * # only)"},
       {"MECARD:N:A;XYZ:1;;", "MECARD: 'XYZ' is no item of a MECARD record"},
       {"MECARD:N:A,B,C;;", "MECARD N: an unescaped comma in the value"},
+      {"MECARD:N:山田,太郎;SOUND:ﾔﾏﾀﾞ,ﾀﾛｳ;ADR:,,1-2,千代田区,東京都,100-0001,日本;;", ""},  // parts by commas
+      {"MECARD:N:A;EMAIL:a,b@x;;", "MECARD EMAIL: an unescaped comma in the value"},
       {"MECARD:N:A;", "MECARD: not closed by ';;'"},
       {"MATMSG:SUB:x;;", "MATMSG: no TO item, which the record needs"},
       {"MEBKM:URL:http://a;;", "MEBKM URL: an unescaped colon in the value"},
