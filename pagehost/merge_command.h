@@ -224,6 +224,7 @@ int RunMergeCommand(Context& ctx, const SymbolCommand& command, const MergePlugI
                     const std::vector<std::string>& args, Find find, Read read) {
   SymbolRequest<Utils> symbol;
   MergeRequest request;
+  bool option_given = false;
   const int parsed = ParseMergeRequest(
       args, &request, [&](const std::string& name) { return find(name) != nullptr; },
       [&](const std::string& name, const std::string& value, std::string* error) {
@@ -231,13 +232,12 @@ int RunMergeCommand(Context& ctx, const SymbolCommand& command, const MergePlugI
           *error = "merge: the data comes from the list (--column or --template), not --data";
           return false;
         }
-        if (name == "--option" && (request.option_template_given)) {
-          *error = "merge: give --option or --option-template, not both";
-          return false;
-        }
+        option_given = option_given || name == "--option";
         return bool(read(*find(name), value, &symbol, error));
       });
   if (parsed != kExitOk) return parsed;
+  if (option_given && request.option_template_given)
+    return UsageError("merge: give --option or --option-template, not both");
   MergeList list;
   if (const int status = LoadMergeList(request, &list); status != kExitOk) return status;
   if (!request.action.empty()) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "host/sdk/render.h"
 #include "host/sdk/session.h"
@@ -29,7 +30,16 @@ void ProgressView::Position(int32_t position) {
   Publish(position >= max_);
 }
 
-void ProgressView::End() { published_.Set("progress", nullptr); }
+void ProgressView::End() {
+  published_.Set("progress", nullptr);
+  if (!cancellable_ || !cancel_.load()) return;
+  const std::string done = std::to_string(position_ - min_), all = std::to_string(max_ - min_);
+  cancel_note_ = GetDialogMgr()->GetLocale() == UiLocale::kJapanese
+                     ? "キャンセルしました: " + all + " 個中 " + done + " 個を配置しました"
+                     : "Cancelled: " + done + " of " + all + " symbols placed";
+}
+
+std::string ProgressView::TakeCancelNote() { return std::exchange(cancel_note_, std::string()); }
 
 void ProgressView::Publish(bool force) {
   const auto now = std::chrono::steady_clock::now();

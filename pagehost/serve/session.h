@@ -36,6 +36,9 @@ class ProgressView : public pm::ProgressObserver {
   bool CancelRequested() override { return cancel_.load(); }
   // Any thread.
   void RequestCancel() { cancel_.store(true); }
+  // What the last cancelled bar had done ("Cancelled: 173 of 400 symbols placed"), once; empty
+  // when no bar was cancelled since the last call.
+  std::string TakeCancelNote();
 
  private:
   void Publish(bool force);
@@ -44,6 +47,7 @@ class ProgressView : public pm::ProgressObserver {
   std::string title_;
   int32_t min_ = 0, max_ = 0, position_ = 0;
   bool cancellable_ = false;
+  std::string cancel_note_;
   std::chrono::steady_clock::time_point last_;
 };
 

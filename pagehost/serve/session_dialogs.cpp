@@ -123,6 +123,8 @@ void Session::RunAction(const PlugInResources* resources, const ActionResource* 
   std::string message = component ? "" : std::string(resources->plugin_name) + " has no action component";
   for (const std::string& failure : GetDialogMgr()->TakeCreationFailures()) message = failure;
   for (const std::string& failure : pm::TakeAlerts()) message = failure;
+  const std::string cancelled = progress_.TakeCancelNote();
+  if (message.empty()) message = cancelled;
   action_running_ = false;
   published_.Set("message", message);
   published_.Set("busy", false);
