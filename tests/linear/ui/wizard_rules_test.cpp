@@ -269,7 +269,7 @@ TEST_F(WizardRules, TheSharedSerialWizardRefusesInBothPlugIns) {
   for (const char* plugin : {"Quillmark", "Moirette-LT"}) {
     SCOPED_TRACE(plugin);
     for (const auto& [input, refusal] : std::vector<std::pair<std::string, std::string>>{
-             {"WIZ_QMK_COUNT=0", "Count: takes a whole number of 1 or more"},
+             {"WIZ_QMK_COUNT=0", "Count (at most 1000000): takes a whole number of 1 or more"},
              {"WIZ_QMK_STEP=1e3", "Step: takes a whole number"},
              {"WIZ_QMK_INTERVAL_V=", ": takes a number of 0 or more (mm)"},
              {"WIZ_QMK_START=", "Start text: is empty"}}) {
