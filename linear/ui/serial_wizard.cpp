@@ -28,6 +28,16 @@ constexpr auto kSerialWizardWidgets = [] {
   return all;
 }();
 
+// A start text that carries a check digit at its fixed place: without its last character the
+// type would lack one. The counter counts up from the last digit, so every symbol after the first
+// would have that digit changed (and recomputed back, or left wrong).
+bool EndsInItsCheckDigit(int type, const std::string& start) {
+  if (start.empty()) return false;
+  const std::string before = start.substr(0, start.size() - 1);
+  return CheckDataTextFinding(type, start.c_str(), false).code == 0 &&
+         CheckDataTextFinding(type, before.c_str(), false).check_digit_missing;
+}
+
 }  // namespace
 
 constexpr DialogResource kSerialWizardResource{
@@ -58,7 +68,13 @@ WidgetID QMKWiz01DialogController::ValidateDialogFields(IActiveContext* context)
     const DataTextFinding finding = CheckDataTextFinding(type, start.c_str(), compute);
     const int code = finding.code;
     const LocalText name = type < kSymbologyCount ? kSymbologyNames[type] : LocalText{};
-    if (finding.check_digit_missing)
+    if (code == 0 && EndsInItsCheckDigit(type, start))
+      r = {kSerialWizStart,
+           "チェックデジットで終わっています。連番はその前の桁を数えるので、チェックデジットを除いて入力し、"
+           "チェックデジットは計算させてください",
+           "ends in its check digit, which the counter would change: give the digits before it, with the check "
+           "digit computed"};
+    else if (finding.check_digit_missing)
       r = {kSerialWizStart, std::string("チェックデジットがありません（正しくは") + finding.right_check_digit + "です）",
            std::string("lacks its check digit (the right one is ") + finding.right_check_digit + ")"};
     else if (finding.right_check_digit != 0)

@@ -290,6 +290,25 @@ TEST_F(WizardRules, TheSharedSerialWizardRefusesInBothPlugIns) {
   }
 }
 
+// A JAN-13 start number that carries its check digit: the counter would count in the check digit
+// (4901234567894, ...895, ...896 all drawn as 4901234567894), so OK is refused; the twelve digits
+// before it count (4901234567894, 4901234567900, ...917: GS1 check digits worked out here).
+TEST_F(WizardRules, SerialStartWithItsCheckDigitIsRefusedAndTheDigitsBeforeItCount) {
+  const std::string start = "WIZ_QMK_CODE_TYPE=0 WIZ_QMK_COUNT=3 WIZ_QMK_START=";
+  Result r = Run("--out " + P("s.pdf") + " Quillmark serial " + start + qmtest::WithGs1CheckDigit("490123456789") +
+                     " --then",
+                 "LANG=C");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("OK refused at widget 'WIZ_QMK_START': Start text: ends in its check digit"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(P("s.pdf")));
+  r = Run("--verify --out " + P("s.pdf") + " Quillmark serial " + start + "490123456789 --then", "LANG=C");
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* twelve : {"490123456789", "490123456790", "490123456791"})
+    EXPECT_NE(r.out.find("read '" + qmtest::WithGs1CheckDigit(twelve) + "'"), std::string::npos) << r.out;
+}
+
 // The dialog says it in its own language.
 TEST_F(WizardRules, TheRefusalIsInTheDialogsLanguage) {
   const Result r = Run("--out " + P("w.png") + " Quillmark medical WIZ_EAN_MEDICAL_VALIDITY=270229 --then",
