@@ -1,9 +1,11 @@
 #include "common/serial_grid.h"
 
 #include <memory>
+#include <string>
 
 #include "common/host_ops.h"
 #include "common/serial.h"
+#include "host/os/alerts.h"
 
 namespace qm {
 
@@ -18,6 +20,11 @@ double Pitch(const SerialGrid& grid, double interval, double size) {
 
 int PlaceSerialGrid(const SerialGrid& grid, const PMRect& area, char* data, char* option,
                     const PlaceOneSymbol& place_one) {
+  if (grid.count > kMaxSerialCount) {
+    pm::ShowAlert("the serial batch's count, " + std::to_string(grid.count) + ", is more than one batch holds (at most " +
+                  std::to_string(kMaxSerialCount) + ")");
+    return -1;
+  }
   const double room = (area.right - area.left) - grid.offset_h;
   const double left = area.left + grid.offset_h, top = area.top + grid.offset_v;
   char* counted = grid.counter_in_option ? option : data;

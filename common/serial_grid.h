@@ -10,6 +10,10 @@
 
 namespace qm {
 
+// The most symbols one serial batch places: a larger count is refused before the batch starts
+// (the serial-number wizards' count fields say so too).
+constexpr int32_t kMaxSerialCount = 1000000;
+
 // The batch's grid in points: the serial-number wizard's count, counter step, offsets and gaps,
 // and the measured box of one symbol (one measurement serves the whole batch).
 struct SerialGrid {
@@ -47,7 +51,8 @@ using PlaceOneSymbol = std::function<bool(double x, double y)>;
 // of the data or option text (buffers with room for two more bytes, see IncrementSerial). A symbol
 // that would cross the right edge of the area starts the next row; a row that would run past the
 // bottom of the page starts the next page (made, of the same size, when there is none), with the
-// same origin and pitch. 0 when all were placed or the user cancelled, -1 as soon as one fails.
+// same origin and pitch. 0 when all were placed or the user cancelled, -1 as soon as one fails. A
+// count above kMaxSerialCount places nothing: the host alerts the user with the limit, and -1.
 int PlaceSerialGrid(const SerialGrid& grid, const PMRect& area, char* data, char* option,
                     const PlaceOneSymbol& place_one);
 

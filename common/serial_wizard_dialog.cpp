@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "common/serial_grid.h"
 #include "common/text_items.h"
 
 namespace qm {
@@ -68,6 +69,9 @@ SerialWizardRefusal CheckSerialWizardBoxes(const CDialogAccess& d, uint32_t pref
   if (!IsNumberText(count, false) || count.size() > 10 || std::strtoll(count.c_str(), nullptr, 10) < 1 ||
       std::strtoll(count.c_str(), nullptr, 10) > INT_MAX)
     return {kSerialWizCount, "1以上の整数で入力して下さい", "takes a whole number of 1 or more"};
+  if (std::strtoll(count.c_str(), nullptr, 10) > kMaxSerialCount)
+    return {kSerialWizCount, "1000000以下で入力して下さい (一度に配置できる最大数)",
+            "takes at most 1000000 (the most one batch places)"};
   for (const uint32_t box : {kSerialWizOffsetV, kSerialWizOffsetH, kSerialWizIntervalV, kSerialWizIntervalH}) {
     const std::string t = SerialWizardNumberText(d, prefix + box);
     if (!IsNumberText(t, true) || std::atof(t.c_str()) < 0)

@@ -54,7 +54,7 @@ constexpr std::array<WidgetResource, 11> SerialWizardWidgets(std::span<const Loc
       {.offset = kSerialWizStep, .kind = WidgetKind::kEditBox, .name = "WIZ_QMK_STEP",
        .label = {"増分", "Step"}, .text_limit = number, .group = 0, .row = 2},
       {.offset = kSerialWizCount, .kind = WidgetKind::kEditBox, .name = "WIZ_QMK_COUNT",
-       .label = {"個数", "Count"}, .text_limit = number, .group = 0, .row = 2},
+       .label = {"個数 (最大 1000000)", "Count (at most 1000000)"}, .text_limit = number, .group = 0, .row = 2},
       {.offset = kSerialWizOption, .kind = WidgetKind::kEditBox, .name = "WIZ_QMK_OPTION",
        .label = {"オプションテキスト", "Option text"}, .text_limit = option_bytes, .group = 1, .row = 0},
       {.offset = kSerialWizCounterInData, .kind = WidgetKind::kRadioButton, .name = "counter_in_data",

@@ -95,28 +95,19 @@ bool ReadOption(const OptionInfo& o, const std::string& v, Request* request, std
   return in.Fail("a value");
 }
 
-int RefuseWhatCheckRejects(IMoiretteUtils& utils, Request& request) {
-  return pagehost::RefuseWhatCheckRejects(utils, request, "Moirette-LT",
-                                          {{kMoiretteBadLength, "the data text is empty or longer than 8192 bytes"},
-                                           {kMoiretteBadCharacter, "the data text holds a character the mode cannot carry"},
-                                           {kMoiretteOutOfRange, "a value is out of range"}});
-}
-
 constexpr pagehost::SymbolCommand kCommand = {
     "Moirette-LT", kMoiretteUtilsImpl, IID_IMOIRETTEUTILS,
     "no symbol (nothing the mode can encode, more than the version or division holds, a damaged table file, or "
     "modules shrunk by half a cell or more; see check)"};
 
+// What create and merge refuse.
+const pagehost::MergePlugIn kPlugIn{"Moirette-LT", kMaxDataBytes, kMaxTextBytes,
+                                    {{kMoiretteBadLength, "the data text is empty or longer than 8192 bytes"},
+                                     {kMoiretteBadCharacter, "the data text holds a character the mode cannot carry"},
+                                     {kMoiretteOutOfRange, "a value is out of range"}}};
+
 int RunMoirette(pagehost::Context& ctx, const std::vector<std::string>& args) {
-  if (!args.empty() && args[0] == "merge") {
-    const pagehost::MergePlugIn plugin{"Moirette-LT", kMaxDataBytes, kMaxTextBytes,
-                                       {{kMoiretteBadLength, "the data text is empty or longer than 8192 bytes"},
-                                        {kMoiretteBadCharacter, "the data text holds a character the mode cannot carry"},
-                                        {kMoiretteOutOfRange, "a value is out of range"}}};
-    return pagehost::RunMergeCommand<IMoiretteUtils>(ctx, kCommand, plugin, args, FindOption, ReadOption);
-  }
-  return pagehost::RunSymbolCommand<IMoiretteUtils>(ctx, kCommand, args, FindOption, ReadOption,
-                                                    RefuseWhatCheckRejects);
+  return pagehost::RunPlugInCommand<IMoiretteUtils>(ctx, kCommand, kPlugIn, args, FindOption, ReadOption);
 }
 
 pagehost::PagehostCommand kMoirette("Moirette-LT",

@@ -133,24 +133,15 @@ bool ReadOption(const OptionInfo& o, const std::string& v, Request* request, std
 constexpr pagehost::SymbolCommand kCommand = {"Quillmark", kQuillmarkUtilsImpl, IID_IQUILLMARKUTILS,
                                                "no symbol (no data text, a type outside 0..25 or nothing to encode)"};
 
-// The encoders pad, cut or skip what does not fit the type: such a symbol would scan as other data.
-int RefuseWhatCheckRejects(IQuillmarkUtils& utils, Request& request) {
-  return pagehost::RefuseWhatCheckRejects(utils, request, "Quillmark",
-                                          {{kQuillmarkBadLength, "the data text has a length the type does not take"},
-                                           {kQuillmarkBadCharacter, "the data text has a character the type does not take"},
-                                           {kQuillmarkOutOfRange, "a value is out of range"}});
-}
+// What create and merge refuse: the encoders pad, cut or skip what does not fit the type, and such
+// a symbol would scan as other data.
+const pagehost::MergePlugIn kPlugIn{"Quillmark", kMaxTextBytes, kMaxTextBytes,
+                                    {{kQuillmarkBadLength, "the data text has a length the type does not take"},
+                                     {kQuillmarkBadCharacter, "the data text has a character the type does not take"},
+                                     {kQuillmarkOutOfRange, "a value is out of range"}}};
 
 int RunQuillmark(pagehost::Context& ctx, const std::vector<std::string>& args) {
-  if (!args.empty() && args[0] == "merge") {
-    const pagehost::MergePlugIn plugin{"Quillmark", kMaxTextBytes, kMaxTextBytes,
-                                       {{kQuillmarkBadLength, "the data text has a length the type does not take"},
-                                        {kQuillmarkBadCharacter, "the data text has a character the type does not take"},
-                                        {kQuillmarkOutOfRange, "a value is out of range"}}};
-    return pagehost::RunMergeCommand<IQuillmarkUtils>(ctx, kCommand, plugin, args, FindOption, ReadOption);
-  }
-  return pagehost::RunSymbolCommand<IQuillmarkUtils>(ctx, kCommand, args, FindOption, ReadOption,
-                                                     RefuseWhatCheckRejects);
+  return pagehost::RunPlugInCommand<IQuillmarkUtils>(ctx, kCommand, kPlugIn, args, FindOption, ReadOption);
 }
 
 pagehost::PagehostCommand kQuillmark("Quillmark",

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -108,8 +109,11 @@ int ParseOptions(int argc, char** argv, Options* o) {
       if (!value("--page", &v)) return UsageError("--page needs a size WxH in millimetres or fit");
       o->page_fit = v == "fit";
       if (o->page_fit) {
+        // The command works on a page as wide as A4 and as tall as a page may be: a batch's grid
+        // keeps the columns it has on A4 and stays on one page, to be fitted whole; the outputs'
+        // page is then the box of what it placed.
         o->page_w_mm = 210;
-        o->page_h_mm = 297;
+        o->page_h_mm = kMaxPageMillimetres;
         continue;
       }
       if (!ParsePageSize(v, &o->page_w_mm, &o->page_h_mm) || !(o->page_w_mm > 0) || !(o->page_h_mm > 0) ||
@@ -153,20 +157,51 @@ int ParseOptions(int argc, char** argv, Options* o) {
   return kExitOk;
 }
 
-// A progress bar on standard error, drawn only when that is a terminal.
+// Ctrl-C while a cancellable bar is open (a batch placing) is that bar's cancel button: the batch
+// stops before its next symbol, what it placed stays and is written. Anywhere else, and a second
+// Ctrl-C, it stops pagehost as it always does.
+volatile sig_atomic_t g_cancellable_open = 0;
+volatile sig_atomic_t g_cancel_requested = 0;
+
+void OnInterrupt(int signal_number) {
+  if (g_cancellable_open && !g_cancel_requested) {
+    g_cancel_requested = 1;
+    return;
+  }
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+// Progress bars on standard error, drawn only when that is a terminal; Ctrl-C cancels a
+// cancellable one, and a cancelled bar is told of when it ends: how far it had come.
 class TerminalProgress : public pm::ProgressObserver {
  public:
-  void Begin(const PMString& title, int32_t min, int32_t max, bool) override {
+  explicit TerminalProgress(bool draw) : draw_(draw) {}
+  void Begin(const PMString& title, int32_t min, int32_t max, bool cancellable) override {
     title_ = title;
     min_ = min;
     max_ = max;
+    g_cancel_requested = 0;
+    g_cancellable_open = cancellable ? 1 : 0;
     Draw(min);
   }
-  void Position(int32_t position) override { Draw(position); }
-  void End() override { std::fputs("\r\033[K", stderr); }
+  void Position(int32_t position) override {
+    position_ = position;
+    Draw(position);
+  }
+  void End() override {
+    const bool cancelled = g_cancellable_open && g_cancel_requested;
+    g_cancellable_open = 0;
+    g_cancel_requested = 0;
+    if (draw_) std::fputs("\r\033[K", stderr);
+    if (cancelled)
+      std::fprintf(stderr, "pagehost: cancelled: %d of %d symbols placed\n", int(position_ - min_), int(max_ - min_));
+  }
+  bool CancelRequested() override { return g_cancellable_open && g_cancel_requested; }
 
  private:
   void Draw(int32_t position) {
+    if (!draw_) return;
     const double span = max_ > min_ ? double(max_ - min_) : 1.0;
     const double f = std::clamp((position - min_) / span, 0.0, 1.0);
     const int filled = int(f * 30);
@@ -174,8 +209,9 @@ class TerminalProgress : public pm::ProgressObserver {
                  "##############################", 30 - filled, "", int(f * 100));
     std::fflush(stderr);
   }
+  bool draw_;
   PMString title_;
-  int32_t min_ = 0, max_ = 0;
+  int32_t min_ = 0, max_ = 0, position_ = 0;
 };
 
 void ShowBeep(unsigned) { std::fputs("beep\n", stderr); }
@@ -191,8 +227,9 @@ int main(int argc, char** argv) {
   if (!o.documents.empty()) pm::SetDocumentsFolder(o.documents);
   InstallMissingDataFiles(o.data_dir, o.command);
   pm::SetBeepListener(ShowBeep);
-  TerminalProgress progress;
-  if (isatty(STDERR_FILENO)) pm::SetProgressObserver(&progress);
+  TerminalProgress progress(isatty(STDERR_FILENO) != 0);
+  pm::SetProgressObserver(&progress);
+  std::signal(SIGINT, OnInterrupt);
 
   std::vector<std::string> errors;
   // A command of one plug-in loads that plug-in alone (they never call each other); every other
@@ -232,7 +269,6 @@ int main(int argc, char** argv) {
   if (!alerts.empty()) {
     Failure(alerts.front() + (alerts.size() > 1 ? " (and " + std::to_string(alerts.size() - 1) + " more)" : ""));
   }
-  pm::SetProgressObserver(nullptr);
   if (status == kExitOk && o.verify) status = VerifyPlaced(ctx.document, ctx.placed);
   std::fflush(stdout);
   if (status != kExitOk) return status;
@@ -254,6 +290,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!pm::WriteDocument(pm::GetFrontDocument(), out, render, &error)) return Failure(error);
   }
+  pm::SetProgressObserver(nullptr);
   pm::CloseAllDocuments();
   std::fflush(stdout);
   return alerts.empty() ? kExitOk : kExitFailed;

@@ -252,4 +252,15 @@ int RunMergeCommand(Context& ctx, const SymbolCommand& command, const MergePlugI
   return RunMergeRows(ctx, request, list, plugin, utils, symbol.setters);
 }
 
+// A plug-in's whole command line: "merge ..." through RunMergeCommand, anything else through
+// RunSymbolCommand, whose create refuses the same check codes as the merge (`plugin.refusals`).
+template <class Utils, class Find, class Read>
+int RunPlugInCommand(Context& ctx, const SymbolCommand& command, const MergePlugIn& plugin,
+                     const std::vector<std::string>& args, Find find, Read read) {
+  if (!args.empty() && args[0] == "merge") return RunMergeCommand<Utils>(ctx, command, plugin, args, find, read);
+  return RunSymbolCommand<Utils>(ctx, command, args, find, read, [&](Utils& utils, SymbolRequest<Utils>& request) {
+    return RefuseWhatCheckRejects(utils, request, command.product, plugin.refusals);
+  });
+}
+
 }  // namespace pagehost

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -237,7 +236,7 @@ struct CheckRefusal {
 // object, and a code of the list ends the command with its reason.
 template <class Utils>
 int RefuseWhatCheckRejects(Utils& utils, SymbolRequest<Utils>& request, const std::string& product,
-                           std::initializer_list<CheckRefusal> refusals) {
+                           std::span<const CheckRefusal> refusals) {
   if (!request.create) return kExitOk;
   for (const auto& set : request.setters) set(utils);
   request.setters.clear();

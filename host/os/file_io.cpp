@@ -1,14 +1,18 @@
 #include "host/os/file_io.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "host/os/code_page.h"
+#include "host/os/file_replace.h"
+#include "host/os/shell_folder.h"
 
 namespace {
 
@@ -44,15 +48,36 @@ bool NativePath(LPCSTR path, std::string& native) {
   return true;
 }
 
-std::string ParentFolder(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+// A native path for the *at() calls: as it is when one system call takes it, else its folder opened
+// one component at a time and its last name.
+struct AtPath {
+  int folder = AT_FDCWD;
+  std::string name;
+  AtPath() = default;
+  AtPath(const AtPath&) = delete;
+  ~AtPath() {
+    if (folder >= 0) close(folder);
+  }
+};
+
+bool Resolve(const std::string& native, AtPath* at) {
+  if (native.size() < PATH_MAX) {
+    at->name = native;
+    return true;
+  }
+  at->folder = pm::OpenFolder(pm::FolderOfPath(native));
+  at->name = pm::NameOfPath(native);
+  return at->folder >= 0;
+}
+
+int OpenNative(const std::string& native, int flags, mode_t mode = 0) {
+  AtPath at;
+  if (!Resolve(native, &at)) return -1;
+  return openat(at.folder, at.name.c_str(), flags, mode);
 }
 
 bool SyncPath(const std::string& path, int flags) {
-  const int fd = open(path.c_str(), flags | O_CLOEXEC);
+  const int fd = OpenNative(path, flags | O_CLOEXEC);
   if (fd < 0) return false;
   const bool ok = fsync(fd) == 0;
   close(fd);
@@ -82,6 +107,16 @@ void SetLastError(DWORD code) { t_last_error = code; }
 namespace pm {
 
 bool NativePathFromSystemPath(const char* system_path, std::string& native_path) {
+  // The documents folder's drive: the real folder, then the rest of the path.
+  const size_t drive = sizeof kDocumentsDrive - 1;
+  if (std::strncmp(system_path, kDocumentsDrive, drive) == 0 && (system_path[drive] == 0 || system_path[drive] == '\\')) {
+    std::string folder = GetDocumentsFolder();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    std::string rest;
+    if (!NativePathFromSystemPath(system_path + drive, rest)) return false;
+    native_path = folder + rest;
+    return true;
+  }
   // Plain ASCII, as most paths are, is the same in code page 932 and UTF-8: only the separators
   // change.
   size_t ascii = 0;
@@ -106,7 +141,8 @@ bool GetFileIdentity(LPCSTR path, FileIdentity* identity) {
   std::string native;
   if (!NativePath(path, native)) return false;
   struct stat info;
-  if (stat(native.c_str(), &info) != 0) {
+  AtPath at;
+  if (!Resolve(native, &at) || fstatat(at.folder, at.name.c_str(), &info, 0) != 0) {
     SetErrorFromErrno();
     return false;
   }
@@ -136,7 +172,7 @@ HFILE _lopen(LPCSTR path, int mode) {
   int flags = O_RDONLY;
   if ((mode & 3) == OF_WRITE) flags = O_WRONLY;
   if ((mode & 3) == OF_READWRITE) flags = O_RDWR;
-  const int fd = open(native.c_str(), flags | O_CLOEXEC);
+  const int fd = OpenNative(native, flags | O_CLOEXEC);
   if (fd < 0) {
     SetErrorFromErrno();
     return HFILE_ERROR;
@@ -154,7 +190,7 @@ HFILE _lcreat(LPCSTR path, int attribute) {
   std::string native;
   if (!NativePath(path, native)) return HFILE_ERROR;
   const mode_t permissions = (attribute & 1) ? 0444 : 0666;
-  const int fd = open(native.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, permissions);
+  const int fd = OpenNative(native, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, permissions);
   if (fd < 0) {
     SetErrorFromErrno();
     return HFILE_ERROR;
@@ -232,7 +268,8 @@ HFILE _lclose(HFILE file) {
 BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES) {
   std::string native;
   if (!NativePath(path, native)) return FALSE;
-  if (mkdir(native.c_str(), 0777) != 0) {
+  AtPath at;
+  if (!Resolve(native, &at) || mkdirat(at.folder, at.name.c_str(), 0777) != 0) {
     SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
     return FALSE;
   }
@@ -242,7 +279,8 @@ BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES) {
 BOOL DeleteFileA(LPCSTR path) {
   std::string native;
   if (!NativePath(path, native)) return FALSE;
-  if (unlink(native.c_str()) != 0) {
+  AtPath at;
+  if (!Resolve(native, &at) || unlinkat(at.folder, at.name.c_str(), 0) != 0) {
     SetErrorFromErrno();
     return FALSE;
   }
@@ -260,18 +298,18 @@ BOOL MoveFileExA(LPCSTR existing_path, LPCSTR new_path, DWORD flags) {
       return FALSE;
     }
   }
-  int result;
-  if (flags & MOVEFILE_REPLACE_EXISTING) {
-    result = rename(from.c_str(), to.c_str());
-  } else {
-    result = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  AtPath source, target;
+  int result = -1;
+  if (Resolve(from, &source) && Resolve(to, &target)) {
+    result = renameat2(source.folder, source.name.c_str(), target.folder, target.name.c_str(),
+                       (flags & MOVEFILE_REPLACE_EXISTING) ? 0 : RENAME_NOREPLACE);
   }
   if (result != 0) {
     SetErrorFromErrno();
     return FALSE;
   }
   if (flags & MOVEFILE_WRITE_THROUGH) {
-    SyncPath(ParentFolder(to), O_RDONLY | O_DIRECTORY);
+    SyncPath(pm::FolderOfPath(to), O_RDONLY | O_DIRECTORY);
   }
   return TRUE;
 }

@@ -72,11 +72,12 @@ HRESULT SHGetSpecialFolderLocation(HWND, int folder, LPITEMIDLIST* list) {
 
   std::string native = pm::GetDocumentsFolder();
   while (native.size() > 1 && native.back() == '/') native.pop_back();
-  // A backslash in a Linux name would come back as a separator.
-  if (native.empty() || native.find('\\') != std::string::npos) return E_FAIL;
+  if (native.empty()) return E_FAIL;
   int invalid = 0;
   std::string path = pm::CodePage932FromUtf8(native, &invalid);
-  if (invalid > 0 || path.size() >= static_cast<size_t>(MAX_PATH)) return E_FAIL;
+  // A backslash in a Linux name would come back as a separator: such a folder goes by the drive too.
+  if (invalid > 0 || path.size() > kMaxPlainDocumentsPath || native.find('\\') != std::string::npos)
+    path = kDocumentsDrive;
   for (char& c : path) {
     if (c == '/') c = '\\';
   }

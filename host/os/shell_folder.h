@@ -35,13 +35,20 @@ struct IMalloc {
 };
 using LPMALLOC = IMalloc*;
 
-// S_OK and a new list for the documents folder (created when it is missing); E_INVALIDARG for other folders; E_FAIL when the
-// folder's name cannot be written in code page 932 (a path with '?' in it would be another folder)
-// or does not fit MAX_PATH.
+// S_OK and a new list for the documents folder (created when it is missing); E_INVALIDARG for other
+// folders. A folder whose name code page 932 cannot write (a path with '?' in it would be another
+// folder), or that is longer than kMaxPlainDocumentsPath bytes, is handed out as the drive
+// kDocumentsDrive ("P:"), which the host's file layer takes back to the real folder: the system's
+// code builds its paths on it as on any other, whatever the real name's length and characters.
 HRESULT SHGetSpecialFolderLocation(HWND owner, int folder, LPITEMIDLIST* list);
 // Copies the folder's path (at most MAX_PATH bytes with the NUL) into `path`.
 BOOL SHGetPathFromIDListA(PCIDLIST_ABSOLUTE list, LPSTR path);
 HRESULT SHGetMalloc(LPMALLOC* allocator);
+
+// The documents folder's stand-in drive, and the longest real path handed out as it is (the
+// system's code adds its own folders and names behind it, and cuts its base folder at 200 bytes).
+constexpr char kDocumentsDrive[] = "P:";
+constexpr size_t kMaxPlainDocumentsPath = 150;
 
 namespace pm {
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 
+#include "host/os/file_replace.h"
 #include "host/render/eps_file.h"
 #include "host/render/paint_walk.h"
 #include "host/render/png_file.h"
@@ -309,11 +310,7 @@ bool WriteEps(const IDocument* doc, const std::string& path, const RenderOptions
   std::vector<std::string> names;
   for (const IPMFont* font : sink.fonts) names.push_back(font->GetFontName());
   const std::string placeable = PlaceableEps(eps, area.Width(), area.Height(), names);
-  FILE* f = std::fopen(path.c_str(), "wb");
-  bool ok = f && std::fwrite(placeable.data(), 1, placeable.size(), f) == placeable.size();
-  if (f && std::fclose(f) != 0) ok = false;
-  if (!ok && error) *error = path + ": cannot be written";
-  return ok;
+  return ReplaceFileContents(path, placeable, error);
 }
 
 cairo_surface_t* RasterSurface(const IDocument* doc, const RenderOptions& options, PMReal pixels_per_point) {
@@ -353,11 +350,7 @@ bool WritePngFile(const IDocument* document, const std::string& path, const Rend
     return false;
   }
   const std::string png = GreyPng(RasterGrey(document, options, options.dpi / 72.0), options.dpi);
-  FILE* f = std::fopen(path.c_str(), "wb");
-  bool ok = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();
-  if (f && std::fclose(f) != 0) ok = false;
-  if (!ok && error) *error = path + ": cannot be written";
-  return ok;
+  return ReplaceFileContents(path, png, error);
 }
 
 GreyRaster RasterGrey(const IDocument* document, const RenderOptions& options, PMReal pixels_per_point) {

@@ -1,13 +1,11 @@
 // Writing documents: SVG here, the other formats and every raster through libpmrender.so, loaded
 // on first use (render_module.h).
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 
+#include "host/os/file_replace.h"
 #include "host/plugin/host_module.h"
 #include "host/render/render_module.h"
+#include "host/sdk/progress.h"
 #include "host/sdk/widgets.h"
 
 namespace pm {
@@ -26,27 +24,8 @@ const RenderApi* RendererOrComplain() {
   return api;
 }
 
-// The whole text in one write where the system takes it so (a stream would write it in pieces of
-// its buffer's size, after asking the file's block size); the file is opened as fopen's "wb" opens it.
-bool WriteWhole(const std::string& path, const std::string& text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = true;
-  for (size_t done = 0; ok && done < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += size_t(n);
-  }
-  return ::close(fd) == 0 && ok;
-}
-
 bool WriteSvg(const IDocument* document, const std::string& path, const RenderOptions& options, std::string* error) {
-  if (!WriteWhole(path, SvgDocument(document, options))) {
-    if (error) *error = path + ": cannot be written";
-    return false;
-  }
-  return true;
+  return ReplaceFileContents(path, SvgDocument(document, options), error);
 }
 
 bool WriteThroughRenderer(DocumentWriter RenderApi::*writer, const IDocument* document, const std::string& path,
@@ -85,7 +64,9 @@ bool WriteDocument(const IDocument* document, const std::string& path, const Ren
   if (!options.item.IsNull() || options.page >= 0 || options.area.Width() > 0) return write_one(path, options);
   // One file per page.
   const std::vector<UIDList> by_page = RootsByPage(document);
+  RangeProgressBar progress(PMString("Writing"), 0, document->PageCount(), false);
   for (int32_t i = 0; i < document->PageCount(); ++i) {
+    progress.SetPosition(i);
     RenderOptions one = options;
     one.page = i;
     one.roots = &by_page[size_t(i)];

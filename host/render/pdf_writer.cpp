@@ -14,7 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "host/os/file_replace.h"
 #include "host/render/paint_walk.h"
+#include "host/sdk/progress.h"
 #include "host/render/pdf_fonts.h"
 #include "host/render/pdf_x.h"
 
@@ -343,15 +345,33 @@ struct ContentSink : PaintSink {
   std::vector<long long> gaps;  // of one TJ, 1/1000 em
 };
 
+// The file goes out into a new temporary file beside the target, renamed over it once whole and
+// flushed (file_replace.h): an interrupted or failed write leaves the old file as it was.
 struct PdfFile {
-  FILE* f = nullptr;
+  FileReplacement out;
+  std::string buffer;  // written on in pieces of kFileBuffer
   long long written = 0;
   std::vector<long long> offsets{0};  // by object number; [0] unused
 
+  static constexpr size_t kFileBuffer = 1 << 16;
   void Write(const std::string& s) { Write(s.data(), s.size()); }
   void Write(const char* data, size_t size) {
-    std::fwrite(data, 1, size, f);
     written += (long long)size;
+    if (buffer.size() + size > kFileBuffer) {
+      out.Write(buffer);
+      buffer.clear();
+      if (size > kFileBuffer) {
+        out.Write(data, size);
+        return;
+      }
+    }
+    buffer.append(data, size);
+  }
+  // Writes the rest and renames the file over the target; false when any of it failed.
+  bool Finish() {
+    out.Write(buffer);
+    buffer.clear();
+    return out.Commit();
   }
   int Reserve() {
     offsets.push_back(-1);
@@ -411,17 +431,12 @@ std::string Box(const PMRect& area) {
 }  // namespace
 
 bool WritePdf(const IDocument* doc, const std::string& path, const RenderOptions& options, std::string* error) {
-  PdfFile file;
-  file.f = std::fopen(path.c_str(), "wb");
-  if (!file.f) {
-    if (error) *error = path + ": cannot be written";
-    return false;
-  }
   // PDF/X-4 is made of PDF 1.6; the writer uses nothing later either way.
   std::string profile;
-  if (options.pdfx && !ReadPdfxProfile(&profile, error)) {
-    std::fclose(file.f);
-    std::remove(path.c_str());
+  if (options.pdfx && !ReadPdfxProfile(&profile, error)) return false;
+  PdfFile file;
+  if (!file.out.Begin(path)) {
+    if (error) *error = file.out.Error();
     return false;
   }
   file.Write(options.pdfx ? "%PDF-1.6\n%\xE2\xE3\xCF\xD3\n" : "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
@@ -431,7 +446,9 @@ bool WritePdf(const IDocument* doc, const std::string& path, const RenderOptions
   const std::vector<UIDList> by_page = all_pages ? RootsByPage(doc) : std::vector<UIDList>();
   PdfFonts fonts;
   std::vector<int> kids;
+  RangeProgressBar progress(PMString("Writing"), 0, count, false);
   for (int i = 0; i < count; ++i) {
+    progress.SetPosition(i);
     RenderOptions one = options;
     if (all_pages) {
       one.page = i;
@@ -505,9 +522,8 @@ bool WritePdf(const IDocument* doc, const std::string& path, const RenderOptions
   table += "trailer\n<< /Size " + std::to_string(file.offsets.size()) + " /Root " + std::to_string(catalog) + " 0 R" +
            trailer_extra + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
   file.Write(table);
-  const bool ok = !std::ferror(file.f);
-  if (std::fclose(file.f) != 0 || !ok) {
-    if (error) *error = path + ": cannot be written";
+  if (!file.Finish()) {
+    if (error) *error = file.out.Error();
     return false;
   }
   return true;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "host/os/file_replace.h"
 #include "host/render/render_module.h"
 #include "host/sdk/widgets.h"
 
@@ -121,6 +122,11 @@ bool EndsWithNoCase(const std::string& text, const char* suffix) {
   return true;
 }
 
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
 }  // namespace
 
 bool WriteWidgetImageFile(CControlView* view, const std::string& path, PMReal dpi, std::string* error) {
@@ -132,6 +138,7 @@ bool WriteWidgetImageFile(CControlView* view, const std::string& path, PMReal dp
   if (!(dpi > 0)) return fail("resolution must be above 0");
   const PMRect box = view->GetBBox();
   cairo_surface_t* surface = nullptr;
+  std::string bytes;  // the image file
   const bool png = EndsWithNoCase(path, ".png");
   const PMReal scale = png ? dpi / 72.0 : 1.0;
   if (png) {
@@ -143,19 +150,21 @@ bool WriteWidgetImageFile(CControlView* view, const std::string& path, PMReal dp
     const int h = std::max(1, int(high));
     surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
   } else if (EndsWithNoCase(path, ".svg")) {
-    surface = cairo_svg_surface_create(path.c_str(), std::max(1.0, box.Width()), std::max(1.0, box.Height()));
+    surface = cairo_svg_surface_create_for_stream(AppendBytes, &bytes, std::max(1.0, box.Width()),
+                                                  std::max(1.0, box.Height()));
   } else {
     return fail("unknown image format (use .png or .svg)");
   }
   cairo_t* cr = cairo_create(surface);
   DrawViewInto(cr, view, scale);
   cairo_destroy(cr);
-  cairo_status_t status = png ? cairo_surface_write_to_png(surface, path.c_str()) : CAIRO_STATUS_SUCCESS;
+  cairo_status_t status = png ? cairo_surface_write_to_png_stream(surface, AppendBytes, &bytes) : CAIRO_STATUS_SUCCESS;
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS) return fail(cairo_status_to_string(status));
-  return true;
+  // Into a new file renamed over the old one once whole (file_replace.h).
+  return ReplaceFileContents(path, bytes, error);
 }
 
 GreyRaster RasterWidget(CControlView* view, PMReal pixels_per_point, bool antialias) {

@@ -1,5 +1,6 @@
 #include "linear/ui/main_dialog.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "common/text_field.h"
 #include "common/text_items.h"
 #include "linear/encode/data_characters.h"
+#include "linear/encode/gs1_ai.h"
+#include "linear/encode/symbol_helpers.h"
 #include "linear/layout/quillmark_utils.h"
 #include "linear/ui/quillmark_lists.h"
 #include "linear/ui/wiz_common.h"
@@ -363,6 +366,21 @@ Refusal NumberRefusal(const CDialogAccess& d, const QuillmarkSettings& s) {
   return {};
 }
 
+// GS1 data typed in the bracketed form ("(01)...(17)..."): every element against the application
+// identifier table (the printed line after a tab is not data; spaces are not encoded).
+Refusal Gs1Refusal(int type, const std::string& text) {
+  if (type != Gs1_128 && (type < DataBarOmni || type > DataBarStackedOmni)) return {};
+  const char* second = nullptr;
+  std::string data = text.substr(0, size_t(FirstPartLength(text.c_str(), &second)));
+  data.erase(std::remove(data.begin(), data.end(), ' '), data.end());
+  if (data.empty() || data[0] != '(') return {};
+  std::vector<Gs1Element> elements;
+  std::string problem;
+  if (CheckGs1ElementString(data, &elements, &problem)) return {};
+  return Refused(kMainDataText, "GS1のアプリケーション識別子の規則に合いません（" + problem + "）",
+                 "breaks a GS1 application identifier rule: " + problem);
+}
+
 // The data text by the symbology's own rule, the one the utility interface's check applies.
 Refusal DataTextRefusal(const CDialogAccess& d, int type) {
   const std::string text = BoxText(d, kMainDataText);
@@ -383,7 +401,7 @@ Refusal DataTextRefusal(const CDialogAccess& d, int type) {
   if (code == kQuillmarkBadLength)
     return Refused(kMainDataText, std::string(name.ja) + "の桁数に合いません",
                    std::string("has a length ") + name.en + " does not take");
-  return {};
+  return Gs1Refusal(type, text);
 }
 
 // Shows the refusal in the dialog's language: "<the box's label>: <rule>".

@@ -26,6 +26,7 @@ struct WizardOutcome {
   char digit_label[16];     // item_digits as "%d桁", empty when item_digits is 0
   char result_text[256];    // text of the read-only result widget
   char warning_text[256];   // text of the warning widget; empty when there is nothing to warn about
+  const char* warning_en;   // the same warning in English (UTF-8), for a dialog in English
   bool can_place;           // false: the inputs give no sound symbol, `wizard_data_text` is empty
   QuillmarkWizardRefusal refusal;    // why, when an input breaks its rule
 };

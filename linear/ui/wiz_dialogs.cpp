@@ -261,6 +261,12 @@ WizardOutcome RecomposeWizard(CDialogAccess& dialog, const WizardBehaviour& wiza
   // A number box that holds no number is refused before what the composition made of it.
   if (const WizardOutcome numbers = NumberBoxesHoldNumbers(dialog, table); numbers.refusal.field != nullptr)
     outcome.refusal = numbers.refusal;
+  // The texts of a dialog in English: the digit count and the warning.
+  if (dialog.GetDialog() != nullptr && dialog.GetDialog()->GetLocale() == UiLocale::kEnglish) {
+    if (outcome.digit_label[0] != '\0')
+      std::snprintf(outcome.digit_label, sizeof outcome.digit_label, "%d digits", outcome.item_digits);
+    if (outcome.warning_en != nullptr) SetOutcomeText(outcome.warning_text, outcome.warning_en);
+  }
   if (outcome.refusal.field != nullptr) {
     ShowRefusal(dialog, table, outcome);
     s.wizard_data_text[0] = s.wizard_option_text[0] = '\0';

@@ -254,12 +254,18 @@ WizardOutcome ComposeMedical(QuillmarkSettings& s) {
   if (data.size() >= sizeof s.wizard_data_text) {
     // Cut, the data text would lose its printed line or, worse, part of the encoded data.
     SetOutcomeText(outcome.warning_text, kDataTooLong);
+    outcome.warning_en = "* The data is too long. Shorten the lot or serial number.";
     return outcome;
   }
   CopyTextField(s.wizard_data_text, data.c_str());
   CopyTextField(s.wizard_option_text, s.WIZ_EAN_MEDICAL_OPTION);
   SetOutcomeText(outcome.result_text, data.c_str());
-  if (HasDigitOutsideSetC(encoded)) SetOutcomeText(outcome.warning_text, kDigitsOutsideSetC);
+  if (HasDigitOutsideSetC(encoded)) {
+    SetOutcomeText(outcome.warning_text, kDigitsOutsideSetC);
+    outcome.warning_en =
+        "* Digits outside code set C may not be recommended.\r"
+        "Give digits in pairs (four or more characters with the application identifier).";
+  }
   outcome.can_place = true;
   return outcome;
 }

@@ -76,8 +76,42 @@ function showZoom() {
   if (doc) {
     img.style.width = Math.round(doc.width * pixelsPerPoint()) + 'px';
     img.style.height = Math.round(doc.height * pixelsPerPoint()) + 'px';
+    if (doc.tiled) showTiles(doc);
   }
   document.getElementById('zoom').textContent = Math.round(page.zoom * 100) + '%';
+}
+
+// A page that would be a large SVG comes as square PNG tiles drawn by the host at the zoom; the
+// browser asks only for those it shows.
+function showTiles(doc) {
+  const ppp = Math.round(pixelsPerPoint() * 10000) / 10000;
+  const key = doc.revision + '@' + ppp;
+  if (page.tileKey === key) return;
+  page.tileKey = key;
+  const box = document.getElementById('tiles');
+  const width = Math.ceil(doc.width * ppp), height = Math.ceil(doc.height * ppp), side = doc.tile_pixels;
+  box.style.width = width + 'px';
+  box.style.height = height + 'px';
+  box.replaceChildren();
+  for (let y = 0; y * side < height; ++y) {
+    for (let x = 0; x * side < width; ++x) {
+      const tile = document.createElement('img');
+      tile.className = 'tile';
+      tile.loading = 'lazy';
+      tile.alt = '';
+      tile.style.left = x * side + 'px';
+      tile.style.top = y * side + 'px';
+      tile.style.width = Math.min(side, width - x * side) + 'px';
+      tile.style.height = Math.min(side, height - y * side) + 'px';
+      tile.src = '/api/tile.png?page=' + (doc.page + 1) + '&ppp=' + ppp + '&x=' + x + '&y=' + y + '&revision=' +
+                 doc.revision;
+      box.appendChild(tile);
+    }
+  }
+}
+
+function pageLabel(number, count) {
+  return page.language === 'ja' ? number + ' / ' + count + ' ページ' : 'page ' + number + ' of ' + count;
 }
 
 function setZoom(zoom) {
@@ -91,12 +125,21 @@ function showDocument(doc) {
   document.getElementById('redo').disabled = !doc || !doc.can_redo || !!(page.state && page.state.dialog);
   document.getElementById('undo-info').textContent =
     doc && doc.can_undo ? text('undoStep') + ': ' + doc.undo_name + ' (' + doc.undo_steps + ')' : text('nothingToUndo');
+  const count = doc ? doc.page_count || 1 : 1, current = doc ? doc.page || 0 : 0;
+  document.getElementById('page-number').textContent = doc ? pageLabel(current + 1, count) : '';
+  document.getElementById('page-previous').disabled = !doc || current <= 0;
+  document.getElementById('page-next').disabled = !doc || current >= count - 1;
+  const img = document.getElementById('document');
   if (doc && doc.revision !== page.documentRevision) {
     page.documentRevision = doc.revision;
-    document.getElementById('document').src = '/api/document.svg?revision=' + doc.revision;
+    if (!doc.tiled) img.src = '/api/document.svg?revision=' + doc.revision;
   }
-  for (const format of ['pdf', 'svg', 'eps', 'png'])
-    document.getElementById('download-' + format).href = '/api/download?format=' + format;
+  img.hidden = !!(doc && doc.tiled);
+  document.getElementById('tiles').hidden = !(doc && doc.tiled);
+  for (const format of ['pdf', 'svg', 'eps', 'png']) {
+    const dpi = format === 'png' ? '&dpi=' + document.getElementById('png-dpi').value : '';
+    document.getElementById('download-' + format).href = '/api/download?format=' + format + dpi;
+  }
   showZoom();
 }
 
@@ -155,6 +198,13 @@ function start() {
   document.getElementById('zoom-out').onclick = () => setZoom(page.zoom / 1.25);
   document.getElementById('zoom-fit').onclick = () => { page.fit = true; showZoom(); };
   document.getElementById('progress-cancel').onclick = () => post('/api/progress/cancel');
+  const showPage = (step) => {
+    const doc = page.state && page.state.document;
+    if (doc) post('/api/page', { page: (doc.page || 0) + 1 + step });
+  };
+  document.getElementById('page-previous').onclick = () => showPage(-1);
+  document.getElementById('page-next').onclick = () => showPage(1);
+  document.getElementById('png-dpi').onchange = () => showDocument(page.state && page.state.document);
   document.getElementById('language').onchange = (event) => post('/api/locale', { locale: event.target.value });
   window.addEventListener('resize', showZoom);
   fetch('/api/state').then((r) => r.json()).then((state) => {

@@ -183,18 +183,42 @@ void InstallDocument(httplib::Server& server, HostLoop& loop, Published& publish
     if (req.has_param("dpi") && (!ParseNumber(req.get_param_value("dpi"), &dpi) || dpi < kMinDpi || dpi > kMaxDpi))
       return SendError(res, 400, "dpi must be a number from 18 to 1200");
     auto bytes = std::make_shared<std::string>();
+    auto name = std::make_shared<std::string>();
     const auto outcome = loop.Call<Outcome>(
-        [&session, bytes, format, dpi] {
+        [&session, bytes, name, format, dpi] {
           IDocument* document = pm::GetFrontDocument();
           if (format == "png" && document != nullptr &&
               document->PageWidth() / 72 * dpi * (document->PageHeight() / 72 * dpi) > kMaxPngPixels)
             return Outcome::Refused(400, "the PNG page would be too large at that dpi");
-          return session.Download(format, dpi, bytes.get());
+          return session.Download(format, dpi, bytes.get(), name.get());
         },
+        kHostWait * 5);
+    if (!outcome || outcome->status != 200) return SendOutcome(res, outcome, published);
+    const bool zip = name->size() > 4 && name->compare(name->size() - 4, 4, ".zip") == 0;
+    res.set_header("Content-Disposition", "attachment; filename=\"" + *name + "\"");
+    SendDocumentBytes(res, std::move(*bytes), zip ? "application/zip" : chosen->content_type);
+  });
+  server.Post("/api/page", [&](const httplib::Request& req, httplib::Response& res) {
+    json body;
+    if (!ReadBody(req, res, {"page"}, &body)) return;
+    if (!body.contains("page") || !body["page"].is_number_integer())
+      return SendError(res, 400, "page must be a page number");
+    const int page = body["page"].get<int>() - 1;
+    SendOutcome(res, loop.Call<Outcome>([&session, page] { return session.ShowPage(page); }, kHostWait), published);
+  });
+  server.Get("/api/tile.png", [&](const httplib::Request& req, httplib::Response& res) {
+    double page = 0, ppp = 0, x = 0, y = 0;
+    if (!ParseNumber(req.get_param_value("page"), &page) || !ParseNumber(req.get_param_value("ppp"), &ppp) ||
+        !ParseNumber(req.get_param_value("x"), &x) || !ParseNumber(req.get_param_value("y"), &y) ||
+        !(ppp >= 0.05 && ppp <= 32) || page != std::floor(page) || x != std::floor(x) || y != std::floor(y) ||
+        page < 1 || page > 1e6 || x < 0 || x > 1e5 || y < 0 || y > 1e5)
+      return SendError(res, 400, "a tile needs page (from 1), ppp (0.05 to 32 pixels a point), x and y (from 0)");
+    auto png = std::make_shared<std::string>();
+    const auto outcome = loop.Call<Outcome>(
+        [&session, png, page, ppp, x, y] { return session.Tile(int(page) - 1, ppp, int(x), int(y), png.get()); },
         kHostWait);
     if (!outcome || outcome->status != 200) return SendOutcome(res, outcome, published);
-    res.set_header("Content-Disposition", std::string("attachment; filename=\"document.") + chosen->name + "\"");
-    SendDocumentBytes(res, std::move(*bytes), chosen->content_type);
+    SendDocumentBytes(res, std::move(*png), "image/png");
   });
   auto post_session = [&](const char* path, Outcome (Session::*act)()) {
     server.Post(path, [&, act](const httplib::Request& req, httplib::Response& res) {

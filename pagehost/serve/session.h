@@ -36,6 +36,9 @@ class ProgressView : public pm::ProgressObserver {
   bool CancelRequested() override { return cancel_.load(); }
   // Any thread.
   void RequestCancel() { cancel_.store(true); }
+  // What the last cancelled bar had done ("Cancelled: 173 of 400 symbols placed"), once; empty
+  // when no bar was cancelled since the last call.
+  std::string TakeCancelNote();
 
  private:
   void Publish(bool force);
@@ -44,6 +47,7 @@ class ProgressView : public pm::ProgressObserver {
   std::string title_;
   int32_t min_ = 0, max_ = 0, position_ = 0;
   bool cancellable_ = false;
+  std::string cancel_note_;
   std::chrono::steady_clock::time_point last_;
 };
 
@@ -61,7 +65,16 @@ class Session : public IModalRunner {
   Outcome Redo();
   // The document in `format` ("pdf", "svg", "eps", "png"; PNG at `dpi`), written by the host's
   // renderer into the session's own scratch folder and read back.
-  Outcome Download(const std::string& format, double dpi, std::string* bytes);
+  // Every page: a PDF of them all, else the page alone for a one-page document and a ZIP archive
+  // of one file a page (name.svg, name-2.svg, ...) for more; `file_name` is the name to save it
+  // under, after the action that made the document.
+  Outcome Download(const std::string& format, double dpi, std::string* bytes, std::string* file_name);
+  // Shows page `page` (from 0): the page the view draws and the next placement goes on.
+  Outcome ShowPage(int page);
+  // One square tile of the shown page drawn at `pixels_per_point`: column `x`, row `y` from the
+  // page's top-left corner, kTilePixels a side (less at the right and bottom edges), as PNG.
+  Outcome Tile(int page, double pixels_per_point, int x, int y, std::string* png);
+  static constexpr int kTilePixels = 512;
   // "ja" or "en" for the dialogs opened from now on. `initial`: only when no one chose yet (the
   // first tab's browser language), so that a tab joining later keeps the session's choice.
   Outcome SetLocale(const std::string& locale, bool initial);
@@ -116,6 +129,7 @@ class Session : public IModalRunner {
   std::string merge_list_name_;
   bool merge_list_read_ = false;
   uint64_t revision_ = 0;
+  std::string document_name_ = "document";  // after the action that made the document
   bool locale_chosen_ = false;
 };
 

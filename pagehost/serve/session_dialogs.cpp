@@ -117,13 +117,20 @@ void Session::RunAction(const PlugInResources* resources, const ActionResource* 
   std::unique_ptr<IPMUnknown> object = context_.plugins->CreateObject(resources->prefix + resources->action_component);
   auto* component = QueryInterfaceAs<CActionComponent>(object.get(), IID_IACTIONCOMPONENT);
   GetDialogMgr()->TakeCreationFailures();
+  IDocument* document = pm::GetFrontDocument();
+  const int32_t steps_before = document != nullptr ? document->GetDataBase()->UndoStepCount() : 0;
   if (component != nullptr)
     component->DoAction(GetExecutionContextSession()->GetActiveContext(), resources->prefix + action->offset,
                         PMPoint(), nullptr);
   std::string message = component ? "" : std::string(resources->plugin_name) + " has no action component";
   for (const std::string& failure : GetDialogMgr()->TakeCreationFailures()) message = failure;
   for (const std::string& failure : pm::TakeAlerts()) message = failure;
+  const std::string cancelled = progress_.TakeCancelNote();
+  if (message.empty()) message = cancelled;
   action_running_ = false;
+  // The downloads are named after the action that placed what the document holds.
+  if (document != nullptr && document == pm::GetFrontDocument() && document->GetDataBase()->UndoStepCount() > steps_before)
+    document_name_ = std::string(resources->plugin_name) + "-" + action->command;
   published_.Set("message", message);
   published_.Set("busy", false);
   PublishDocument();

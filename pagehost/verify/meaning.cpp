@@ -12,7 +12,7 @@ namespace {
 
 // Quillmark's symbology types that carry a meaning of their own.
 constexpr int kJan13 = 0, kJan8 = 1, kJanPublication = 2, kUpcA = 3, kUpcE = 4, kItfLogistics = 12,
-              kGs1_128 = 18, kFirstDataBar = 20, kLastDataBar = 25;
+              kCode128 = 17, kGs1_128 = 18, kFirstDataBar = 20, kLastDataBar = 25;
 constexpr size_t kGs1_128MaxDataCharacters = 48;
 
 bool AllDigits(std::string_view s) {
@@ -88,7 +88,8 @@ std::string PlacedQrMeaningProblem(const std::string& read) { return MobileRecor
 std::string PlacedMeaningProblem(int type, const std::vector<Reading>& readings) {
   if (readings.empty()) return "";
   const Reading& first = readings.front();
-  if (type == kGs1_128) return Gs1Problem(first.text, true);
+  // A Code 128 symbol with FNC1 first (the reader says so) is GS1-128 whatever its type.
+  if (type == kGs1_128 || (type == kCode128 && first.gs1)) return Gs1Problem(first.text, true);
   if (type >= kFirstDataBar && type <= kLastDataBar) return Gs1Problem(first.text, false);
   if (type == kItfLogistics) {
     const std::string_view main = MainPart(first.text);

@@ -116,7 +116,7 @@ inline constexpr DialogWidget kSerialWizardWidgets[] = {
     QM_TEXT(6, WIZ_QMK_START, 31, "開始データ", "Start text"),
     QM_TEXT(8, WIZ_QMK_OPTION, 79, "オプション文字", "Option text"),
     {10, QM_FIELD(WIZ_QMK_STEP), 79, FieldKind::kInteger, "増分", "Step"},
-    {12, QM_FIELD(WIZ_QMK_COUNT), 79, FieldKind::kInteger, "個数", "Count"},
+    {12, QM_FIELD(WIZ_QMK_COUNT), 79, FieldKind::kInteger, "個数 (最大 1000000)", "Count (at most 1000000)"},
     {14, QM_FIELD(WIZ_QMK_SERIAL), 0, FieldKind::kRadio, "データ文字に連番", "Counter in the data text", {}, 0, -1,
      0, true, -1, "counter_in_data"},
     {15, QM_FIELD(WIZ_QMK_SERIAL), 0, FieldKind::kRadio, "オプション文字に連番", "Counter in the option text", {}, 0,

@@ -163,18 +163,28 @@ TEST_F(PrefsFiles, BaseFolderIsDocumentsAdobeIndesign) {
   EXPECT_TRUE(std::filesystem::is_directory(PrefsFolder()));
 }
 
-TEST_F(PrefsFiles, LongBaseFolderIsCutTo200Bytes) {
-  const std::string deep = Documents() + "/" + std::string(180, 'd');
-  std::filesystem::create_directories(deep);
-  pm::SetDocumentsFolder(deep);
-  char path[qm::kPrefsPathSize];
-  ASSERT_EQ(qm::GetPrefsBaseFolder(path), 0);
-  EXPECT_EQ(std::strlen(path), 200u);
-  EXPECT_TRUE(std::filesystem::is_directory(deep + "/Adobe/Indesign"));  // created before the cut
+TEST_F(PrefsFiles, DocumentsOfAnyNameOrLengthHoldThePreferences) {
+  // A folder name longer than the base folder may be, and one code page 932 lacks a character of:
+  // the shell hands out the documents folder's drive, and the files land in the real folder.
+  for (const std::string& folder : {Documents() + "/" + std::string(180, 'd'), Documents() + "/caf\u00E9"}) {
+    std::filesystem::create_directories(folder);
+    pm::SetDocumentsFolder(folder);
+    char path[qm::kPrefsPathSize];
+    ASSERT_EQ(qm::GetPrefsBaseFolder(path), 0);
+    EXPECT_STREQ(path, "P:\\Adobe\\Indesign");
+    qm::PrefsWriter writer;
+    ASSERT_TRUE(qm::BeginPrefsWrite(writer, "t.ini"));
+    qm::WritePrefsText(writer, "k", "v");
+    ASSERT_TRUE(qm::EndPrefsWrite(writer));
+    std::ifstream in(folder + "/Adobe/Indesign/Prefs/t.ini", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "k = \"v\"\r\n") << folder;
+    std::vector<char> text;
+    EXPECT_TRUE(qm::ReadPrefsFile("t.ini", text));
+  }
 }
 
 TEST_F(PrefsFiles, NoDocumentsFolderGivesNoPath) {
-  pm::SetDocumentsFolder(Documents() + "/caf\u00E9");  // not expressible in code page 932
+  pm::SetDocumentsFolder("");  // the shell knows no documents folder
   char path[qm::kPrefsPathSize] = "x";
   EXPECT_EQ(qm::GetPrefsBaseFolder(path), -1);
   EXPECT_STREQ(path, "");

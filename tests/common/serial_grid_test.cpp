@@ -7,6 +7,7 @@
 
 #include "common/host_ops.h"
 #include "common/serial_grid.h"
+#include "host/os/alerts.h"
 #include "host/sdk/session.h"
 
 namespace {
@@ -122,6 +123,21 @@ TEST(SerialGrid, ARowTallerThanThePageStaysOnItsPage) {
   EXPECT_EQ(doc->PageCount(), 3);
   EXPECT_EQ(ys, (std::vector<double>{40, 40, 40 + 66, 40 + 66, 40 + 132}));
   pm::CloseAllDocuments();
+}
+
+// A count above what one batch holds is refused before anything is placed, with the limit.
+TEST(SerialGrid, ACountAboveTheLimitIsRefusedBeforeTheBatchStarts) {
+  char data[16] = "1", option[16] = "";
+  pm::TakeAlerts();
+  int calls = 0;
+  EXPECT_EQ(qm::PlaceSerialGrid(Grid(qm::kMaxSerialCount + 1), PMRect(0, 0, 100, 200), data, option,
+                                [&](double, double) { return ++calls > 0; }),
+            -1);
+  EXPECT_EQ(calls, 0);
+  const std::vector<std::string> alerts = pm::TakeAlerts();
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_NE(alerts[0].find("1000001"), std::string::npos) << alerts[0];
+  EXPECT_NE(alerts[0].find("at most 1000000"), std::string::npos) << alerts[0];
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -160,10 +162,55 @@ TEST_F(OsFiles, ShellReportsTheDocumentsFolder) {
   allocator->Release();
   EXPECT_TRUE(fs::is_directory(root_ + "/new"));
 
-  pm::SetDocumentsFolder(root_ + "/caf\u00E9");  // no code page 932 form
-  EXPECT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_PERSONAL, &list), E_FAIL);
-  EXPECT_EQ(list, nullptr);
   EXPECT_EQ(SHGetSpecialFolderLocation(nullptr, 0x0026, &list), E_INVALIDARG);
+  pm::SetDocumentsFolder(saved);
+}
+
+TEST_F(OsFiles, DocumentsOfAnyNameAndLengthGoByTheirDrive) {
+  const std::string saved = pm::GetDocumentsFolder();
+  // A name code page 932 lacks a character of, one with a backslash, and one longer than the
+  // system's paths take (40 folders of 200 bytes: over 8000, also beyond one system call).
+  std::string deep = root_;
+  for (int i = 0; i < 40; ++i) deep += "/" + std::string(200, 'd');
+  int at = open(root_.c_str(), O_RDONLY | O_DIRECTORY);
+  for (int i = 0; i < 40 && at >= 0; ++i) {
+    mkdirat(at, std::string(200, 'd').c_str(), 0777);
+    const int next = openat(at, std::string(200, 'd').c_str(), O_RDONLY | O_DIRECTORY);
+    close(at);
+    at = next;
+  }
+  ASSERT_GE(at, 0);
+  close(at);
+  for (const std::string& folder : {root_ + "/caf\u00E9", root_ + "/back\\slash", deep}) {
+    fs::create_directories(folder.size() < 4096 ? folder : root_);
+    pm::SetDocumentsFolder(folder);
+    LPITEMIDLIST list = nullptr;
+    ASSERT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_PERSONAL, &list), S_OK);
+    char path[MAX_PATH];
+    ASSERT_TRUE(SHGetPathFromIDListA(list, path));
+    LPMALLOC allocator = nullptr;
+    SHGetMalloc(&allocator);
+    allocator->Free(list);
+    EXPECT_STREQ(path, "P:");
+    // The file layer takes the drive back to the real folder.
+    std::string native;
+    ASSERT_TRUE(pm::NativePathFromSystemPath("P:\\Adobe\\x.ini", native));
+    EXPECT_EQ(native, folder + "/Adobe/x.ini");
+    EXPECT_TRUE(CreateDirectoryA("P:\\Adobe", nullptr)) << GetLastError();
+    const HFILE out = _lcreat("P:\\Adobe\\x.ini", 0);
+    ASSERT_NE(out, HFILE_ERROR) << folder.size();
+    EXPECT_EQ(_lwrite(out, "ok", 2), 2u);
+    _lclose(out);
+    pm::FileIdentity identity;
+    EXPECT_TRUE(pm::GetFileIdentity("P:\\Adobe\\x.ini", &identity));
+    EXPECT_EQ(identity.size, 2);
+    EXPECT_TRUE(MoveFileExA("P:\\Adobe\\x.ini", "P:\\Adobe\\y.ini", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    const HFILE in = _lopen("P:\\Adobe\\y.ini", OF_READ);
+    ASSERT_NE(in, HFILE_ERROR);
+    _lclose(in);
+    EXPECT_TRUE(DeleteFileA("P:\\Adobe\\y.ini"));
+  }
+  EXPECT_TRUE(fs::exists(root_ + "/caf\u00E9/Adobe"));
   pm::SetDocumentsFolder(saved);
 }
 

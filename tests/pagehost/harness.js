@@ -240,6 +240,13 @@ async function panelLoaded(page, name) {
   }, name);
 }
 
+// The digits with their GS1 modulo-10 check digit: weights 3 and 1 from the rightmost digit.
+function withGs1CheckDigit(digits) {
+  let sum = 0;
+  for (let i = 0; i < digits.length; ++i) sum += Number(digits[digits.length - 1 - i]) * (i % 2 === 0 ? 3 : 1);
+  return digits + String((10 - (sum % 10)) % 10);
+}
+
 // Every symbol zxing-cpp reads in a PNG file.
 function readSymbols(file) {
   const out = execFileSync(process.env.READ_SYMBOLS, [file]).toString('utf8');
@@ -247,4 +254,4 @@ function readSymbols(file) {
 }
 
 Object.assign(module.exports, { dialogResource, missingDialog, hasAction, openPage, openAction, widget, waitForWidget, typeInto,
-                                choose, pressOK, waitForNoDialog, panelLoaded, readSymbols });
+                                choose, pressOK, waitForNoDialog, panelLoaded, readSymbols, withGs1CheckDigit });

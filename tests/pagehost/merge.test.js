@@ -13,21 +13,12 @@ const h = require('./harness');
 
 const session = h.serverAndBrowser(['--page', '150x100'], { locale: 'en-US' });
 
-// The GS1 modulo-10 check digit appended to twelve digits.
-function gtin13(twelve) {
-  let sum = 0;
-  for (let i = 0; i < 12; ++i) sum += Number(twelve[11 - i]) * (i % 2 === 0 ? 3 : 1);
-  return twelve + String((10 - (sum % 10)) % 10);
-}
-
 test('a list merged in the browser: rows checked, placed, and one file a row in a ZIP', async () => {
-  const good = [gtin13('490123456789'), gtin13('453123400001')];
+  const good = [h.withGs1CheckDigit('490123456789'), h.withGs1CheckDigit('453123400001')];
   const list = path.join(h.artifacts, 'merge-list.csv');
   fs.writeFileSync(list, '\ufeff商品名,ＪＡＮ\r\nりんご,' + good[0] + '\r\nみかん,4.90123E+12\r\nぶどう,' + good[1] + '\r\n');
 
-  const page = await session.browser.context.newPage();
-  await page.goto(session.server.url);
-  await h.waitForState(page, (s) => Array.isArray(s.menu));
+  const page = await h.openPage(session);
   await page.click('#menu .plugin[data-plugin="Quillmark"] button[data-action="merge"]');
   await page.setInputFiles('#merge-file', list);
   await page.waitForFunction(() => document.querySelectorAll('#merge-column option').length === 2);

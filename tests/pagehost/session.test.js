@@ -50,3 +50,24 @@ test('the token leaves the address for a session cookie the page lives on', asyn
   assert.equal(response.status(), 403);
   await again.close();
 });
+
+test('a save that fails shows its message in the page', async () => {
+  const fs = require('node:fs');
+  const path = require('node:path');
+  const h = require('./harness');
+  const { server } = session;
+  // A folder where the preferences file belongs: the confirmed dialog's save cannot replace it.
+  const ini = path.join(server.documents, 'Adobe', 'Indesign', 'Prefs', 'Quillmark.ini');
+  fs.rmSync(ini, { force: true });
+  fs.mkdirSync(ini, { recursive: true });
+  const page = await h.openPage(session, { dialogs: [['Quillmark', 250, ['barcode_type', 'barcode_text']]] });
+  await h.openAction(page, 'Quillmark', 'main', 250);
+  await h.choose(page, 'barcode_type', 0);
+  await h.typeInto(page, 'barcode_text', '490123456789');
+  await h.pressOK(page);
+  const state = await waitForState(page, (s) => !s.dialog && !s.busy && /cannot be saved/.test(s.message || ''));
+  assert.equal(state.message, `${ini}: the settings cannot be saved (Is a directory)`);
+  assert.equal(await page.locator('#status').textContent(), state.message);
+  assert.ok(fs.statSync(ini).isDirectory());
+  await page.close();
+});

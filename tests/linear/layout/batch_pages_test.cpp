@@ -133,4 +133,18 @@ TEST_F(BatchPages, ASymbolOffThePageIsAMismatchAndOneLargerIsRefused) {
   EXPECT_FALSE(fs::exists(P("small.pdf")));
 }
 
+// A count no batch can hold (2^31 - 1) is refused in the wizard's count field, which names the limit;
+// nothing is placed or written.
+TEST_F(BatchPages, ACountTheRunCannotHoldIsRefusedWithTheLimit) {
+  for (const char* plugin : {"Quillmark", "Moirette-LT"}) {
+    SCOPED_TRACE(plugin);
+    const Result r = Run("--out " + P("huge.pdf") + " " + plugin +
+                         " serial WIZ_QMK_START=490123400001 WIZ_QMK_COUNT=2147483647 --then");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("'WIZ_QMK_COUNT': Count (at most 1000000): takes at most 1000000"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(P("huge.pdf")));
+  }
+}
+
 }  // namespace

@@ -34,6 +34,9 @@ TEST_F(VerifyMeaning, SymbolsThatBreakTheirStandardAreInvalid) {
       {18, "(01)" + gtin + "(30)123456789", "GS1 AI (30) 123456789: takes at most 8 digits"},
       // 16 + 22 + a separator + 12 = 51 data characters
       {18, "(01)" + gtin + "(10)" + lot20 + "(21)1234567890", "GS1-128: 51 data characters, at most 48"},
+      // Code 128 with FNC1 first is GS1-128 to a reader.
+      {17, "[CC][F1]01" + gtin + "17270229", "GS1 AI (17) 270229: not a real date (YYMMDD)"},
+      {17, "[CC][F1]01" + gtin + "17270228", ""},
       {22, "(01)" + gtin + "(3103)000100", ""},
       {22, "(01)" + gtin + "(15)271301", "GS1 AI (15) 271301: not a real date (YYMMDD)"},
       {2, "978410109205\\t192019500500", ""},

@@ -60,7 +60,7 @@ TEST_F(SerialWizard, BoxesAreTakenAsTypedOrRefuseOK) {
       {"WIZ_QMK_STEP", "", "Step: takes a whole number", 0, 0},
       {"WIZ_QMK_STEP", "99999999999", "Step: takes a whole number", 0, 0},
       {"WIZ_QMK_COUNT", "3", nullptr, 3, 0},
-      {"WIZ_QMK_COUNT", "0", "Count: takes a whole number of 1 or more", 0, 0},
+      {"WIZ_QMK_COUNT", "0", "Count (at most 1000000): takes a whole number of 1 or more", 0, 0},
       {"WIZ_QMK_OFFSET_V", "2.5", nullptr, 0, 2.5},
       {"WIZ_QMK_OFFSET_V", "2.5mm", "From the top: takes a number of 0 or more (mm)", 0, 0},
       {"WIZ_QMK_INTERVAL_H", "-1", "Horizontal gap: takes a number of 0 or more (mm)", 0, 0},

@@ -83,24 +83,24 @@ TEST_F(WizardDialogs, InputsThroughTheDriverComposeAndHandOverOnOK) {
     int type;
     const char* data;    // the type's data text after the hand-over
     const char* result;  // the result widget (UTF-8, real CRs)
-    const char* label;   // the digit label
+    const char* label;   // the digit label (the dialog is in English)
   } cases[] = {
       {"book, ISBN-13 form, price typed", 1, {{"WIZ_JAN_ISBN_PRICE", "1500"}}, 2, "978412345123\\t192101101500",
-       "ISBN978-4-12345-123-9\rC1011 \\1500E:1", "3桁"},
+       "ISBN978-4-12345-123-9\rC1011 \\1500E:1", "3 digits"},
       {"book, ISBN-10 radio, layout with publisher and price, subject by entry text", 1,
        {{"WIZ_JAN_ISBN_CD_TYPE_0", "click"}, {"WIZ_JAN_ISBN_TYPE", "1"}, {"WIZ_JAN_ISBN_C_CLASS", "93 Japanese fiction"}},
-       2, "978412345123\\t192109303000", "ISBN4-12345-123-3\rC1093 \\3000E\rＱＭＫ\r定価(本体3,000円+税):11", "3桁"},
+       2, "978412345123\\t192109303000", "ISBN4-12345-123-3\rC1093 \\3000E\rＱＭＫ\r定価(本体3,000円+税):11", "3 digits"},
       {"magazine, JAN form by cluster value: JAN row and add-on", 2, {{"WIZ_JAN_MAG_CD_TYPE", "1"}}, 2,
        "491021233123\\t02500", "4910212331235\r        02500:1", ""},
       {"magazine, T form, price typed", 2, {{"WIZ_JAN_MAG_PRICE", "980"}}, 2, "112123312098",
        "T1121233120989:1", ""},
       {"article, JAN-13 in a frame", 3, {{"WIZ_JAN_ART_BEARER_TYPE", "2"}}, 0, "450123412345:2", "4501234-12345-0:2",
-       "5桁"},
+       "5 digits"},
       {"article, six-digit prefix: JAN-8", 3, {{"WIZ_JAN_ART_MAKER", "491234"}, {"WIZ_JAN_ART_ITEMCD", "5"}}, 1,
-       "4912345", "491234-5-6", "1桁"},
+       "4912345", "491234-5-6", "1 digits"},
       {"ITF-14 with add-on", 4,
        {{"WIZ_ITF_LOC_PACKAGE", "1"}, {"WIZ_ITF_LOC_MAKER", "4512345"}, {"WIZ_ITF_LOC_ADDON", "00012"}}, 12,
-       "1451234512345\\t00012", "14512345-12345-8   00012-3", "5桁"},
+       "1451234512345\\t00012", "14512345-12345-8   00012-3", "5 digits"},
       {"SSCC, ten-digit prefix, six-digit reference", 5,
        {{"WIZ_EAN_SSCC_MAKER", "4901234567"}, {"WIZ_EAN_SSCC_CONTAINER", "123456"}}, 18,
        "[CC][F1]00049012345671234564\\t(00) 0 4901234567 123456 4",
@@ -108,21 +108,21 @@ TEST_F(WizardDialogs, InputsThroughTheDriverComposeAndHandOverOnOK) {
       {"medical, even quantity", 6, {{"WIZ_EAN_MEDICAL_PARTS", "20"}}, 18,
        "[CC][F1]0114512345678903170810013020[F1]1012345678901234\\t(01)14512345678903(17)081001(30)20(10)12345678901234",
        "[CC][F1]0114512345678903170810013020[F1]1012345678901234\\t(01)14512345678903(17)081001(30)20(10)12345678901234",
-       "5桁"},
+       "5 digits"},
       {"DataBar GTIN, Truncated chosen by entry text", 7, {{"WIZ_RSS_EAN_GTIN_TYPE", "GS1 DataBar Truncated"}}, 23,
-       "(01)14512345678903", "(01)14512345678903", "5桁"},
+       "(01)14512345678903", "(01)14512345678903", "5 digits"},
       {"DataBar price in euro with two decimals", 8,
        {{"WIZ_RSS_EAN_GTIN_PRICE_CURRENCY", "Euro (EUR)"}, {"WIZ_RSS_EAN_GTIN_PRICE_DECIMALPT", "2"}}, 22,
-       "(01)94512345678909(3932)9783500", "(01)94512345678909(3932)9783500", "5桁"},
+       "(01)94512345678909(3932)9783500", "(01)94512345678909(3932)9783500", "5 digits"},
       {"DataBar weight, pounds radio, weight over the compressed range as typed", 9,
        {{"WIZ_RSS_EAN_GTIN_WEIGHT_WEIGHT_TYPE", "1"}, {"WIZ_RSS_EAN_GTIN_WEIGHT_WEIGHT", "12345"}}, 22,
-       "(01)94512345678909(3202)012345", "(01)94512345678909(3202)012345", "5桁"},
+       "(01)94512345678909(3202)012345", "(01)94512345678909(3202)012345", "5 digits"},
       {"DataBar weight and date, pounds, expiry date, 9-character prefix", 10,
        {{"WIZ_RSS_EAN_GTIN_WEIGHT_DATE_WEIGHT_TYPE_1", "click"},
         {"WIZ_RSS_EAN_GTIN_WEIGHT_DATE_TYPE", "3"},
         {"WIZ_RSS_EAN_GTIN_WEIGHT_DATE_MAKER", "451234567"},
         {"WIZ_RSS_EAN_GTIN_WEIGHT_DATE_ITEMCD", "567"}},
-       22, "(01)94512345675670(3200)000100(17)081001", "(01)94512345675670(3200)000100(17)081001", "3桁"},
+       22, "(01)94512345675670(3200)000100(17)081001", "(01)94512345675670(3200)000100(17)081001", "3 digits"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -153,7 +153,14 @@ TEST_F(WizardDialogs, OKWithoutChangesComposesTheStoredInputs) {
 TEST_F(WizardDialogs, TheMedicalWarningComesAndGoesWithDigitsOutsideSetC) {
   EXPECT_EQ(Run(6, {{"WIZ_EAN_MEDICAL_PARTS", "200"}}), 1);  // odd AI 30: the set-B head
   EXPECT_EQ(Value(runner_.before_ok, "warning_text"),
+            "* Digits outside code set C may not be recommended.\r"
+            "Give digits in pairs (four or more characters with the application identifier).");
+  GetDialogMgr()->SetLocale(UiLocale::kJapanese);
+  EXPECT_EQ(Run(6, {{"WIZ_EAN_MEDICAL_PARTS", "200"}}), 1);
+  EXPECT_EQ(Value(runner_.before_ok, "warning_text"),
             "※CODE-C 以外の数字は推奨されない事があります。\r数字は２文字単位(識別子を含み４文字以上)で指定して下さい。");
+  EXPECT_EQ(Value(runner_.before_ok, "digit_label"), "5桁");
+  GetDialogMgr()->SetLocale(UiLocale::kEnglish);
   EXPECT_EQ(Run(6, {{"WIZ_EAN_MEDICAL_PARTS", "200"}, {"WIZ_EAN_MEDICAL_PARTS", "20"}}), 1);
   EXPECT_EQ(Value(runner_.before_ok, "warning_text"), "");
 }

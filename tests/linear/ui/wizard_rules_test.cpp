@@ -261,6 +261,12 @@ TEST_F(WizardRules, MainDialog) {
       {"barcode_type=6 barcode_text=1234 el_width_ratio1=11", {},
        "Wide element ratio 1: takes more than 0 up to 10 (11 typed)"},
       {jan + "bar_width_adjust_percent=1 bar_width_adjust=30", {}, "Adjustment: takes -25% to 25% (30 typed)"},
+      // GS1 data in the bracketed form, against the application identifier table.
+      {"barcode_type=18 'barcode_text=(01)" + qmtest::WithGs1CheckDigit("0451234567890") + "(17)270229'", {},
+       "Data text: breaks a GS1 application identifier rule: AI (17) 270229: not a real date (YYMMDD)"},
+      {"barcode_type=22 'barcode_text=(01)" + qmtest::WithGs1CheckDigit("0451234567890") + "(10)" + std::string(21, 'A') + "'", {},
+       "Data text: breaks a GS1 application identifier rule: AI (10) " + std::string(21, 'A') +
+           ": takes at most 20 characters"},
   });
 }
 
@@ -269,7 +275,7 @@ TEST_F(WizardRules, TheSharedSerialWizardRefusesInBothPlugIns) {
   for (const char* plugin : {"Quillmark", "Moirette-LT"}) {
     SCOPED_TRACE(plugin);
     for (const auto& [input, refusal] : std::vector<std::pair<std::string, std::string>>{
-             {"WIZ_QMK_COUNT=0", "Count: takes a whole number of 1 or more"},
+             {"WIZ_QMK_COUNT=0", "Count (at most 1000000): takes a whole number of 1 or more"},
              {"WIZ_QMK_STEP=1e3", "Step: takes a whole number"},
              {"WIZ_QMK_INTERVAL_V=", ": takes a number of 0 or more (mm)"},
              {"WIZ_QMK_START=", "Start text: is empty"}}) {
