@@ -310,6 +310,7 @@ std::string VerdictText(const SymbolCheck& check) {
     case Verdict::kVerified: return "verified";
     case Verdict::kNotVerifiable: return "not verifiable";
     case Verdict::kMismatch: return "MISMATCH: read " + (check.read.empty() ? std::string("nothing") : "'" + check.read + "'");
+    case Verdict::kInvalid: return "INVALID: " + check.problem;
   }
   return "";
 }
@@ -356,7 +357,7 @@ int PlaceMergeRows(Context& ctx, const MergeRequest& request, const MergeList& l
             const SymbolCheck check = api->check_symbol(ctx.document, ctx.placed.back());
             result = VerdictText(check);
             std::printf("row %d: %s\n", r.row->number, result.c_str());
-            if (check.verdict == Verdict::kMismatch) status = kExitUnverified;
+            if (check.verdict == Verdict::kMismatch || check.verdict == Verdict::kInvalid) status = kExitUnverified;
           }
           manifest.push_back({r.row->number, "", r.data_utf8, result});
         } else {
@@ -370,7 +371,7 @@ int PlaceMergeRows(Context& ctx, const MergeRequest& request, const MergeList& l
         ctx.placed.resize(placed_before);
       }
       if (status != kExitOk) {
-        std::fprintf(stderr, "pagehost: --verify: a symbol did not read back as its data; nothing written\n");
+        std::fprintf(stderr, "pagehost: --verify: a symbol did not read back as its data or breaks its standard; nothing written\n");
         return status;
       }
     }

@@ -42,4 +42,13 @@ void CentreOnBox(Reading* reading);
 // A zbar reading with zxing-cpp's format name and data form.
 void InZxingTerms(Reading* reading);
 
+// Every symbol of a page's raster (300 dpi), the page read whole and in overlapping tiles.
+std::vector<Reading> ReadPage(const Grey& image);
+
+// `pagehost grade` (grade.cpp).
+struct GradeOptions;
+struct GradedSymbol;
+bool GradePdf(const std::string& path, const GradeOptions& options, std::vector<GradedSymbol>* graded,
+              std::string* error);
+
 }  // namespace pagehost

@@ -72,6 +72,8 @@ SymbolCheck CheckSymbol(const IDocument* document, const PlacedSymbol& symbol) {
   return check;
 }
 
+}  // namespace
+
 Grey ToGrey(const poppler::image& image) {
   Grey grey{image.width(), image.height(), {}};
   grey.pixels.resize(size_t(grey.width) * size_t(grey.height));
@@ -89,6 +91,8 @@ Grey ToGrey(const poppler::image& image) {
 // zxing-cpp's symbols, then those zbar finds where zxing-cpp found none (zbar joins the parts of
 // a structured-append set into one, which lies over the parts zxing-cpp lists), in zxing-cpp's
 // terms.
+namespace {
+
 std::vector<Reading> ReadEverything(const Grey& image) {
   std::vector<Reading> all = ReadZxing(image, "");
   for (Reading& z : ReadZbar(image)) {
@@ -141,6 +145,8 @@ void Shift(Reading* r, int dx, int dy) {
   r->box.bottom += dy;
 }
 
+}  // namespace
+
 std::vector<Reading> ReadPage(const Grey& image) {
   std::vector<Reading> all = ReadEverything(image);
   if (image.width <= kTile && image.height <= kTile) return all;
@@ -169,6 +175,8 @@ std::vector<Reading> ReadPage(const Grey& image) {
   return all;
 }
 
+namespace {
+
 bool FindInPdf(const std::string& path, std::vector<FoundSymbol>* found, std::string* error) {
   std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(path));
   if (!doc || doc->is_locked()) {
@@ -190,7 +198,7 @@ bool FindInPdf(const std::string& path, std::vector<FoundSymbol>* found, std::st
   return true;
 }
 
-const VerifyApi kApi = {CheckSymbol, FindInPdf};
+const VerifyApi kApi = {CheckSymbol, FindInPdf, GradePdf};
 
 }  // namespace
 

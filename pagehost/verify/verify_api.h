@@ -40,10 +40,32 @@ struct FoundSymbol {
   std::string problem;  // the rule of its standard the data breaks, "" when it keeps them
 };
 
+// How `pagehost grade` simulates the print.
+struct GradeOptions {
+  double dpi = 600;          // the plate's resolution
+  double gain_mm = 0;        // every dark edge moved outwards by this much (negative: ink loss)
+  double light = 0.85, dark = 0.05;  // the paper's and the ink's reflectance
+  double aperture_mm = 0;    // the measuring aperture's diameter; 0: the standard's for the X dimension
+};
+
+// A symbol found on a page of a PDF with its print-quality grade.
+struct GradedSymbol {
+  int page = 0;
+  PMPoint centre;
+  std::string format, data;
+  bool graded = false;       // false: a kind of symbol the grader does not measure
+  char letter = 'F';
+  double numeric = 0;        // 4.0 .. 0.0
+  std::vector<std::string> parameters;  // "NAME=VALUE(GRADE)"
+};
+
 struct VerifyApi {
   SymbolCheck (*check_symbol)(const IDocument* document, const PlacedSymbol& symbol);
   // false with `error` set when the file cannot be read as a PDF.
   bool (*find_in_pdf)(const std::string& path, std::vector<FoundSymbol>* found, std::string* error);
+  // Every symbol of a PDF graded on a simulated print; false with `error` set as find_in_pdf.
+  bool (*grade_pdf)(const std::string& path, const GradeOptions& options, std::vector<GradedSymbol>* graded,
+                    std::string* error);
 };
 
 }  // namespace pagehost

@@ -208,6 +208,20 @@ TEST_F(PagehostMerge, EachRowItsOwnFileWithTheManifest) {
   EXPECT_GT(image.width, 300 / 25.4 * 30);
 }
 
+TEST_F(PagehostMerge, VerifyRefusesARowThatReadsButBreaksItsStandard) {
+  // 29 February 2027 is no date (2027 is not a leap year), so AI (17) 270229 breaks the GS1 rules
+  // although the symbol reads back as made; 280229 is a real date.
+  const std::string gtin = "(01)0" + Gtin13("490123456789");  // a GTIN-14 with indicator 0
+  Write("list.csv", "gs1\n" + gtin + "(17)280229\n" + gtin + "(17)270229\n");
+  const PagehostResult r = Merge("--verify Quillmark merge " + P("list.csv") + " --type 18 --column gs1 --each " +
+                                 P("{row}.svg") + " --manifest " + P("m.csv"));
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_NE(r.out.find("row 3: INVALID: "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("row 2: verified"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(P("2.svg")));
+  EXPECT_FALSE(fs::exists(P("3.svg")));
+}
+
 }  // namespace
 
 namespace {

@@ -288,7 +288,9 @@ TEST(QrTableImage, RefusesPlacementSectionsTheEncoderCouldNotUseSafely) {
                                 IndexLine(8192, uint32_t(stream.size()), "NOT_PLACEMENT"),
                             {stream});
     EXPECT_EQ(ReadFromImage(image, "QRA_S01M").size(), c.found ? section.size() : 0u) << c.what;
-    if (!c.found) EXPECT_NE(qm::QrTableRefusal("QRA_S01M"), "") << c.what;
+    if (!c.found) {
+      EXPECT_NE(qm::QrTableRefusal("QRA_S01M"), "") << c.what;
+    }
     // The same bytes under a name that is not a placement section are handed out as they are.
     EXPECT_EQ(ReadFromImage(image, "NOT_PLACEMENT"), section) << c.what;
   }
