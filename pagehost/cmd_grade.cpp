@@ -1,5 +1,6 @@
 // pagehost grade FILE.pdf [--dpi N] [--gain MM] [--contrast LIGHT/DARK] [--aperture MM]: every
-// linear symbol of a PDF graded to ISO/IEC 15416 on a simulated print, one line per symbol found:
+// linear symbol (ISO/IEC 15416) and QR Code (in part, ISO/IEC 15415) of a PDF graded on a simulated
+// print, one line per symbol found:
 // page, centre in points, format, data, grade letter, numeric grade and each parameter with its
 // grade, separated by tabs.
 #include <cstdio>
@@ -71,7 +72,7 @@ int RunGrade(pagehost::Context&, const std::vector<std::string>& args) {
 
 pagehost::PagehostCommand kGrade("grade",
                                  "FILE.pdf [--dpi N] [--gain MM] [--contrast LIGHT/DARK] [--aperture MM]  grades "
-                                 "every linear symbol of a PDF on a simulated print (ISO/IEC 15416)",
+                                 "every linear symbol and QR Code of a PDF on a simulated print (ISO/IEC 15416, 15415)",
                                  RunGrade);
 
 }  // namespace

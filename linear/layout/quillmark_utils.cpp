@@ -33,10 +33,6 @@ constexpr double kModuleJapanPost = 4.251945;  // 1.5 mm, type 19
 constexpr double kModuleDataBar = 0.7086575;   // 0.25 mm, types 20..25
 constexpr double kModuleDefault = 2.70707165;  // 0.955 mm, all other types
 
-// Digits (and spaces) of an ITF logistics main symbol: ITF-6, ITF-14 and ITF-16, each with or
-// without its check digit.
-constexpr int kItfLogisticsLengths[] = {5, 6, 13, 14, 15, 16};
-
 // The digits of the fixed-length IATA 2 of 5.
 constexpr size_t kIata17Digits = 17;
 
@@ -103,37 +99,15 @@ constexpr double kCharacterHeightPerFontSize = 0.75;
 bool InRange(double v, double low, double high) { return v >= low && v <= high; }
 bool AboveZeroAtMost(double v, double high) { return v > 0 && v <= high; }
 
-int CheckLength(size_t length, size_t a, size_t b) {
-  return (length == a || length == b) ? kQuillmarkValid : kQuillmarkBadLength;
-}
 
 // Whether the type's symbol carries every character of data[0, length); the rule is the encoder's.
 bool CarriesAll(int type, const char* text, size_t length) {
   return FirstUncarriedCharacter(type, text, static_cast<int>(length)) < 0;
 }
 
+// Digits only; the lengths are those of the check digit's place (CheckJanUpcDigits).
 int CheckJanUpc(int type, const char* text) {
-  const size_t n = std::strlen(text);
-  if (!CarriesAll(type, text, n)) return kQuillmarkBadCharacter;
-  switch (type) {
-    case Jan13:
-    case JanPublication: return CheckLength(n, 12, 13);
-    case Jan8: return CheckLength(n, 7, 8);
-    case UpcA:
-    case UpcE: return CheckLength(n, 11, 12);
-    default: return CheckLength(n, 4, 5);
-  }
-}
-
-// Digits and spaces up to the first other character; their count must be a listed one.
-int CheckItfLogistics(const char* text) {
-  const size_t n = std::strlen(text);
-  const int other = FirstUncarriedCharacter(ItfLogistics, text, static_cast<int>(n));
-  const size_t count = other < 0 ? n : size_t(other);
-  bool listed = false;
-  for (int length : kItfLogisticsLengths) listed = listed || count == size_t(length);
-  if (!listed) return kQuillmarkBadLength;
-  return other < 0 ? kQuillmarkValid : kQuillmarkBadCharacter;
+  return CarriesAll(type, text, std::strlen(text)) ? kQuillmarkValid : kQuillmarkBadCharacter;
 }
 
 // An optional "(01)" and at most 14 digits.
@@ -143,6 +117,127 @@ int CheckGtin(int type, const char* text) {
   const size_t identifier = std::strlen(kGtinIdentifier);
   const size_t digits = std::strncmp(text, kGtinIdentifier, identifier) == 0 ? n - identifier : n;
   return (digits >= 1 && digits <= kMaxGtinDigits) ? kQuillmarkValid : kQuillmarkBadLength;
+}
+
+// ---- Check digits at a fixed place ----
+// The JAN/EAN/UPC rows, the fixed IATA 2 of 5, the ITF logistics symbols and the DataBar item
+// number carry a GS1 modulo-10 check digit at a fixed place. A text with that digit keeps it only
+// when it is right (the encoders would put the computed one in its place); a text without it
+// gets the computed one only when the type computes it (else the encoder would pad a 0).
+int AddOnChecksum(const char* digits, int count);
+
+struct DigitsRule {
+  int data_digits;    // digits before the check digit
+  bool computes;      // a text of data_digits alone gets the computed check digit
+  int (*check_digit)(const char* digits, int count) = Gs1Mod10CheckDigit;
+};
+
+// The 5-digit add-on's checksum, which selects its number sets: the digits weighted 3, 9, 3, 9, 3
+// from the left, modulo 10. Without the computation the encoder takes it as a sixth digit.
+int AddOnChecksum(const char* digits, int count) {
+  int sum = 0;
+  for (int i = 0; i < count; ++i) sum += (digits[i] - '0') * (i % 2 == 0 ? 3 : 9);
+  return sum % 10;
+}
+constexpr DigitsRule AddOnRule(bool compute) { return {5, compute, AddOnChecksum}; }
+
+// The UPC-A number (number system 0, without its check digit) of six UPC-E digits: the
+// zero-suppression of the standard undone, by the last of the six.
+std::string UpcAOfUpcE(const char* e) {
+  const std::string d(e, 6);
+  switch (d[5]) {
+    case '0': case '1': case '2': return "0" + d.substr(0, 2) + d[5] + "0000" + d.substr(2, 3);
+    case '3': return "0" + d.substr(0, 3) + "00000" + d.substr(3, 2);
+    case '4': return "0" + d.substr(0, 4) + "00000" + d[4];
+    default: return "0" + d.substr(0, 5) + "0000" + d[5];
+  }
+}
+
+// The check digit of digits[0, count) against the rule: 0, 1001 (a length the rule does not
+// take, or the check digit missing where it is not computed) or 1002 (the typed one is wrong).
+// For a missing or wrong check digit `expected` gets the right one.
+int CheckDigitsAgainst(const char* digits, size_t count, DigitsRule rule, char* expected) {
+  const size_t data = size_t(rule.data_digits);
+  if (count != data && count != data + 1) return kQuillmarkBadLength;
+  const char right = static_cast<char>('0' + rule.check_digit(digits, rule.data_digits));
+  if (count == data) {
+    if (rule.computes) return kQuillmarkValid;
+    if (expected != nullptr) *expected = right;
+    return kQuillmarkBadLength;
+  }
+  if (digits[data] == right) return kQuillmarkValid;
+  if (expected != nullptr) *expected = right;
+  return kQuillmarkBadCharacter;
+}
+
+std::string DigitsOf(const char* text, size_t length) {
+  std::string digits;
+  for (size_t i = 0; i < length; ++i)
+    if (IsDataDigit(text[i])) digits += text[i];
+  return digits;
+}
+
+// The one-row symbols of the JAN/UPC family (a text of digits only, its length already checked).
+int CheckJanUpcDigits(int type, const char* text, bool compute, char* expected) {
+  const size_t n = std::strlen(text);
+  switch (type) {
+    case Jan13:
+    case JanPublication: return CheckDigitsAgainst(text, n, {12, compute}, expected);
+    case Jan8: return CheckDigitsAgainst(text, n, {7, compute}, expected);
+    case UpcA: return CheckDigitsAgainst(text, n, {11, compute}, expected);
+    // UPC-E: the UPC-A number it suppresses zeros of when the check digit is computed, else its
+    // six digits and the check digit of the UPC-A number they stand for.
+    case UpcE: {
+      if (compute) return CheckDigitsAgainst(text, n, {11, true}, expected);
+      if (n != 7) return kQuillmarkBadLength;
+      const std::string upc_a = UpcAOfUpcE(text) + text[6];
+      return CheckDigitsAgainst(upc_a.c_str(), upc_a.size(), {11, false}, expected);
+    }
+    // Five digits, and the checksum as a sixth where it is not computed; never four.
+    default: return CheckDigitsAgainst(text, n, AddOnRule(compute), expected);
+  }
+}
+
+constexpr size_t kAddOnPartMaxDigits = 10;  // a publication's second part up to here is an add-on
+
+// A publication text of a row and a second row (book code) or an add-on (magazine code); an ITF
+// logistics text of a main symbol and an ITF-6 add-on. Each part is checked as its own symbol.
+int CheckPartsText(int type, const char* text, bool compute, char* expected) {
+  const char* rest = nullptr;
+  const int first = FirstPartLength(text, &rest);
+  const char* second = rest;
+  const int second_length = second != nullptr ? FirstPartLength(second, &rest) : 0;
+  const int bad = FirstUncarriedCharacter(type, text, first);
+  if (type == ItfLogistics && bad >= 0) {
+    // A length the symbol does not take counts before a character it does not carry.
+    const size_t count = DigitsOf(text, size_t(bad)).size();
+    const bool listed = count == 5 || count == 6 || (count >= 13 && count <= 16);
+    return listed ? kQuillmarkBadCharacter : kQuillmarkBadLength;
+  }
+  if (bad >= 0) return kQuillmarkBadCharacter;
+  if (second != nullptr && FirstUncarriedCharacter(type, second, second_length) >= 0) return kQuillmarkBadCharacter;
+  // A third part would be left out of the symbol.
+  if (rest != nullptr) return kQuillmarkBadLength;
+  const std::string main_digits = DigitsOf(text, size_t(first));
+  const std::string second_digits = second != nullptr ? DigitsOf(second, size_t(second_length)) : std::string();
+  if (type == ItfLogistics) {
+    // ITF-6, ITF-14 or ITF-16; their encoder always computes the check digit of a text without it.
+    int code = kQuillmarkBadLength;
+    for (int data : {5, 13, 15}) {
+      if (main_digits.size() == size_t(data) || main_digits.size() == size_t(data) + 1)
+        code = CheckDigitsAgainst(main_digits.c_str(), main_digits.size(), {data, true}, expected);
+    }
+    // An empty add-on part adds nothing; an add-on is an ITF-6.
+    if (code != kQuillmarkValid || second_digits.empty()) return code;
+    return CheckDigitsAgainst(second_digits.c_str(), second_digits.size(), {5, true}, expected);
+  }
+  if (const int code = CheckDigitsAgainst(main_digits.c_str(), main_digits.size(), {12, compute}, expected);
+      code != kQuillmarkValid || second_digits.empty())
+    return code;
+  // A magazine code's add-on holds five digits; a book code's second row is a JAN-13 row.
+  if (second_digits.size() <= kAddOnPartMaxDigits)
+    return CheckDigitsAgainst(second_digits.c_str(), second_digits.size(), AddOnRule(compute), expected);
+  return CheckDigitsAgainst(second_digits.c_str(), second_digits.size(), {12, compute}, expected);
 }
 
 int CheckCharacters(int type, const char* text, size_t length) {
@@ -175,6 +270,11 @@ bool SetParametersInRange(const UtilsParams& in) {
 // The data text the symbol is made of: the caller's, else the type's block's.
 const char* DataTextInEffect(const UtilsParams& in, const QuillmarkSettings& settings) {
   return in.data_text ? in.data_text->data() : settings.params[in.symbology_type].barcode_text;
+}
+
+// Whether the check digit is computed: the caller's choice, else the type's block's.
+bool CheckDigitInEffect(const UtilsParams& in, const QuillmarkSettings& settings) {
+  return in.check_digit ? *in.check_digit : settings.params[in.symbology_type].fuse_check_digit != 0;
 }
 
 // A set font name; an empty one keeps the font of the settings.
@@ -272,21 +372,42 @@ size_t DataLengthBeforeFrameOption(const char* text) {
 bool TakesSecondRow(int type) { return type == JanPublication || type == ItfLogistics; }
 bool PrintsSecondPart(int type) { return type == Code128 || type == Gs1_128; }
 
-int CheckDataText(int type, const char* text) {
+namespace {
+
+int DataTextCode(int type, const char* text, bool compute, char* expected) {
   if (!ValidType(type)) return kQuillmarkNoSymbol;
-  if (TakesSecondRow(type) && (std::strstr(text, "\\r") != nullptr || std::strstr(text, "\\t") != nullptr))
-    return kQuillmarkValid;
+  if (TakesSecondRow(type)) {
+    // A backslash-r is taken as it is; a second part is checked as its own symbol.
+    if (std::strstr(text, "\\r") != nullptr) return kQuillmarkValid;
+    const char* second = nullptr;
+    FirstPartLength(text, &second);
+    if (second != nullptr || type == ItfLogistics) return CheckPartsText(type, text, compute, expected);
+  }
   if (TakesFrameOption(type)) {
     const size_t data = DataLengthBeforeFrameOption(text);
-    if (data < std::strlen(text)) return CheckDataText(type, std::string(text, data).c_str());
+    if (data < std::strlen(text)) return DataTextCode(type, std::string(text, data).c_str(), compute, expected);
   }
-  if (IsJanUpcFamily(type)) return CheckJanUpc(type, text);
-  if (type == ItfLogistics) return CheckItfLogistics(text);
-  if (IsDataBar(type) && type != DataBarExpanded) return CheckGtin(type, text);
+  if (IsJanUpcFamily(type)) {
+    const int code = CheckJanUpc(type, text);
+    return code != kQuillmarkValid ? code : CheckJanUpcDigits(type, text, compute, expected);
+  }
+  if (IsDataBar(type) && type != DataBarExpanded) {
+    const int code = CheckGtin(type, text);
+    if (code != kQuillmarkValid) return code;
+    // Thirteen digits and the check digit, which the symbol does not carry but a reader computes.
+    const size_t identifier = std::strlen(kGtinIdentifier);
+    const char* item = std::strncmp(text, kGtinIdentifier, identifier) == 0 ? text + identifier : text;
+    const std::string digits = DigitsOf(item, std::strlen(item));
+    return digits.size() == kMaxGtinDigits ? CheckDigitsAgainst(digits.c_str(), digits.size(), {13, true}, expected)
+                                           : kQuillmarkValid;
+  }
   if (type == Iata2of5Fixed17) {
-    // The symbol holds 17 digits: more would be cut off.
+    // The symbol holds 17 digits, the last the check digit when it is computed; a shorter text
+    // would be filled with zeros, a longer one cut.
     if (!CarriesAll(type, text, std::strlen(text))) return kQuillmarkBadCharacter;
-    return std::strlen(text) <= kIata17Digits ? kQuillmarkValid : kQuillmarkBadLength;
+    const size_t n = std::strlen(text);
+    if (!compute) return n == kIata17Digits ? kQuillmarkValid : kQuillmarkBadLength;
+    return CheckDigitsAgainst(text, n, {int(kIata17Digits) - 1, true}, expected);
   }
   if (type == JapanPostCustomer) {
     // A text beyond the 20 body positions would be cut, and the symbol carry another address.
@@ -298,6 +419,20 @@ int CheckDataText(int type, const char* text) {
     return CheckCharacters(type, text, size_t(FirstPartLength(text, &second)));
   }
   return CheckCharacters(type, text, std::strlen(text));
+}
+
+}  // namespace
+
+DataTextFinding CheckDataTextFinding(int type, const char* text, bool compute_check_digit) {
+  DataTextFinding f;
+  f.code = DataTextCode(type, text, compute_check_digit, &f.right_check_digit);
+  if (f.code == kQuillmarkValid) f.right_check_digit = 0;
+  f.check_digit_missing = f.code == kQuillmarkBadLength && f.right_check_digit != 0;
+  return f;
+}
+
+int CheckDataText(int type, const char* text, bool compute_check_digit) {
+  return DataTextCode(type, text, compute_check_digit, nullptr);
 }
 
 int PrecheckUtilsParams(const UtilsParams& in, const QuillmarkSettings& settings) {
@@ -319,7 +454,7 @@ int CheckCodeOfMeasurement(SymbolOutcome outcome, int data_code) {
 
 int CheckUtilsParams(const UtilsParams& in, const QuillmarkSettings& settings) {
   if (const int code = PrecheckUtilsParams(in, settings); code != kQuillmarkValid) return code;
-  return CheckDataText(in.symbology_type, DataTextInEffect(in, settings));
+  return CheckDataText(in.symbology_type, DataTextInEffect(in, settings), CheckDigitInEffect(in, settings));
 }
 
 SymbolOutcome MeasureResolvedSymbol(const ResolvedSymbol& r, double* width, double* height) {
@@ -400,7 +535,8 @@ int QuillmarkUtils::CheckAndMeasure(double* width, double* height) {
 
   const QuillmarkSettings& current = *settings.get();
   if (const int code = PrecheckUtilsParams(pending_, current); code != kQuillmarkValid) return code;
-  const int code = CheckDataText(pending_.symbology_type, DataTextInEffect(pending_, current));
+  const int code =
+      CheckDataText(pending_.symbology_type, DataTextInEffect(pending_, current), CheckDigitInEffect(pending_, current));
 
   UIDRef none;
   CreateSymbol(&none, UIDRef::gNull, 0, 0, 0);
@@ -451,7 +587,7 @@ void QuillmarkUtils::CreateSymbol(UIDRef* result, const UIDRef& parent, double x
   }
   // A text the check refuses is measured (its code comes with the size its symbol would have) but
   // never drawn: the symbol would scan as other data.
-  if (CheckDataText(r->type, r->params.barcode_text) != kQuillmarkValid) return;
+  if (CheckDataText(r->type, r->params.barcode_text, r->params.fuse_check_digit != 0) != kQuillmarkValid) return;
   const UIDRef group = DrawSymbol(parent, x, y, r->params.barcode_text, r->params.option_text, r->type,
                                   r->barcode_toji, r->params);
   if (!group.IsNull() && scale != 1) HostScale(group, PMPoint(x, y), scale);

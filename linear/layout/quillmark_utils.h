@@ -89,8 +89,20 @@ constexpr double kUtilsMaxWidthRatio = 10;
 int PrecheckUtilsParams(const UtilsParams& pending, const QuillmarkSettings& settings);
 // Those and then the data-text rules (without the measurement): 0, 1001, 1002 or 1003.
 int CheckUtilsParams(const UtilsParams& pending, const QuillmarkSettings& settings);
-// The data-text rules of the type alone: 0, 1001 or 1002.
-int CheckDataText(int type, const char* text);
+// The data-text rules of the type alone: 0, 1001 or 1002. `compute_check_digit` is the type's
+// check-digit setting: where the symbol carries a check digit at a fixed place (JAN/EAN, UPC, the
+// publication rows, the fixed IATA 2 of 5, ITF logistics, the DataBar item number), a typed check
+// digit that is wrong is 1002 and, when it is not computed, a text without it is 1001; the
+// add-on takes its five digits. Nothing is ever padded or replaced.
+int CheckDataText(int type, const char* text, bool compute_check_digit);
+// The same code and, for a typed check digit that is wrong (1002) or one missing where it is not
+// computed (1001, check_digit_missing), the right one ('\0' otherwise).
+struct DataTextFinding {
+  int code = 0;
+  char right_check_digit = 0;
+  bool check_digit_missing = false;
+};
+DataTextFinding CheckDataTextFinding(int type, const char* text, bool compute_check_digit);
 // The code of CheckAndMeasure once the symbol is measured: the data-text code when it is drawn;
 // else 1003 for an unusable parameter, 1002 for a text whose bad character left nothing to draw,
 // and -1.

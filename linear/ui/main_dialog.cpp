@@ -385,8 +385,20 @@ Refusal Gs1Refusal(int type, const std::string& text) {
 Refusal DataTextRefusal(const CDialogAccess& d, int type) {
   const std::string text = BoxText(d, kMainDataText);
   if (text.empty()) return Refused(kMainDataText, "入力して下さい", "is empty");
-  const int code = CheckDataText(type, text.c_str());
+  const bool compute = d.GetTriStateControlData(W(kMainCheckDigit));
+  const DataTextFinding finding = CheckDataTextFinding(type, text.c_str(), compute);
+  const int code = finding.code;
   const LocalText name = type >= 0 && type < kSymbologyCount ? kSymbologyNames[type] : LocalText{};
+  if (finding.check_digit_missing) {
+    const std::string right(1, finding.right_check_digit);
+    return Refused(kMainDataText, "チェックデジットがありません（正しくは" + right + "です）",
+                   "lacks its check digit (the right one is " + right + ")");
+  }
+  if (finding.right_check_digit != 0) {
+    const std::string right(1, finding.right_check_digit);
+    return Refused(kMainDataText, "チェックデジットが違います（正しくは" + right + "です）",
+                   "has a wrong check digit (the right one is " + right + ")");
+  }
   if (code == kQuillmarkBadCharacter) {
     const int at = FirstUncarriedCharacter(type, text.c_str(), static_cast<int>(text.size()));
     const bool pair = at >= 0 && IsShiftJisLeadByte(static_cast<unsigned char>(text[size_t(at)])) &&

@@ -54,9 +54,17 @@ WidgetID QMKWiz01DialogController::ValidateDialogFields(IActiveContext* context)
   const bool counter_in_data = GetTriStateControlData(kQuillmarkPrefix + kSerialWizCounterInData);
   if (r.offset == 0 && counter_in_data && type >= 0) {
     const std::string start = AsciiFromFullWidth(GetTextControlData(kQuillmarkPrefix + kSerialWizStart).c_str());
-    const int code = CheckDataText(type, start.c_str());
+    const bool compute = gSettings == nullptr || type >= kSymbologyCount || gSettings->params[type].fuse_check_digit != 0;
+    const DataTextFinding finding = CheckDataTextFinding(type, start.c_str(), compute);
+    const int code = finding.code;
     const LocalText name = type < kSymbologyCount ? kSymbologyNames[type] : LocalText{};
-    if (code == kQuillmarkBadCharacter)
+    if (finding.check_digit_missing)
+      r = {kSerialWizStart, std::string("チェックデジットがありません（正しくは") + finding.right_check_digit + "です）",
+           std::string("lacks its check digit (the right one is ") + finding.right_check_digit + ")"};
+    else if (finding.right_check_digit != 0)
+      r = {kSerialWizStart, std::string("チェックデジットが違います（正しくは") + finding.right_check_digit + "です）",
+           std::string("has a wrong check digit (the right one is ") + finding.right_check_digit + ")"};
+    else if (code == kQuillmarkBadCharacter)
       r = {kSerialWizStart, std::string(name.ja) + "では表せない文字があります",
            std::string(name.en) + " cannot carry a character of it"};
     else if (code == kQuillmarkBadLength)

@@ -210,7 +210,20 @@ Outcome Session::CheckMerge(const json& merge, json* answer) {
 
 Outcome Session::PlaceMerge(const json& merge, json* answer) {
   MergeResult result;
-  return RunMerge(merge, MergeMode::kPlace, "", answer, &result);
+  IDocument* before = pm::GetFrontDocument();
+  const int32_t steps = before != nullptr ? before->GetDataBase()->UndoStepCount() : 0;
+  Outcome outcome = RunMerge(merge, MergeMode::kPlace, "", answer, &result);
+  // The downloads are named after what placed the document's symbols: "Quillmark-merge".
+  IDocument* after = pm::GetFrontDocument();
+  if (outcome.status == 200 && after != nullptr && (after != before || after->GetDataBase()->UndoStepCount() > steps) &&
+      merge.is_object() && merge.contains("plugin") && merge["plugin"].is_string()) {
+    const std::string plugin = merge["plugin"];
+    if (plugin == "Quillmark" || plugin == "Moirette-LT") {
+      document_name_ = plugin + "-merge";
+      PublishDocument();
+    }
+  }
+  return outcome;
 }
 
 Outcome Session::ZipMerge(const json& merge, std::string* zip) {

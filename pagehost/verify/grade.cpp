@@ -179,6 +179,119 @@ GradedSymbol GradeLinear(const Grey& image, const Reading& found, double scale, 
   return g;
 }
 
+// A QR symbol (ISO/IEC 15415, in part): each module's reflectance seen through a circular aperture
+// at its centre on the plate with the ink spread applied in both directions; symbol contrast,
+// the least module modulation and decode.
+bool DarkAfterGain(const Grey& image, double x, double y, double gain) {
+  const double reach = std::fabs(gain);
+  const int r = int(std::ceil(reach));
+  const int cx = int(std::floor(x)), cy = int(std::floor(y));
+  auto dark = [&](int px, int py) {
+    if (px < 0 || py < 0 || px >= image.width || py >= image.height) return false;
+    return image.pixels[size_t(py) * size_t(image.width) + size_t(px)] < kInkBelow;
+  };
+  const bool self = dark(cx, cy);
+  if (r == 0) return self;
+  for (int dy = -r; dy <= r; ++dy)
+    for (int dx = -r; dx <= r; ++dx) {
+      // The nearest point of pixel (cx+dx, cy+dy) to (x, y).
+      const double nx = std::clamp(x, double(cx + dx), double(cx + dx + 1)) - x;
+      const double ny = std::clamp(y, double(cy + dy), double(cy + dy + 1)) - y;
+      if (nx * nx + ny * ny > reach * reach) continue;
+      const bool d = dark(cx + dx, cy + dy);
+      if (gain > 0 && d) return true;
+      if (gain < 0 && !d) return false;
+    }
+  return gain > 0 ? false : self;
+}
+
+GradedSymbol GradeQr(const Grey& image, const Reading& found, double scale, const GradeOptions& o) {
+  GradedSymbol g;
+  // The middle half of the reader's box lies inside the symbol: grown outwards while the next row or
+  // column still holds ink, it stops at the quiet zone, the symbol's edge.
+  const double qx = (found.box.right - found.box.left) * scale / 4, qy = (found.box.bottom - found.box.top) * scale / 4;
+  int l = std::clamp(int(found.x * scale - qx), 0, image.width - 1), t = std::clamp(int(found.y * scale - qy), 0, image.height - 1);
+  int rt = std::clamp(int(found.x * scale + qx), l, image.width - 1), bt = std::clamp(int(found.y * scale + qy), t, image.height - 1);
+  auto ink = [&](int x0, int x1, int y0, int y1) {
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (image.pixels[size_t(y) * size_t(image.width) + size_t(x)] < kInkBelow) return true;
+    return false;
+  };
+  for (bool grew = true; grew;) {
+    grew = false;
+    if (l > 0 && ink(l - 1, l - 1, t, bt)) --l, grew = true;
+    if (rt + 1 < image.width && ink(rt + 1, rt + 1, t, bt)) ++rt, grew = true;
+    if (t > 0 && ink(l, rt, t - 1, t - 1)) --t, grew = true;
+    if (bt + 1 < image.height && ink(l, rt, bt + 1, bt + 1)) ++bt, grew = true;
+  }
+  const double left = l, right = rt + 1, top = t;
+  // The finder pattern's top edge is 7 modules wide.
+  const uint8_t* row = image.pixels.data() + size_t(t) * size_t(image.width);
+  int run = 0;
+  while (l + run <= rt && row[l + run] < kInkBelow) ++run;
+  if (run == 0) return g;
+  const double modules_guess = (right - left) / (run / 7.0);
+  const int version = std::clamp(int(std::lround((modules_guess - 21) / 4)), 0, 39);
+  const int n = 21 + 4 * version;
+  const double xm = (right - left) / n;
+  const double px_per_mm = o.dpi / 25.4;
+  const double aperture_mm = o.aperture_mm > 0 ? o.aperture_mm : 0.8 * xm / px_per_mm;
+  const double radius = aperture_mm * px_per_mm / 2, gain = o.gain_mm * px_per_mm;
+  constexpr int kGrid = 9;
+  // Modules and one ring of quiet zone round them.
+  const int m = n + 2;
+  std::vector<double> r(size_t(m) * size_t(m));
+  for (int i = 0; i < m; ++i)
+    for (int j = 0; j < m; ++j) {
+      const double cx = left + (j - 1 + 0.5) * xm, cy = top + (i - 1 + 0.5) * xm;
+      int in = 0, dark = 0;
+      for (int a = 0; a < kGrid; ++a)
+        for (int b = 0; b < kGrid; ++b) {
+          const double dx = ((b + 0.5) / kGrid * 2 - 1) * radius, dy = ((a + 0.5) / kGrid * 2 - 1) * radius;
+          if (dx * dx + dy * dy > radius * radius) continue;
+          ++in;
+          dark += DarkAfterGain(image, cx + dx, cy + dy, gain);
+        }
+      r[size_t(i) * size_t(m) + size_t(j)] = o.light - (o.light - o.dark) * (in ? double(dark) / in : 0);
+    }
+  const double rmin = *std::min_element(r.begin(), r.end()), rmax = *std::max_element(r.begin(), r.end());
+  const double sc = rmax - rmin, gt = rmin + sc / 2;
+  double mod = 1;
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) mod = std::min(mod, sc > 0 ? 2 * std::fabs(r[size_t(i) * size_t(m) + size_t(j)] - gt) / sc : 0);
+  const int mod_grade = [&] {
+    if (mod >= 0.50) return 4;
+    if (mod >= 0.40) return 3;
+    if (mod >= 0.30) return 2;
+    if (mod >= 0.20) return 1;
+    return 0;
+  }();
+  // Decode: the modules as seen, four pixels each, with four modules of quiet zone, read by zxing-cpp.
+  constexpr int kCell = 4, kQuiet = 4;
+  const int side = (n + 2 * kQuiet) * kCell;
+  Grey drawn{side, side, std::vector<uint8_t>(size_t(side) * size_t(side), uint8_t(std::lround(255 * rmax)))};
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const uint8_t v = uint8_t(std::lround(255 * r[size_t(i + 1) * size_t(m) + size_t(j + 1)]));
+      for (int a = 0; a < kCell; ++a)
+        std::fill_n(drawn.pixels.begin() + long((kQuiet + i) * kCell + a) * side + (kQuiet + j) * kCell, kCell, v);
+    }
+  bool decoded = false;
+  for (const Reading& read : ReadZxing(drawn, "QRCode"))
+    if (read.text == found.text) decoded = true;
+  const int sc_grade = SymbolContrastGrade(sc);
+  g.graded = true;
+  g.numeric = std::min({sc_grade, mod_grade, decoded ? 4 : 0});
+  g.letter = GradeLetter(g.numeric);
+  g.parameters = {Format("SC", 100 * sc, "%", sc_grade, 1), Format("MOD", mod, "", mod_grade, 2),
+                  std::string("Decode=") + (decoded ? "A" : "F")};
+  char extra[64];
+  std::snprintf(extra, sizeof extra, "modules=%d\taperture=%.3fmm", n, aperture_mm);
+  g.parameters.push_back(extra);
+  return g;
+}
+
 }  // namespace
 
 bool GradePdf(const std::string& path, const GradeOptions& options, std::vector<GradedSymbol>* graded,
@@ -197,8 +310,8 @@ bool GradePdf(const std::string& path, const GradeOptions& options, std::vector<
     const poppler::image found_at = renderer.render_page(page.get(), kFindDpi, kFindDpi);
     if (!found_at.is_valid()) continue;
     const std::vector<Reading> readings = ReadPage(ToGrey(found_at));
-    const bool any_linear =
-        std::any_of(readings.begin(), readings.end(), [](const Reading& r) { return IsLinear(r.format); });
+    const bool any_linear = std::any_of(readings.begin(), readings.end(),
+                                        [](const Reading& r) { return IsLinear(r.format) || r.format == "QRCode"; });
     Grey plate;
     if (any_linear) {
       const poppler::image image = renderer.render_page(page.get(), options.dpi, options.dpi);
@@ -209,7 +322,10 @@ bool GradePdf(const std::string& path, const GradeOptions& options, std::vector<
       plate = ToGrey(image);
     }
     for (const Reading& r : readings) {
-      GradedSymbol g = IsLinear(r.format) ? GradeLinear(plate, r, options.dpi / kFindDpi, options) : GradedSymbol{};
+      const double scale = options.dpi / kFindDpi;
+      GradedSymbol g = IsLinear(r.format)      ? GradeLinear(plate, r, scale, options)
+                       : r.format == "QRCode" ? GradeQr(plate, r, scale, options)
+                                              : GradedSymbol{};
       g.page = i + 1;
       g.centre = PMPoint(r.x * 72 / kFindDpi, r.y * 72 / kFindDpi);
       g.format = r.format;

@@ -44,6 +44,7 @@ test('a list merged in the browser: rows checked, placed, and one file a row in 
   assert.equal(placed.document.undo_steps, 1, 'the merge is one undo step');
   await h.screenshot(page, 'merge-placed');
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-png')]);
+  assert.equal(download.suggestedFilename(), 'Quillmark-merge.png', 'named after what placed the symbols');
   const png = path.join(h.artifacts, 'merge-document.png');
   await download.saveAs(png);
   assert.deepEqual(h.readSymbols(png).filter((r) => r.format === 'EAN-13').map((r) => r.text).sort(), [...good].sort());

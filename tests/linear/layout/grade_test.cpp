@@ -169,6 +169,29 @@ TEST_F(GradeCommand, MoreInkSpreadNeverRaisesTheGrade) {
   }
 }
 
+TEST_F(GradeCommand, QrCodeGradesByContrastModulationAndDecode) {
+  ASSERT_EQ(Run("--page 60x40 --out " + P("q.pdf") + " Moirette-LT create --data hello").status, 0);
+  std::vector<std::string> f = Grade(P("q.pdf"), "");
+  ASSERT_GE(f.size(), 10u);
+  EXPECT_EQ(f[2], "QRCode");
+  EXPECT_EQ(f[4], "A");
+  EXPECT_EQ(f[6], "SC=80.0%(A)");
+  EXPECT_EQ(f[8], "Decode=A");
+  EXPECT_EQ(f[9], "modules=21");  // "hello" fits version 1, 21 x 21 modules
+  f = Grade(P("q.pdf"), "--contrast 0.5/0.3");
+  ASSERT_GE(f.size(), 7u);
+  EXPECT_EQ(f[6], "SC=20.0%(D)");
+  EXPECT_EQ(f[4], "D");
+  double last = 5;
+  for (const char* gain : {"0", "0.03", "0.06", "0.1", "0.2"}) {
+    f = Grade(P("q.pdf"), std::string("--gain ") + gain);
+    ASSERT_GE(f.size(), 6u);
+    EXPECT_LE(std::stod(f[5]), last) << "gain " << gain;
+    last = std::stod(f[5]);
+  }
+  EXPECT_NE(f[4], "A");
+}
+
 TEST_F(GradeCommand, RefusesValuesItCannotUse) {
   for (const char* bad : {"--dpi 20", "--gain 5", "--contrast 0.05/0.85", "--contrast 0.8", "--aperture 0", "--gain x"}) {
     SCOPED_TRACE(bad);

@@ -184,7 +184,7 @@ TEST(UtilsCheck, DataTextRulesOfEveryType) {
       {5, "12345", 0},
       {5, "123", 1001},
       {7, "1234567890123456", 0},
-      {7, "12345678901234567", 0},
+      {7, "12345678901234560", 0},
       {7, "123456789012345678", 1001},  // one digit more than the symbol holds
       {10, "12345678", 0},
       {10, "1234-5678", 1002},
@@ -257,15 +257,16 @@ TEST(UtilsCheck, DataTextRulesOfEveryType) {
       {22, "[F1](10)AB[F1]", 0},
       {22, "(10)AB[F2](21)1", 1002},
       {22, "(10)AB[F1", 1002},
-      // A book code's second row after backslash-t, or a line break, is not checked; JAN-13 has none.
-      {2, "978410109205\\tXYZ", 0},
+      // A book code's second row after backslash-t is checked as its own row; JAN-13 has none.
+      {2, "978410109205\\tXYZ", 1002},
+      {2, "978410109205\\r", 0},
       {0, "978410109205\\tXYZ", 1002},
       // The printed line of Code 128 after a tab is not data.
       {17, "ABC\\t\xE9", 0},
       {17, "ABC\t\xE9", 0},
       {17, "\xE9\\tABC", 1002},
   };
-  for (const DataCase& c : cases) EXPECT_EQ(qm::CheckDataText(c.type, c.data), c.code) << c.type << " " << c.data;
+  for (const DataCase& c : cases) EXPECT_EQ(qm::CheckDataText(c.type, c.data, true), c.code) << c.type << " " << c.data;
 }
 
 struct CheckCase {
