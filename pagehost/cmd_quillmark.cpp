@@ -137,7 +137,7 @@ constexpr pagehost::SymbolCommand kCommand = {"Quillmark", kQuillmarkUtilsImpl, 
 // a symbol would scan as other data.
 const pagehost::MergePlugIn kPlugIn{"Quillmark", kMaxTextBytes, kMaxTextBytes,
                                     {{kQuillmarkBadLength, "the data text has a length the type does not take"},
-                                     {kQuillmarkBadCharacter, "the data text has a character the type does not take"},
+                                     {kQuillmarkBadCharacter, "the data text has a character the type does not take or a wrong check digit"},
                                      {kQuillmarkOutOfRange, "a value is out of range"}}};
 
 int RunQuillmark(pagehost::Context& ctx, const std::vector<std::string>& args) {

@@ -13,6 +13,7 @@
 
 #include "host/os/alerts.h"
 #include "pagehost/app.h"
+#include "pagehost/grade_placed.h"
 #include "pagehost/verify_loader.h"
 #include "pagehost/verify_placed.h"
 #include "host/os/beep.h"
@@ -39,6 +40,7 @@ struct Options {
   bool svg_text_outlines = false;
   bool pdfx = false;
   bool verify = false;
+  bool grade = false;
   std::string plugin_dir = QM_DEFAULT_PLUGIN_DIR;
   std::string data_dir = QM_DEFAULT_DATA_DIR;
   std::string command;
@@ -48,7 +50,7 @@ struct Options {
 void PrintUsage(FILE* f) {
   std::fprintf(f,
                "usage: pagehost [--documents DIR] [--page WxH|fit] [--out FILE]... [--dpi N] [--no-antialias]\n"
-               "                [--svg-text text|outlines] [--pdfx] [--verify] [--plugins DIR] COMMAND ...\n"
+               "                [--svg-text text|outlines] [--pdfx] [--verify] [--grade] [--plugins DIR] COMMAND ...\n"
                "  --page WxH|fit  page size in millimetres (default 210x297); fit: the page of every output is the\n"
                "                  box of what the command placed (a symbol with its quiet zones)\n"
                "  --out FILE      write the document when the command is done: .pdf .svg .eps .png\n"
@@ -58,6 +60,8 @@ void PrintUsage(FILE* f) {
                "  --pdfx          PDF output as PDF/X-4 (output intent, metadata, trim and bleed boxes)\n"
                "  --verify        read every symbol placed back with zxing-cpp and zbar (exit status 3 when one\n"
                "                  does not read as its data)\n"
+               "  --grade         after the command, grade every symbol of the document on a simulated print\n"
+               "                  (600 dpi, no ink spread, reflectances 0.85/0.05; as the grade command)\n"
                "commands:\n");
   for (const CommandInfo& c : Commands()) std::fprintf(f, "  %-10s %s\n", c.name, c.synopsis);
 }
@@ -137,6 +141,8 @@ int ParseOptions(int argc, char** argv, Options* o) {
       o->svg_text_outlines = v == "outlines";
     } else if (a == "--verify") {
       o->verify = true;
+    } else if (a == "--grade") {
+      o->grade = true;
     } else if (a == "--plugins") {
       if (!value("--plugins", &v) || v.empty()) return UsageError("--plugins needs a folder");
       o->plugin_dir = v;
@@ -270,6 +276,7 @@ int main(int argc, char** argv) {
     Failure(alerts.front() + (alerts.size() > 1 ? " (and " + std::to_string(alerts.size() - 1) + " more)" : ""));
   }
   if (status == kExitOk && o.verify) status = VerifyPlaced(ctx.document, ctx.placed);
+  if (status == kExitOk && o.grade) status = GradeDocument(pm::GetFrontDocument());
   std::fflush(stdout);
   if (status != kExitOk) return status;
 

@@ -44,7 +44,10 @@ async function post(path, body) {
     showStatus(answer.error || ('HTTP ' + response.status));
     return null;
   }
-  showStatus('');
+  // An answer can be older than a publication the long poll already brought: the status then
+  // keeps the message of that newer state instead of going blank.
+  const overtaken = answer.state && page.state && answer.state.version < page.version;
+  showStatus(overtaken ? page.state.message || '' : '');
   if (answer.state) applyState(answer.state);
   return answer.state;
 }

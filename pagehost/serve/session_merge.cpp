@@ -29,7 +29,7 @@ constexpr double kZipDpi = 300;
 
 const MergePlugIn kQuillmark{"Quillmark", 255, 255,
                              {{kQuillmarkBadLength, "the data text has a length the type does not take"},
-                              {kQuillmarkBadCharacter, "the data text has a character the type does not take"},
+                              {kQuillmarkBadCharacter, "the data text has a character the type does not take or a wrong check digit"},
                               {kQuillmarkOutOfRange, "a value is out of range"}}};
 const MergePlugIn kMoirette{"Moirette-LT", 8192, 255,
                             {{kMoiretteBadLength, "the data text is empty or longer than 8192 bytes"},

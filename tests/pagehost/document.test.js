@@ -46,7 +46,10 @@ test('the browser language picks the page language; the switch changes every tab
   await second.goto(session.server.url);
   await waitForState(second, (s) => s.locale === 'ja');
   await second.selectOption('#language', 'en');
+  // Each tab applies the publication on its own (the second from its answer or its long poll):
+  // wait for both before reading their texts.
   await waitForState(first, (s) => s.locale === 'en');
+  await waitForState(second, (s) => s.locale === 'en');
   assert.equal(await first.locator('#undo').textContent(), 'Undo');
   assert.equal(await second.locator('#undo').textContent(), 'Undo');
   await first.close();

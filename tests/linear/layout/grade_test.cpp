@@ -192,6 +192,16 @@ TEST_F(GradeCommand, QrCodeGradesByContrastModulationAndDecode) {
   EXPECT_NE(f[4], "A");
 }
 
+TEST_F(GradeCommand, GradeOptionGradesWhatACommandPlacedAfterTheVerifyLines) {
+  const qmtest::PagehostResult r = Run("--page 60x40 --verify --grade Quillmark create --type 0 --data 490123456789");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const size_t verified = r.out.find("verified: JAN-13"), graded = r.out.find("grade: 1\t");
+  ASSERT_NE(verified, std::string::npos) << r.out;
+  ASSERT_NE(graded, std::string::npos) << r.out;
+  EXPECT_LT(verified, graded);
+  EXPECT_NE(r.out.find("\tEAN-13\t4901234567894\tA\t4.0\t", graded), std::string::npos) << r.out;
+}
+
 TEST_F(GradeCommand, RefusesValuesItCannotUse) {
   for (const char* bad : {"--dpi 20", "--gain 5", "--contrast 0.05/0.85", "--contrast 0.8", "--aperture 0", "--gain x"}) {
     SCOPED_TRACE(bad);
