@@ -64,12 +64,21 @@ function applyTexts() {
 
 function pixelsPerPoint() { return page.zoom * 96 / 72; }
 
+// The zoom at which the whole page, width and height, fits in the view.
 function fitZoom() {
   const doc = page.state && page.state.document;
   const view = document.getElementById('document-view');
   if (!doc) return 1;
-  const available = Math.max(100, view.clientWidth - 32);
-  return Math.max(0.1, Math.min(4, available / (doc.width * 96 / 72)));
+  const style = getComputedStyle(view);
+  const padX = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+  const padY = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
+  const width = Math.max(100, view.clientWidth - padX);
+  // The view grows with its content up to its largest height: that is the height there is.
+  const maxHeight = parseFloat(style.maxHeight);
+  const height = Math.max(100, (Number.isFinite(maxHeight) ? maxHeight : view.clientHeight) -
+                                   (style.boxSizing === 'border-box' ? padY : 0) - 2);
+  const ptToPx = 96 / 72;
+  return Math.max(0.1, Math.min(4, width / (doc.width * ptToPx), height / (doc.height * ptToPx)));
 }
 
 function showZoom() {
@@ -117,10 +126,20 @@ function pageLabel(number, count) {
   return page.language === 'ja' ? number + ' / ' + count + ' ページ' : 'page ' + number + ' of ' + count;
 }
 
+// A new zoom keeps the point of the page at the view's centre where it is.
 function setZoom(zoom) {
+  const view = document.getElementById('document-view');
+  const style = getComputedStyle(view);
+  const left = parseFloat(style.paddingLeft), top = parseFloat(style.paddingTop);
+  const before = pixelsPerPoint();
+  const cx = (view.scrollLeft + view.clientWidth / 2 - left) / before;
+  const cy = (view.scrollTop + view.clientHeight / 2 - top) / before;
   page.fit = false;
   page.zoom = Math.max(0.1, Math.min(16, zoom));
   showZoom();
+  const after = pixelsPerPoint();
+  view.scrollLeft = cx * after + left - view.clientWidth / 2;
+  view.scrollTop = cy * after + top - view.clientHeight / 2;
 }
 
 function showDocument(doc) {
@@ -199,7 +218,13 @@ function start() {
   document.getElementById('redo').onclick = () => post('/api/redo');
   document.getElementById('zoom-in').onclick = () => setZoom(page.zoom * 1.25);
   document.getElementById('zoom-out').onclick = () => setZoom(page.zoom / 1.25);
-  document.getElementById('zoom-fit').onclick = () => { page.fit = true; showZoom(); };
+  document.getElementById('zoom-fit').onclick = () => {
+    page.fit = true;
+    showZoom();
+    const view = document.getElementById('document-view');
+    view.scrollLeft = 0;
+    view.scrollTop = 0;
+  };
   document.getElementById('progress-cancel').onclick = () => post('/api/progress/cancel');
   const showPage = (step) => {
     const doc = page.state && page.state.document;

@@ -6,7 +6,7 @@
 
 (() => {
   const { page, post, text, stateListeners } = window.pagehost;
-  const view = { instance: 0, elements: new Map(), panels: new Map() };
+  const view = { instance: 0, elements: new Map(), panels: new Map(), opener: null };
   page.timing = { panelLoads: 0, lastPanelLoad: 0 };
 
   // One event in flight at a time, in the order made, every one of them: each keystroke reaches
@@ -56,7 +56,10 @@
         button.dataset.action = action.command;
         button.textContent = action.label[page.language] || action.label.en;
         button.disabled = !!state.busy;
-        button.onclick = () => post('/api/action', { plugin: plugin.plugin, action: action.command });
+        button.onclick = () => {
+          view.opener = { plugin: plugin.plugin, action: action.command };
+          post('/api/action', { plugin: plugin.plugin, action: action.command });
+        };
         box.append(button);
       }
       const merge = document.createElement('button');
@@ -201,7 +204,23 @@
     box.dataset.number = d.number;
     box.dataset.plugin = d.plugin;
     box.onsubmit = (event) => event.preventDefault();
+    box.setAttribute('role', 'dialog');
+    box.setAttribute('aria-modal', 'true');
+    box.setAttribute('aria-labelledby', 'dialog-title');
+    box.setAttribute('aria-describedby', 'dialog-error');
+    // Enter in a one-line box is OK, Escape anywhere in the dialog is Cancel.
+    box.onkeydown = (event) => {
+      if (event.isComposing) return;
+      if (event.key === 'Escape') {
+        event.preventDefault();
+        send({ instance: view.instance, event: 'cancel' });
+      } else if (event.key === 'Enter' && event.target.matches('input[type=text]')) {
+        event.preventDefault();
+        send({ instance: view.instance, event: 'ok' });
+      }
+    };
     const title = document.createElement('h1');
+    title.id = 'dialog-title';
     title.textContent = d.title;
     box.append(title);
     const groups = d.groups.map((g) => {
@@ -234,6 +253,7 @@
     const error = document.createElement('div');
     error.className = 'error';
     error.id = 'dialog-error';
+    error.setAttribute('role', 'alert');
     const buttons = document.createElement('div');
     buttons.className = 'buttons';
     const ok = document.createElement('button');
@@ -249,6 +269,27 @@
     buttons.append(cancel, ok);
     box.append(error, buttons);
     host.append(box);
+    return box;
+  }
+
+  // The first field a person can type into or change, else the first button.
+  function focusFirst(box) {
+    const fields = [...box.querySelectorAll('input, select, textarea, button')];
+    const first = fields.find((f) => !f.disabled && f.tagName !== 'BUTTON') || fields.find((f) => !f.disabled);
+    if (first) first.focus();
+  }
+
+  // Back to the menu button the dialog was opened from (else the plug-in's first one).
+  function focusOpener(plugin, opener = view.opener, tries = 100) {
+    view.opener = null;
+    const button = (opener && document.querySelector(`#menu .plugin[data-plugin="${opener.plugin}"] button[data-action="${opener.action}"]`))
+      || document.querySelector(`#menu .plugin[data-plugin="${plugin}"] button`);
+    // The menu is drawn again, enabled, with a later published state: wait for it.
+    if (!button || button.disabled) {
+      if (tries > 0) setTimeout(() => focusOpener(plugin, opener, tries - 1), 30);
+      return;
+    }
+    button.focus();
   }
 
   // --- showing the published state in it ---
@@ -305,28 +346,47 @@
   function update(d) {
     const host = document.getElementById('dialog');
     if (!d) {
-      if (view.instance) { host.textContent = ''; view.instance = 0; }
+      if (view.instance) {
+        const plugin = view.plugin;
+        const hadFocus = host.contains(document.activeElement) || document.activeElement === document.body;
+        host.textContent = '';
+        view.instance = 0;
+        if (hadFocus) focusOpener(plugin);
+      }
       return;
     }
-    if (d.instance !== view.instance) build_dialog(d);
+    let opened = null;
+    if (d.instance !== view.instance) { opened = build_dialog(d); view.plugin = d.plugin; }
     for (const w of d.widgets) {
       const element = view.elements.get(w.name);
       if (element) showWidget(element, w);
     }
-    document.getElementById('dialog-error').textContent = d.error || '';
+    if (opened) focusFirst(opened);
+    const general = document.getElementById('dialog-error');
+    if (general.textContent !== (d.error || '')) { general.textContent = d.error || ''; general.hidden = false; }
+    for (const c of document.querySelectorAll('#dialog [aria-invalid]')) if (!d.error) c.removeAttribute('aria-invalid');
     showFieldError(d.error || '');
   }
 
-  // A refused OK names the widget it was refused at: its reason stands next to that field too.
+  // A refused OK names the widget it was refused at: its reason stands next to that field as an
+  // alert (announced once, kept while the refusal stands); any other refusal is the dialog's alert.
   function showFieldError(error) {
-    for (const old of document.querySelectorAll('#dialog .field-error')) old.remove();
     const refused = /OK refused at widget '([^']+)': (.*)$/.exec(error);
     const element = refused && view.elements.get(refused[1]);
-    if (!element || element.kind === 'static') return;
+    const target = element && element.kind !== 'static' ? element : null;
+    const existing = document.querySelector('#dialog .field-error');
+    if (existing && target && existing.parentNode === target.root && existing.textContent === refused[2]) return;
+    if (existing) existing.remove();
+    const general = document.getElementById('dialog-error');
+    if (!target) { general.setAttribute('role', 'alert'); return; }
+    general.removeAttribute('role');
+    general.hidden = true;
     const note = document.createElement('span');
     note.className = 'field-error';
+    note.setAttribute('role', 'alert');
     note.textContent = refused[2];
-    element.root.append(note);
+    target.root.append(note);
+    if (target.control && target.control.setAttribute) target.control.setAttribute('aria-invalid', 'true');
   }
 
   stateListeners.push((state) => {
