@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "pagehost/app.h"
+#include "pagehost/grade_placed.h"
 #include "pagehost/verify_loader.h"
 
 namespace {
@@ -57,16 +58,7 @@ int RunGrade(pagehost::Context&, const std::vector<std::string>& args) {
   if (!api) return pagehost::Failure(error);
   std::vector<pagehost::GradedSymbol> graded;
   if (!api->grade_pdf(file, options, &graded, &error)) return pagehost::Failure(error);
-  for (const pagehost::GradedSymbol& s : graded) {
-    std::printf("%d\t%.1f,%.1f\t%s\t%s\t", s.page, s.centre.x, s.centre.y, s.format.c_str(), s.data.c_str());
-    if (!s.graded) {
-      std::printf("-\t-\tnot graded\n");
-      continue;
-    }
-    std::printf("%c\t%.1f", s.letter, s.numeric);
-    for (const std::string& p : s.parameters) std::printf("\t%s", p.c_str());
-    std::printf("\n");
-  }
+  pagehost::PrintGradeLines("", graded);
   return pagehost::kExitOk;
 }
 

@@ -27,8 +27,14 @@ int GradeDocument(const IDocument* document) {
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   if (!read) return Failure("--grade: " + error);
+  PrintGradeLines("grade: ", graded);
+  return kExitOk;
+}
+
+void PrintGradeLines(const char* prefix, const std::vector<GradedSymbol>& graded) {
   for (const GradedSymbol& s : graded) {
-    std::printf("grade: %d\t%.1f,%.1f\t%s\t%s\t", s.page, s.centre.x, s.centre.y, s.format.c_str(), s.data.c_str());
+    std::printf("%s%d\t%.1f,%.1f\t%s\t%s\t", prefix, s.page, s.centre.x, s.centre.y, s.format.c_str(),
+                s.data.c_str());
     if (!s.graded) {
       std::printf("-\t-\tnot graded\n");
       continue;
@@ -37,7 +43,6 @@ int GradeDocument(const IDocument* document) {
     for (const std::string& p : s.parameters) std::printf("\t%s", p.c_str());
     std::printf("\n");
   }
-  return kExitOk;
 }
 
 }  // namespace pagehost

@@ -18,6 +18,7 @@
 
 #include "linear/encode/bar_symbol.h"
 #include "tests/linear/encode/character_code_support.h"
+#include "tests/support/shown_text.h"
 #include "tests/support/check_digits.h"
 #include "tests/support/bar_raster.h"
 #include "tests/support/decode.h"
@@ -125,19 +126,7 @@ Reads Read(const qm::BarSymbol& s, int ppm, const std::string& zxing_formats) {
   return {qmtest::DecodeZxing(image, zxing_formats), qmtest::DecodeZbar(image)};
 }
 
-std::string Shown(const std::string& s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (c >= 0x20 && c < 0x7F && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    }
-  }
-  return out;
-}
+using qmtest::Shown;
 
 std::string Describe(const std::string& text, const Look& l) {
   char params[200];

@@ -20,6 +20,7 @@
 #include "linear/layout/IQuillmarkUtils.h"
 #include "linear/layout/quillmark_utils.h"
 #include "tests/linear/layout/layout_support.h"
+#include "tests/support/shown_text.h"
 #include "tests/support/check_digits.h"
 #include "tests/support/decode.h"
 
@@ -42,19 +43,7 @@ std::string PadLeft(const std::string& s, size_t width) {
   return s.size() >= width ? s : std::string(width - s.size(), '0') + s;
 }
 
-std::string Shown(const std::string& s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (c >= 0x20 && c < 0x7F && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    }
-  }
-  return out;
-}
+using qmtest::Shown;
 
 // ---- The characters of each type, and their neighbours ----
 

@@ -7,6 +7,7 @@
 
 #include "tests/support/check_digits.h"
 #include "tests/support/pagehost_run.h"
+#include "tests/support/verify_verdict.h"
 
 namespace {
 
@@ -50,15 +51,7 @@ TEST_F(VerifyMeaning, SymbolsThatBreakTheirStandardAreInvalid) {
     std::filesystem::remove(P("out.pdf"));
     const Result r = Run("--page 500x80 --out " + P("out.pdf") + " --verify Quillmark create --type " +
                          std::to_string(row.type) + " --data " + qmtest::ShellQuote(row.data));
-    if (row.problem.empty()) {
-      EXPECT_EQ(r.status, 0) << r.out << r.err;
-      EXPECT_EQ(r.out.rfind("verified: ", 0), 0u) << r.out;
-      continue;
-    }
-    EXPECT_EQ(r.status, 3) << r.out << r.err;
-    EXPECT_EQ(r.out.rfind("INVALID: ", 0), 0u) << r.out;
-    EXPECT_NE(r.out.find("': " + row.problem + "\n"), std::string::npos) << r.out;
-    EXPECT_FALSE(std::filesystem::exists(P("out.pdf"))) << "an invalid symbol was written";
+    qmtest::ExpectVerifyVerdict(r, row.problem, P("out.pdf"));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/pagehost_run.h"
+#include "tests/support/verify_verdict.h"
 
 namespace {
 
@@ -41,15 +42,7 @@ TEST_F(VerifyRecord, RecordsThatBreakTheirGrammarAreInvalid) {
     std::filesystem::remove(P("out.pdf"));
     const qmtest::PagehostResult r = Run("--page 100x100 --out " + P("out.pdf") + " --verify Moirette-LT create --data " +
                                          qmtest::ShellQuote(row.data));
-    if (row.problem.empty()) {
-      EXPECT_EQ(r.status, 0) << r.out << r.err;
-      EXPECT_EQ(r.out.rfind("verified: ", 0), 0u) << r.out;
-      continue;
-    }
-    EXPECT_EQ(r.status, 3) << r.out << r.err;
-    EXPECT_EQ(r.out.rfind("INVALID: ", 0), 0u) << r.out;
-    EXPECT_NE(r.out.find("': " + row.problem + "\n"), std::string::npos) << r.out;
-    EXPECT_FALSE(std::filesystem::exists(P("out.pdf"))) << "an invalid symbol was written";
+    qmtest::ExpectVerifyVerdict(r, row.problem, P("out.pdf"));
   }
 }
 
